@@ -1,0 +1,81 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+namespace app {
+
+namespace {
+template <class T> bool ParseNumber(const std::string& text, T& out) {
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && p == text.data() + text.size();
+}
+} // namespace
+
+std::string UsageText() {
+    return "Usage: pcworkshop [options]\n"
+           "  --headless          run without a window (tests, scripted runs)\n"
+           "  --data-dir DIR      where saved state lives (default: $XDG_DATA_HOME/pcworkshop)\n"
+           "  --script FILE       feed taps, typing and waits to the game, one per line\n"
+           "  --screenshot FILE   write the frame as PNG when the script ends\n"
+           "  --frames N          run N frames, then quit\n"
+           "  --seed N            seed the shared random source\n"
+           "  --version           print the version\n"
+           "  --help              print this text\n";
+}
+
+std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
+    Options o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* what) -> const std::string* {
+            if (i + 1 >= args.size()) {
+                error = a + " needs " + what;
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--data-dir") {
+            auto* v = value("a folder");
+            if (!v) return std::nullopt;
+            o.dataDir = *v;
+        } else if (a == "--script") {
+            auto* v = value("a file");
+            if (!v) return std::nullopt;
+            o.script = *v;
+        } else if (a == "--screenshot") {
+            auto* v = value("a PNG file");
+            if (!v) return std::nullopt;
+            o.screenshot = *v;
+        } else if (a == "--seed") {
+            auto* v = value("a number");
+            if (!v) return std::nullopt;
+            uint64_t n = 0;
+            if (!ParseNumber(*v, n)) {
+                error = "--seed needs a whole number, got '" + *v + "'";
+                return std::nullopt;
+            }
+            o.seed = n;
+        } else if (a == "--frames") {
+            auto* v = value("a number");
+            if (!v) return std::nullopt;
+            int64_t n = 0;
+            if (!ParseNumber(*v, n) || n < 0) {
+                error = "--frames needs a whole number, got '" + *v + "'";
+                return std::nullopt;
+            }
+            o.frames = n;
+        } else {
+            error = "unknown option '" + a + "'";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+} // namespace app

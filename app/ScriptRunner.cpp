@@ -1,0 +1,130 @@
+#include "app/ScriptRunner.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "engine/Engine.h"
+
+namespace app {
+
+std::string ObjectScriptActions::Tap(const std::string& path) {
+    engine::GameObject* o = engine_.Find(path);
+    if (!o) return "nothing shown at '" + path + "'";
+    return "";
+}
+
+std::string ObjectScriptActions::Type(const std::string& path, const std::string&) {
+    if (!engine_.Find(path)) return "nothing shown at '" + path + "'";
+    return "";
+}
+
+std::string ObjectScriptActions::Key(const std::string& name) {
+    if (name != "escape" && name != "back") return "unknown key '" + name + "'";
+    return "";
+}
+
+namespace {
+std::string Trim(const std::string& s) {
+    size_t b = s.find_first_not_of(" \t\r");
+    if (b == std::string::npos) return "";
+    size_t e = s.find_last_not_of(" \t\r");
+    return s.substr(b, e - b + 1);
+}
+} // namespace
+
+std::optional<ScriptRunner> ScriptRunner::Parse(const std::string& text, const std::string& fileName,
+                                                std::string& error) {
+    ScriptRunner r;
+    r.fileName_ = fileName;
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        std::string line = Trim(raw);
+        if (line.empty() || line[0] == '#') continue;
+        size_t sp = line.find(' ');
+        std::string cmd = line.substr(0, sp);
+        std::string rest = sp == std::string::npos ? "" : Trim(line.substr(sp + 1));
+        auto fail = [&](const std::string& why) {
+            error = fileName + ":" + std::to_string(lineNo) + ": " + why;
+            return std::nullopt;
+        };
+        ScriptCommand c;
+        c.line = lineNo;
+        if (cmd == "wait") {
+            double s = 0;
+            auto [p, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), s);
+            if (rest.empty() || ec != std::errc() || p != rest.data() + rest.size() || !std::isfinite(s) || s < 0)
+                return fail("wait needs a number of seconds, got '" + rest + "'");
+            c.kind = ScriptCommand::Kind::Wait;
+            c.seconds = s;
+        } else if (cmd == "tap") {
+            if (rest.empty()) return fail("tap needs the path of a widget");
+            c.kind = ScriptCommand::Kind::Tap;
+            c.path = rest;
+        } else if (cmd == "type") {
+            size_t sp2 = rest.find(' ');
+            if (rest.empty()) return fail("type needs the path of a field and a text");
+            c.kind = ScriptCommand::Kind::Type;
+            c.path = rest.substr(0, sp2);
+            c.text = sp2 == std::string::npos ? "" : rest.substr(sp2 + 1);
+        } else if (cmd == "key") {
+            if (rest.empty()) return fail("key needs a key name, such as escape");
+            c.kind = ScriptCommand::Kind::Key;
+            c.text = rest;
+        } else if (cmd == "quit") {
+            if (!rest.empty()) return fail("quit takes nothing after it");
+            c.kind = ScriptCommand::Kind::Quit;
+        } else {
+            return fail("unknown command '" + cmd + "'");
+        }
+        r.commands_.push_back(std::move(c));
+    }
+    return r;
+}
+
+std::optional<ScriptRunner> ScriptRunner::Load(const std::filesystem::path& file, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "cannot read script " + file.string();
+        return std::nullopt;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return Parse(ss.str(), file.string(), error);
+}
+
+void ScriptRunner::Tick(engine::Engine& e, ScriptActions& actions) {
+    double now = e.time().realtimeSinceStartup;
+    while (!finished_) {
+        if (waitUntil_) {
+            if (now + 1e-9 < *waitUntil_) return;
+            waitUntil_.reset();
+        }
+        if (next_ >= commands_.size()) {
+            finished_ = true;
+            return;
+        }
+        const ScriptCommand& c = commands_[next_++];
+        std::string err;
+        switch (c.kind) {
+        case ScriptCommand::Kind::Wait: waitUntil_ = now + c.seconds; break;
+        case ScriptCommand::Kind::Tap: err = actions.Tap(c.path); break;
+        case ScriptCommand::Kind::Type: err = actions.Type(c.path, c.text); break;
+        case ScriptCommand::Kind::Key: err = actions.Key(c.text); break;
+        case ScriptCommand::Kind::Quit: finished_ = true; return;
+        }
+        if (!err.empty()) {
+            error_ = fileName_ + ":" + std::to_string(c.line) + ": " + err;
+            finished_ = true;
+            return;
+        }
+        // One action a frame, as a player would.
+        if (c.kind != ScriptCommand::Kind::Wait) return;
+    }
+}
+
+} // namespace app

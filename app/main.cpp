@@ -1,0 +1,89 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/GameRegistry.h"
+#include "app/ScriptRunner.h"
+#include "app/frontend/Window.h"
+#include "core/Random.h"
+#include "engine/Device.h"
+#include "engine/Engine.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto options = app::ParseCommandLine(args, error);
+    if (!options) {
+        std::fprintf(stderr, "pcworkshop: %s\n\n%s", error.c_str(), app::UsageText().c_str());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(app::UsageText().c_str(), stdout);
+        return 0;
+    }
+    if (options->version) {
+        std::printf("pcworkshop %s\n", PCW_VERSION);
+        return 0;
+    }
+
+    std::optional<app::ScriptRunner> script;
+    if (options->script) {
+        script = app::ScriptRunner::Load(*options->script, error);
+        if (!script) {
+            std::fprintf(stderr, "pcworkshop: %s\n", error.c_str());
+            return 2;
+        }
+    }
+
+    auto device = std::make_unique<engine::Device>();
+    if (options->dataDir) device->SetDataFolder(*options->dataDir);
+    const auto dataDir = device->DataFolder();
+    engine::Log::SetFile(dataDir / "pcworkshop.log");
+
+    if (options->seed) pcw::Random::Shared().Seed(*options->seed);
+
+    engine::EngineOptions engineOptions;
+    // Headless runs step fixed frames, so a script gives the same run every time.
+    if (options->headless) engineOptions.frameClock = std::make_unique<engine::FixedStepClock>();
+    int code = 0;
+    {
+        engine::Engine engine(std::move(engineOptions));
+        engine.SetDevice(std::move(device));
+        engine.SetStore(engine::OpenSqliteStore(dataDir / "store.db"));
+        pcw::RegisterGame(engine);
+        engine.LoadSceneNow(pcw::kStartScene);
+
+        app::ObjectScriptActions actions(engine);
+        app::ScriptRunner* runner = script ? &*script : nullptr;
+        if (options->headless) {
+            int64_t frames = 0;
+            int64_t limit = options->frames.value_or(runner ? -1 : 1);
+            while (true) {
+                engine.Step();
+                ++frames;
+                if (runner) {
+                    runner->Tick(engine, actions);
+                    if (runner->finished()) break;
+                }
+                if (limit >= 0 && frames >= limit) break;
+            }
+            if (runner && !runner->error().empty()) {
+                std::fprintf(stderr, "pcworkshop: %s\n", runner->error().c_str());
+                code = 2;
+            }
+            if (options->screenshot)
+                std::fprintf(stderr, "pcworkshop: --screenshot needs the window; run without --headless\n");
+        } else {
+            app::WindowOptions w;
+            w.screenshot = options->screenshot;
+            if (options->frames) w.frames = *options->frames;
+            code = app::RunWindow(engine, runner, actions, w);
+        }
+        engine.store().Flush();
+    }
+    engine::Log::SetFile({});
+    return code;
+}

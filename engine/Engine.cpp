@@ -1,0 +1,563 @@
+#include "engine/Engine.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/Device.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+
+namespace engine {
+
+Engine* Engine::current_ = nullptr;
+
+namespace {
+constexpr double kWaitEpsilon = 1e-9;
+
+void Preorder(GameObject* o, const std::function<void(GameObject*)>& fn, bool includeInactive) {
+    if (!o->IsAlive()) return;
+    if (!includeInactive && !o->activeSelf()) return;
+    fn(o);
+    // Index loop: fn may add children.
+    for (size_t i = 0; i < o->children().size(); ++i) Preorder(o->children()[i].get(), fn, includeInactive);
+}
+} // namespace
+
+Engine::Engine(EngineOptions options) : options_(std::move(options)) {
+    frameClock_ = options_.frameClock ? std::move(options_.frameClock) : std::make_unique<MonotonicClock>();
+    deviceClock_ = options_.deviceClock ? std::move(options_.deviceClock) : std::make_unique<SystemDeviceClock>();
+    firstClock_ = frameClock_->Now();
+    lastClock_ = firstClock_;
+    scene_ = std::make_unique<Scene>(-1, "Empty");
+    current_ = this;
+}
+
+Engine::~Engine() {
+    // Everything gets its OnDisable and OnDestroy, as on quitting.
+    while (!scene_->roots_.empty()) DestroyNow(scene_->roots_.back().get());
+    while (!kept_.empty()) DestroyNow(kept_.back().get());
+    routines_.clear();
+    graveyard_.clear();
+    behaviourGraveyard_.clear();
+    if (current_ == this) current_ = nullptr;
+}
+
+Engine& Engine::Current() { return *current_; }
+bool Engine::HasCurrent() { return current_ != nullptr; }
+
+// ---------------------------------------------------------------- frame
+
+void Engine::Step() {
+    double now = frameClock_->Now();
+    double dt = std::max(0.0, now - *lastClock_);
+    lastClock_ = now;
+    double clamped = std::min(dt, options_.maximumDeltaTime);
+    time_.unscaledDeltaTime = clamped;
+    time_.deltaTime = clamped * time_.timeScale;
+    time_.unscaledTime += clamped;
+    time_.time += time_.deltaTime;
+    time_.realtimeSinceStartup = now - firstClock_;
+    time_.frameCount++;
+
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnInput(*this);
+    RunStarts();
+    RunUpdates();
+    RunRoutines();
+    RunPosted();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnAnimate(*this);
+    RunDestroys();
+    if (pendingScene_) {
+        int index = *pendingScene_;
+        pendingScene_.reset();
+        SwitchScene(index);
+    }
+}
+
+void Engine::CollectBehaviours(std::vector<Ref<Behaviour>>& out) const {
+    ForEachObject(
+        [&](GameObject* o) {
+            for (const auto& b : o->behaviours()) out.emplace_back(b.get());
+        },
+        false);
+}
+
+void Engine::RunStarts() {
+    std::vector<Ref<Behaviour>> list;
+    CollectBehaviours(list);
+    for (auto& r : list) {
+        Behaviour* b = r.get();
+        if (!b || b->started_ || b->pendingBuild_ || !b->isActiveAndEnabled()) continue;
+        b->started_ = true;
+        b->Start();
+    }
+}
+
+void Engine::RunUpdates() {
+    std::vector<Ref<Behaviour>> list;
+    CollectBehaviours(list);
+    for (auto& r : list) {
+        Behaviour* b = r.get();
+        if (!b || !b->started_ || !b->isActiveAndEnabled()) continue;
+        b->Update();
+    }
+}
+
+void Engine::RunPosted() {
+    std::vector<std::function<void()>> work;
+    {
+        std::lock_guard lock(postMu_);
+        work.swap(posted_);
+    }
+    for (auto& fn : work) fn();
+}
+
+void Engine::Post(std::function<void()> fn) {
+    std::lock_guard lock(postMu_);
+    posted_.push_back(std::move(fn));
+}
+
+void Engine::RunDestroys() {
+    // Destroys queued by OnDestroy handlers are run in the same pass.
+    while (!destroyQueue_.empty() || !behaviourDestroyQueue_.empty()) {
+        auto objects = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (auto& r : objects)
+            if (GameObject* o = r.get()) DestroyNow(o);
+        auto behaviours = std::move(behaviourDestroyQueue_);
+        behaviourDestroyQueue_.clear();
+        for (auto& r : behaviours)
+            if (Behaviour* b = r.get()) DestroyBehaviourNow(b);
+    }
+    graveyard_.clear();
+    behaviourGraveyard_.clear();
+}
+
+// ---------------------------------------------------------------- scenes
+
+bool Engine::LoadScene(int buildIndex) {
+    if (!scenes_.Has(buildIndex)) {
+        Log::Write("[SCENES] No scene with build index " + std::to_string(buildIndex));
+        return false;
+    }
+    pendingScene_ = buildIndex;
+    return true;
+}
+
+bool Engine::LoadSceneNow(int buildIndex) {
+    if (!scenes_.Has(buildIndex)) {
+        Log::Write("[SCENES] No scene with build index " + std::to_string(buildIndex));
+        return false;
+    }
+    SwitchScene(buildIndex);
+    return true;
+}
+
+void Engine::SwitchScene(int buildIndex) {
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnSceneUnloading(*this);
+    while (!scene_->roots_.empty()) DestroyNow(scene_->roots_.back().get());
+    // The old objects' memory goes now; their handles already read empty.
+    graveyard_.clear();
+    behaviourGraveyard_.clear();
+    scene_ = std::make_unique<Scene>(buildIndex, scenes_.NameOf(buildIndex));
+    if (const SceneBuilder* builder = scenes_.BuilderOf(buildIndex)) {
+        BuildScope scope;
+        (*builder)(*scene_);
+    }
+    auto listeners = sceneListeners_;
+    for (auto& l : listeners)
+        if (l.unowned || l.owner) l.fn(*scene_);
+    std::erase_if(sceneListeners_, [](const SceneListenerEntry& l) { return !l.unowned && !l.owner; });
+}
+
+void Engine::OnSceneLoaded(Ref<Object> owner, SceneListener listener) {
+    bool unowned = !owner;
+    sceneListeners_.push_back({owner, unowned, std::move(listener)});
+}
+
+void Engine::AddRoot(std::unique_ptr<GameObject> object) {
+    object->scene_ = scene_.get();
+    scene_->roots_.push_back(std::move(object));
+}
+
+std::unique_ptr<GameObject> Engine::TakeRoot(GameObject* object) {
+    for (auto* list : {&scene_->roots_, &kept_}) {
+        auto it = std::find_if(list->begin(), list->end(), [object](auto& r) { return r.get() == object; });
+        if (it != list->end()) {
+            auto owned = std::move(*it);
+            list->erase(it);
+            return owned;
+        }
+    }
+    return nullptr;
+}
+
+void Engine::KeepAcrossScenes(GameObject* object) {
+    if (!object) return;
+    GameObject* top = object->root();
+    if (IsKeptAcrossScenes(top)) return;
+    auto owned = TakeRoot(top);
+    if (!owned) return;
+    std::function<void(GameObject*)> clear = [&](GameObject* o) {
+        o->scene_ = nullptr;
+        for (const auto& c : o->children()) clear(c.get());
+    };
+    clear(top);
+    kept_.push_back(std::move(owned));
+}
+
+bool Engine::IsKeptAcrossScenes(const GameObject* object) const {
+    if (!object) return false;
+    const GameObject* top = object;
+    while (top->parent()) top = top->parent();
+    return std::any_of(kept_.begin(), kept_.end(), [top](auto& r) { return r.get() == top; });
+}
+
+// ---------------------------------------------------------------- lookups
+
+void Engine::ForEachObject(const std::function<void(GameObject*)>& fn, bool includeInactive) const {
+    for (size_t i = 0; i < scene_->roots_.size(); ++i) Preorder(scene_->roots_[i].get(), fn, includeInactive);
+    for (size_t i = 0; i < kept_.size(); ++i) Preorder(kept_[i].get(), fn, includeInactive);
+}
+
+GameObject* Engine::Find(std::string_view nameOrPath) const {
+    size_t slash = nameOrPath.find('/');
+    if (slash != std::string_view::npos) {
+        std::string_view first = nameOrPath.substr(0, slash);
+        std::string_view rest = nameOrPath.substr(slash + 1);
+        const std::vector<std::unique_ptr<GameObject>>* lists[] = {&scene_->roots_, &kept_};
+        for (const auto* list : lists)
+            for (const auto& r : *list)
+                if (r->IsAlive() && r->activeSelf() && r->name == first)
+                    if (GameObject* o = r->Find(rest); o && o->activeInHierarchy()) return o;
+        return nullptr;
+    }
+    GameObject* found = nullptr;
+    ForEachObject(
+        [&](GameObject* o) {
+            if (!found && o->name == nameOrPath) found = o;
+        },
+        false);
+    return found;
+}
+
+GameObject* Engine::FindWithTag(std::string_view tag) const {
+    GameObject* found = nullptr;
+    ForEachObject(
+        [&](GameObject* o) {
+            if (!found && o->tag == tag) found = o;
+        },
+        false);
+    return found;
+}
+
+GameObject* Engine::FindLastWithTag(std::string_view tag) const {
+    GameObject* found = nullptr;
+    ForEachObject(
+        [&](GameObject* o) {
+            if (o->tag == tag) found = o;
+        },
+        false);
+    return found;
+}
+
+std::vector<GameObject*> Engine::FindAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    ForEachObject(
+        [&](GameObject* o) {
+            if (o->tag == tag) out.push_back(o);
+        },
+        false);
+    return out;
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+Engine::BuildScope::BuildScope() { Engine::Current().buildDepth_++; }
+
+Engine::BuildScope::~BuildScope() {
+    Engine& e = Engine::Current();
+    if (--e.buildDepth_ > 0) return;
+    auto built = std::move(e.builtBehaviours_);
+    e.builtBehaviours_.clear();
+    for (auto& r : built)
+        if (Behaviour* b = r.get()) b->pendingBuild_ = false;
+    for (auto& r : built) {
+        Behaviour* b = r.get();
+        if (!b || b->destroyed_ || !b->gameObject()->activeInHierarchy()) continue;
+        if (!b->awoken_) {
+            b->awoken_ = true;
+            b->Awake();
+        }
+        if (r.get() && b->enabled_ && !b->enableCalled_ && b->gameObject()->activeInHierarchy()) {
+            b->enableCalled_ = true;
+            b->OnEnable();
+        }
+    }
+}
+
+void Engine::NoteNewBehaviour(Behaviour* b) {
+    if (buildDepth_ > 0) {
+        b->pendingBuild_ = true;
+        builtBehaviours_.emplace_back(b);
+        return;
+    }
+    if (!b->gameObject()->activeInHierarchy()) return;
+    Ref<Behaviour> r(b);
+    b->awoken_ = true;
+    b->Awake();
+    if (r && b->enabled_ && !b->enableCalled_ && b->gameObject()->activeInHierarchy()) {
+        b->enableCalled_ = true;
+        b->OnEnable();
+    }
+}
+
+void Engine::Activate(GameObject* object) {
+    std::vector<Ref<Behaviour>> list;
+    Preorder(
+        object,
+        [&](GameObject* o) {
+            for (const auto& b : o->behaviours()) list.emplace_back(b.get());
+        },
+        false);
+    for (auto& r : list) {
+        Behaviour* b = r.get();
+        if (!b || b->destroyed_ || b->pendingBuild_ || !b->gameObject()->activeInHierarchy()) continue;
+        if (!b->awoken_) {
+            b->awoken_ = true;
+            b->Awake();
+        }
+        if (r.get() && b->enabled_ && !b->enableCalled_ && b->gameObject()->activeInHierarchy()) {
+            b->enableCalled_ = true;
+            b->OnEnable();
+        }
+    }
+}
+
+void Engine::Deactivate(GameObject* object) {
+    std::vector<Ref<Behaviour>> list;
+    Preorder(
+        object,
+        [&](GameObject* o) {
+            for (const auto& b : o->behaviours()) list.emplace_back(b.get());
+        },
+        true);
+    for (auto& r : list) {
+        Behaviour* b = r.get();
+        if (!b || !b->enableCalled_) continue;
+        b->enableCalled_ = false;
+        StopRoutinesOf(b);
+        b->OnDisable();
+    }
+}
+
+void Engine::EnableBehaviour(Behaviour* b) {
+    if (b->destroyed_ || b->pendingBuild_ || !b->gameObject()->activeInHierarchy()) return;
+    if (!b->awoken_) {
+        b->awoken_ = true;
+        b->Awake();
+    }
+    if (!b->enableCalled_ && b->enabled_) {
+        b->enableCalled_ = true;
+        b->OnEnable();
+    }
+}
+
+void Engine::DisableBehaviour(Behaviour* b) {
+    if (!b->enableCalled_) return;
+    b->enableCalled_ = false;
+    StopRoutinesOf(b);
+    b->OnDisable();
+}
+
+void Engine::QueueDestroy(GameObject* object) {
+    if (!object->IsAlive() || object->pendingDestroy_) return;
+    object->pendingDestroy_ = true;
+    destroyQueue_.emplace_back(object);
+}
+
+void Engine::QueueDestroy(Behaviour* behaviour) {
+    if (!behaviour->IsAlive() || behaviour->destroyed_) return;
+    behaviourDestroyQueue_.emplace_back(behaviour);
+}
+
+void Engine::DestroyNow(GameObject* object) {
+    if (!object || !object->IsAlive()) return;
+    object->pendingDestroy_ = true;
+    std::vector<GameObject*> tree;
+    Preorder(
+        object, [&](GameObject* o) { tree.push_back(o); }, true);
+    for (GameObject* o : tree)
+        for (const auto& b : o->behaviours())
+            if (b->enableCalled_) {
+                b->enableCalled_ = false;
+                StopRoutinesOf(b.get());
+                b->OnDisable();
+            }
+    for (GameObject* o : tree)
+        for (size_t i = 0; i < o->behaviours().size(); ++i) {
+            Behaviour* b = o->behaviours()[i].get();
+            StopRoutinesOf(b);
+            if (b->destroyed_) continue;
+            b->destroyed_ = true;
+            if (b->awoken_) b->OnDestroy();
+        }
+    // Detach; the memory goes at the end of the frame so a caller inside the tree stays valid.
+    std::unique_ptr<GameObject> owned;
+    if (GameObject* p = object->parent_) {
+        auto& list = p->children_;
+        auto it = std::find_if(list.begin(), list.end(), [object](auto& c) { return c.get() == object; });
+        if (it != list.end()) {
+            owned = std::move(*it);
+            list.erase(it);
+        }
+    } else {
+        owned = TakeRoot(object);
+    }
+    for (GameObject* o : tree) {
+        for (const auto& b : o->behaviours()) b->EndLife();
+        o->EndLife();
+    }
+    if (owned) graveyard_.push_back(std::move(owned));
+}
+
+void Engine::DestroyBehaviourNow(Behaviour* b) {
+    if (b->destroyed_) return;
+    if (b->enableCalled_) {
+        b->enableCalled_ = false;
+        b->OnDisable();
+    }
+    StopRoutinesOf(b);
+    b->destroyed_ = true;
+    if (b->awoken_) b->OnDestroy();
+    b->EndLife();
+    GameObject* o = b->gameObject();
+    auto& list = o->behaviours_;
+    auto it = std::find_if(list.begin(), list.end(), [b](auto& p) { return p.get() == b; });
+    if (it != list.end()) {
+        behaviourGraveyard_.push_back(std::move(*it));
+        list.erase(it);
+    }
+}
+
+// ---------------------------------------------------------------- routines
+
+RoutineId Engine::StartRoutine(Behaviour* owner, Routine routine) {
+    if (!routine.valid()) return 0;
+    if (!owner || !owner->isActiveAndEnabled()) {
+        Log::Write("[ROUTINE] Not started: its behaviour is inactive");
+        return 0;
+    }
+    auto entry = std::make_unique<RoutineEntry>();
+    entry->id = nextRoutineId_++;
+    entry->owner = Ref<Behaviour>(owner);
+    entry->ownerRaw = owner;
+    entry->resume = routine.handle();
+    routine.handle().promise().entry = entry.get();
+    entry->root = std::move(routine);
+    RoutineEntry* raw = entry.get();
+    RoutineId id = raw->id;
+    routines_.push_back(std::move(entry));
+    ResumeEntry(*raw);
+    return id;
+}
+
+void Engine::ResumeEntry(RoutineEntry& entry) {
+    RoutineId id = entry.id;
+    auto h = entry.resume;
+    entry.resume = {};
+    entry.wait = {};
+    entry.running = true;
+    RoutineEntry* previous = currentRoutine_;
+    currentRoutine_ = &entry;
+    if (h) h.resume();
+    currentRoutine_ = previous;
+    entry.running = false;
+    if (entry.finished || entry.stopRequested || !entry.resume) {
+        auto it = std::find_if(routines_.begin(), routines_.end(), [id](auto& e) { return e->id == id; });
+        if (it != routines_.end()) routines_.erase(it);
+    }
+}
+
+void Engine::StopRoutine(RoutineId id) {
+    auto it = std::find_if(routines_.begin(), routines_.end(), [id](auto& e) { return e->id == id; });
+    if (it == routines_.end()) return;
+    if ((*it)->running) {
+        (*it)->stopRequested = true;
+        return;
+    }
+    routines_.erase(it);
+}
+
+void Engine::StopRoutinesOf(Behaviour* owner) {
+    for (auto it = routines_.begin(); it != routines_.end();) {
+        if ((*it)->ownerRaw == owner) {
+            if ((*it)->running) {
+                (*it)->stopRequested = true;
+                ++it;
+            } else {
+                it = routines_.erase(it);
+            }
+        } else {
+            ++it;
+        }
+    }
+}
+
+void Engine::RunRoutines() {
+    std::vector<RoutineId> ids;
+    ids.reserve(routines_.size());
+    for (auto& e : routines_) ids.push_back(e->id);
+    for (RoutineId id : ids) {
+        auto it = std::find_if(routines_.begin(), routines_.end(), [id](auto& e) { return e->id == id; });
+        if (it == routines_.end()) continue;
+        RoutineEntry& e = **it;
+        if (e.running || e.finished) continue;
+        Behaviour* owner = e.owner.get();
+        if (!owner || !owner->isActiveAndEnabled()) {
+            routines_.erase(it);
+            continue;
+        }
+        bool ready = false;
+        switch (e.wait.kind) {
+        case WaitCondition::Kind::None: ready = true; break;
+        case WaitCondition::Kind::GameTime: ready = time_.time + kWaitEpsilon >= e.wait.until; break;
+        case WaitCondition::Kind::RealTime:
+            ready = time_.realtimeSinceStartup + kWaitEpsilon >= e.wait.until;
+            break;
+        case WaitCondition::Kind::Frame: ready = time_.frameCount > e.wait.afterFrame; break;
+        case WaitCondition::Kind::Predicate: ready = !e.wait.predicate || e.wait.predicate(); break;
+        }
+        if (ready) ResumeEntry(e);
+    }
+}
+
+// ---------------------------------------------------------------- services
+
+void Engine::SetStore(std::unique_ptr<KeyValueStore> store) { store_ = std::move(store); }
+
+KeyValueStore& Engine::store() {
+    if (!store_) store_ = std::make_unique<MemoryKeyValueStore>();
+    return *store_;
+}
+
+void Engine::SetDevice(std::unique_ptr<Device> device) { device_ = std::move(device); }
+
+Device& Engine::device() {
+    if (!device_) device_ = std::make_unique<Device>();
+    return *device_;
+}
+
+void KeepAcrossScenes::Start() {
+    GameObject* mine = gameObject()->root();
+    Engine& e = Engine::Current();
+    for (const auto& r : e.keptRoots()) {
+        if (r.get() == mine || !r->IsAlive() || r->pendingDestroy() || r->tag != mine->tag) continue;
+        if (r->GetComponentInChildren<KeepAcrossScenes>(true)) {
+            Destroy(mine);
+            return;
+        }
+    }
+    e.KeepAcrossScenes(mine);
+}
+
+} // namespace engine

@@ -1,0 +1,205 @@
+#pragma once
+// The engine: the current scene, objects kept across scenes, the frame loop and its services.
+//
+// One frame, in this order:
+//   1. input dispatch          (systems' OnInput)
+//   2. Start of new behaviours (those active and enabled that have not started)
+//   3. Update
+//   4. routine wake-ups
+//   5. completions posted by worker threads
+//   6. animation advance and events (systems' OnAnimate)
+//   7. deferred destroys
+//   8. scene switch (then the scene-loaded listeners)
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+
+namespace engine {
+
+class KeyValueStore;
+class Device;
+
+// A part of the engine that takes part in the frame (input, animation, rendering state).
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual void OnInput(Engine&) {}
+    virtual void OnAnimate(Engine&) {}
+    // Before the objects of the old scene are destroyed.
+    virtual void OnSceneUnloading(Engine&) {}
+};
+
+struct EngineOptions {
+    std::unique_ptr<FrameClock> frameClock;   // default: monotonic
+    std::unique_ptr<DeviceClock> deviceClock; // default: system clock
+    // A frame longer than this counts as this long, so a stall does not jump game time.
+    double maximumDeltaTime = 1.0 / 3.0;
+};
+
+struct RoutineEntry {
+    RoutineId id = 0;
+    Ref<Behaviour> owner;
+    Behaviour* ownerRaw = nullptr;
+    Routine root;
+    std::coroutine_handle<> resume;
+    WaitCondition wait;
+    bool finished = false;
+    bool running = false;
+    bool stopRequested = false;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine in use (one at a time in a process).
+    static Engine& Current();
+    static bool HasCurrent();
+
+    // --- frame ---
+    void Step();
+    const Time& time() const { return time_; }
+    void SetTimeScale(double scale) { time_.timeScale = scale < 0 ? 0 : scale; }
+    DeviceClock& deviceClock() { return *deviceClock_; }
+
+    // --- scenes ---
+    SceneRegistry& scenes() { return scenes_; }
+    Templates& templates() { return templates_; }
+    Scene& activeScene() { return *scene_; }
+    // Switches at the end of the frame. Unknown indices are refused with a log line.
+    bool LoadScene(int buildIndex);
+    void ReloadScene() { LoadScene(scene_->buildIndex()); }
+    // Switches now: for start-up and tests, never from inside a frame.
+    bool LoadSceneNow(int buildIndex);
+    using SceneListener = std::function<void(Scene&)>;
+    void OnSceneLoaded(Ref<Object> owner, SceneListener listener);
+
+    // Roots kept across scene loads.
+    void KeepAcrossScenes(GameObject* object);
+    const std::vector<std::unique_ptr<GameObject>>& keptRoots() const { return kept_; }
+    bool IsKeptAcrossScenes(const GameObject* object) const;
+
+    // --- lookups (active objects, scene first then kept objects, in scene order) ---
+    GameObject* Find(std::string_view nameOrPath) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    GameObject* FindLastWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+    // Every object in scene order, for systems and tests.
+    void ForEachObject(const std::function<void(GameObject*)>& fn, bool includeInactive) const;
+
+    // --- threads ---
+    // Thread-safe: runs on the game thread in the completion phase of a coming frame.
+    void Post(std::function<void()> fn);
+
+    // --- systems and services ---
+    template <class T> T* AddSystem(std::unique_ptr<T> system) {
+        T* raw = system.get();
+        systems_.push_back(std::move(system));
+        return raw;
+    }
+    template <class T> T* GetSystem() const {
+        for (const auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+    void SetStore(std::unique_ptr<KeyValueStore> store);
+    KeyValueStore& store();
+    void SetDevice(std::unique_ptr<Device> device);
+    Device& device();
+
+    // While a build scope is open, new behaviours wait for Awake and OnEnable until the whole
+    // tree is made, so a template builder can wire its handles first.
+    class BuildScope {
+    public:
+        BuildScope();
+        ~BuildScope();
+    };
+
+    // --- internals used by objects and routines ---
+    void AddRoot(std::unique_ptr<GameObject> object);
+    std::unique_ptr<GameObject> TakeRoot(GameObject* object);
+    void QueueDestroy(GameObject* object);
+    void QueueDestroy(Behaviour* behaviour);
+    void DestroyNow(GameObject* object);
+    void Activate(GameObject* object);   // run Awake/OnEnable where the subtree became active
+    void Deactivate(GameObject* object); // run OnDisable where the subtree became inactive
+    void EnableBehaviour(Behaviour* b);
+    void DisableBehaviour(Behaviour* b);
+    void NoteNewBehaviour(Behaviour* b);
+    RoutineId StartRoutine(Behaviour* owner, Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopRoutinesOf(Behaviour* owner);
+    RoutineEntry* currentRoutine() const { return currentRoutine_; }
+    size_t routineCount() const { return routines_.size(); }
+
+private:
+    void RunStarts();
+    void RunUpdates();
+    void RunRoutines();
+    void RunPosted();
+    void RunDestroys();
+    void SwitchScene(int buildIndex);
+    void ResumeEntry(RoutineEntry& entry);
+    void DestroyBehaviourNow(Behaviour* b);
+    void CollectBehaviours(std::vector<Ref<Behaviour>>& out) const;
+
+    static Engine* current_;
+
+    EngineOptions options_;
+    std::unique_ptr<FrameClock> frameClock_;
+    std::unique_ptr<DeviceClock> deviceClock_;
+    Time time_;
+    std::optional<double> lastClock_;
+    double firstClock_ = 0;
+
+    SceneRegistry scenes_;
+    Templates templates_;
+    std::unique_ptr<Scene> scene_;
+    std::vector<std::unique_ptr<GameObject>> kept_;
+    std::optional<int> pendingScene_;
+    struct SceneListenerEntry {
+        Ref<Object> owner;
+        bool unowned;
+        SceneListener fn;
+    };
+    std::vector<SceneListenerEntry> sceneListeners_;
+
+    std::vector<Ref<GameObject>> destroyQueue_;
+    std::vector<Ref<Behaviour>> behaviourDestroyQueue_;
+    std::vector<std::unique_ptr<GameObject>> graveyard_;
+    std::vector<std::unique_ptr<Behaviour>> behaviourGraveyard_;
+
+    std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    RoutineId nextRoutineId_ = 1;
+    RoutineEntry* currentRoutine_ = nullptr;
+
+    std::mutex postMu_;
+    std::vector<std::function<void()>> posted_;
+
+    int buildDepth_ = 0;
+    std::vector<Ref<Behaviour>> builtBehaviours_;
+
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
+    std::unique_ptr<KeyValueStore> store_;
+    std::unique_ptr<Device> device_;
+};
+
+// Keeps its object across scene loads; a second object of the same tag that is marked to be
+// kept removes itself when it starts.
+class KeepAcrossScenes : public Behaviour {
+public:
+    void Start() override;
+};
+
+} // namespace engine
