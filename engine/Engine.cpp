@@ -531,6 +531,17 @@ void Engine::RunRoutines() {
     }
 }
 
+void Engine::BuildDrawList(DrawList& out) {
+    out.width = screenWidth_;
+    out.height = screenHeight_;
+    out.Clear();
+    std::vector<EngineSystem*> order;
+    for (auto& s : systems_) order.push_back(s.get());
+    std::stable_sort(order.begin(), order.end(),
+                     [](EngineSystem* a, EngineSystem* b) { return a->DrawOrder() < b->DrawOrder(); });
+    for (EngineSystem* s : order) s->OnDraw(*this, out);
+}
+
 // ---------------------------------------------------------------- services
 
 void Engine::SetStore(std::unique_ptr<KeyValueStore> store) { store_ = std::move(store); }

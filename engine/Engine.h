@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/DrawList.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
@@ -35,6 +36,9 @@ public:
     virtual void OnAnimate(Engine&) {}
     // Before the objects of the old scene are destroyed.
     virtual void OnSceneUnloading(Engine&) {}
+    // Adds what the system shows to the frame's draw list (3D first, then UI on top).
+    virtual int DrawOrder() const { return 0; }
+    virtual void OnDraw(Engine&, DrawList&) {}
 };
 
 struct EngineOptions {
@@ -101,6 +105,17 @@ public:
     // --- threads ---
     // Thread-safe: runs on the game thread in the completion phase of a coming frame.
     void Post(std::function<void()> fn);
+
+    // --- screen ---
+    // The window's size in pixels (the headless default is 1280 x 720).
+    int screenWidth() const { return screenWidth_; }
+    int screenHeight() const { return screenHeight_; }
+    void SetScreenSize(int w, int h) {
+        screenWidth_ = w > 0 ? w : 1;
+        screenHeight_ = h > 0 ? h : 1;
+    }
+    // Asks every system for its part of the frame, in draw order.
+    void BuildDrawList(DrawList& out);
 
     // --- systems and services ---
     template <class T> T* AddSystem(std::unique_ptr<T> system) {
@@ -187,6 +202,7 @@ private:
     std::mutex postMu_;
     std::vector<std::function<void()>> posted_;
 
+    int screenWidth_ = 1280, screenHeight_ = 720;
     int buildDepth_ = 0;
     std::vector<Ref<Behaviour>> builtBehaviours_;
 

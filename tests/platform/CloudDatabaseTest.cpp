@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/CloudDatabase.h"
+#include "platform/Http.h"
+#include "tests/support/Harness.h"
+
+using namespace platform;
+using testing_support::Harness;
+
+namespace {
+
+struct CloudTest : ::testing::Test {
+    Harness h;
+    std::shared_ptr<CloudTree> tree = std::make_shared<CloudTree>();
+    std::shared_ptr<CloudDatabase> a = CloudDatabase::Create(tree);
+    std::shared_ptr<CloudDatabase> b = CloudDatabase::Create(tree);
+};
+
+TEST_F(CloudTest, ClientsOfOneTreeSeeEachOthersWritesThroughListeners) {
+    std::vector<std::string> seen;
+    auto owner = engine::GameObject::Create("Friends");
+    b->Root().Child("Kestrix").Child("Users").Child("u1").Child("friends").AddValueChangedListener(
+        owner, [&](const DataSnapshot& s) { seen.push_back(s.GetRawJsonValue()); });
+    h.Frames(1);
+    ASSERT_EQ(seen, std::vector<std::string>{"null"}) << "the current value is reported first";
+
+    a->Root().Child("Kestrix").Child("Users").Child("u1").SetRawJsonValueAsync(
+        R"({"friends":{"friends":[{"nickName":"ann"}]},"currency":{"usd":10.5}})");
+    h.Frames(2);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1], R"({"friends":[{"nickName":"ann"}]})") << "lists read back as arrays";
+
+    // A change elsewhere in the node does not disturb this listener.
+    a->Root().Child("Kestrix").Child("Users").Child("u1").Child("currency").SetValueAsync(3);
+    h.Frames(2);
+    EXPECT_EQ(seen.size(), 2u);
+
+    engine::Destroy(owner);
+    h.Frames(1);
+    a->Root().Child("Kestrix").Child("Users").Child("u1").Child("friends").RemoveValueAsync();
+    h.Frames(2);
+    EXPECT_EQ(seen.size(), 2u) << "a listener goes with its owner";
+}
+
+TEST_F(CloudTest, AddedChildListenerReportsExistingChildrenThenNewOnes) {
+    auto dialogs = a->Root().Child("Kestrix").Child("Dialogs").Child("7");
+    dialogs.SetRawJsonValueAsync(R"({"m1":{"text":"hi"},"m2":{"text":"yo"}})");
+    h.Frames(1);
+    std::vector<std::string> added, removed;
+    auto handle = b->Root().Child("Kestrix").Child("Dialogs").Child("7").AddChildAddedListener(
+        {}, [&](const DataSnapshot& s) { added.push_back(s.Key()); });
+    b->Root().Child("Kestrix").Child("Dialogs").Child("7").AddChildRemovedListener(
+        {}, [&](const DataSnapshot& s) { removed.push_back(s.Key()); });
+    h.Frames(1);
+    EXPECT_EQ(added, (std::vector<std::string>{"m1", "m2"}));
+    dialogs.Child("m3").SetRawJsonValueAsync(R"({"text":"new"})");
+    dialogs.Child("m1").RemoveValueAsync();
+    h.Frames(1);
+    EXPECT_EQ(added, (std::vector<std::string>{"m1", "m2", "m3"}));
+    EXPECT_EQ(removed, (std::vector<std::string>{"m1"}));
+    handle.Remove();
+    dialogs.Child("m4").SetRawJsonValueAsync(R"({"text":"x"})");
+    h.Frames(1);
+    EXPECT_EQ(added.size(), 3u);
+}
+
+TEST_F(CloudTest, FailedOrSilentRequestsRunNoSuccessHandler) {
+    struct Case {
+        const char* what;
+        CloudDatabase::Fault fault;
+        RequestStatus expect;
+    } cases[] = {{"fail", CloudDatabase::Fault::Fail, RequestStatus::Failed},
+                 {"cancel", CloudDatabase::Fault::Cancel, RequestStatus::Canceled},
+                 {"silence", CloudDatabase::Fault::Silence, RequestStatus::Pending}};
+    for (const auto& c : cases) {
+        a->SetFaultRule([&](CloudDatabase::Operation, const std::vector<std::string>&) { return c.fault; });
+        bool ran = false;
+        auto read = a->Root().Child("x").GetValueAsync();
+        read.Then([&](const DataSnapshot&) { ran = true; });
+        auto write = a->Root().Child("x").SetRawJsonValueAsync("1");
+        write.Then([&](const Unit&) { ran = true; });
+        h.Frames(3);
+        EXPECT_FALSE(ran) << c.what;
+        EXPECT_EQ(read.status(), c.expect) << c.what;
+        EXPECT_FALSE(tree->Get({"x"})) << c.what << ": nothing was written";
+    }
+}
+
+TEST_F(CloudTest, KeysThatCannotBeKeysFailTheRequest) {
+    for (const char* key : {"", "a.b", "a$", "a#", "a[", "a]", "a/b", "a\x01"}) {
+        auto w = a->Root().Child("Kestrix").Child(key).SetRawJsonValueAsync("1");
+        h.Frames(1);
+        EXPECT_TRUE(w.IsFaulted()) << "key " << key;
+    }
+    auto bad = a->Root().Child("ok").SetRawJsonValueAsync(R"({"a.b":1})");
+    auto notJson = a->Root().Child("ok").SetRawJsonValueAsync("{nope");
+    h.Frames(1);
+    EXPECT_TRUE(bad.IsFaulted());
+    EXPECT_TRUE(notJson.IsFaulted());
+    EXPECT_EQ(tree->root(), nullptr);
+}
+
+TEST_F(CloudTest, ReadTellsAbsentFromPresentAndDelaysAreScripted) {
+    a->SetDelayFrames(3);
+    auto missing = a->Root().Child("PlayerSaves").Child("p1").GetValueAsync();
+    h.Frames(3);
+    EXPECT_FALSE(missing.IsDone());
+    h.Frames(1);
+    ASSERT_TRUE(missing.IsCompleted());
+    EXPECT_FALSE(missing.value()->Exists());
+    a->SetDelayFrames(0);
+    a->Root().Child("PlayerSaves").Child("p1").SetRawJsonValueAsync(R"({"nickName":"ann","avatar":3})");
+    auto present = a->Root().Child("PlayerSaves").Child("p1").GetValueAsync();
+    h.Frames(1);
+    ASSERT_TRUE(present.value()->Exists());
+    EXPECT_EQ(present.value()->Child("avatar").GetRawJsonValue(), "3");
+}
+
+TEST(CloudFileTest, SqliteTreeSurvivesRestartAndBadFileIsMovedAside) {
+    Harness h;
+    auto file = h.dataDir() / "cloud.db";
+    {
+        auto tree = CloudTree::OpenFile(file);
+        auto db = CloudDatabase::Create(tree);
+        db->Root().Child("Kestrix").Child("Users").Child("u1").SetRawJsonValueAsync(R"({"n":[1,2.5,"x"]})");
+        h.Frames(1);
+        tree->Flush();
+    }
+    {
+        auto tree = CloudTree::OpenFile(file);
+        EXPECT_EQ(CloudNodeToJson(tree->Get({"Kestrix", "Users", "u1"})), R"({"n":[1,2.5,"x"]})");
+    }
+    std::filesystem::remove(file.string() + "-wal");
+    std::filesystem::remove(file.string() + "-shm");
+    {
+        std::FILE* f = std::fopen(file.c_str(), "wb");
+        std::fputs("this is not a database at all, just some bytes...........", f);
+        std::fclose(f);
+    }
+    auto tree = CloudTree::OpenFile(file);
+    EXPECT_EQ(tree->root(), nullptr);
+    EXPECT_EQ(h.log().Count("moved aside"), 1u);
+}
+
+TEST(HttpTest, ScriptedClientAnswersFailsAndStaysSilent) {
+    Harness h;
+    ScriptedHttpClient http;
+    http.Answer("http://time.test/a", "2019-05-10-14-03-07");
+    http.Fail("http://time.test/b");
+    http.Silence("http://time.test/c");
+    auto ra = http.Get("http://time.test/a", 5, 1024);
+    auto rb = http.Get("http://time.test/b", 5, 1024);
+    auto rc = http.Get("http://time.test/c", 5, 1024);
+    auto rd = http.Get("http://time.test/a", 5, 4);
+    h.Frames(1);
+    ASSERT_TRUE(ra.IsCompleted());
+    EXPECT_EQ(ra.value()->body, "2019-05-10-14-03-07");
+    EXPECT_TRUE(rb.IsFaulted());
+    EXPECT_FALSE(rc.IsDone());
+    EXPECT_TRUE(rd.IsFaulted()) << "a body over the cap is refused";
+}
+
+TEST(HttpTest, CurlClientRefusesOtherSchemes) {
+    Harness h;
+    CurlHttpClient http;
+    auto r = http.Get("file:///etc/passwd", 1, 1024);
+    h.Frames(1);
+    EXPECT_TRUE(r.IsFaulted());
+}
+
+} // namespace
