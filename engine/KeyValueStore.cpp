@@ -135,11 +135,25 @@ OpenError OpenChecked(const std::filesystem::path& file, sqlite3*& db, StoredVal
         return Failure(db, rc, "cannot read");
     const bool empty = text == "0";
     if ((rc = QueryText(db, "PRAGMA quick_check", text)) != SQLITE_OK) return Failure(db, rc, "cannot check");
-    if (text != "ok") return Unusable("failed quick check: " + Excerpt(text, 120));
+    if (text != "ok") {
+        for (auto& ch : text)
+            if (ch == '\n') ch = ' ';
+        return Unusable("failed quick check: " + Excerpt(text, 120));
+    }
     if ((rc = QueryText(db, "PRAGMA user_version", text)) != SQLITE_OK)
         return Failure(db, rc, "cannot read version");
     const bool ours = text == std::to_string(kSchemaVersion);
     if (!ours && !(empty && text == "0")) return Unusable("not a store (schema version " + text + ")");
+    // Nothing is written to the file before it is known to be ours.
+    if (ours) {
+        Statement probe;
+        rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM store", -1, &probe.stmt, nullptr);
+        if (rc != SQLITE_OK) {
+            auto e = Failure(db, rc, "wrong schema");
+            if (e.outcome == OpenOutcome::Busy) return e;
+            return Unusable(e.why);
+        }
+    }
 
     if ((rc = QueryText(db, "PRAGMA journal_mode=WAL", text)) != SQLITE_OK)
         return Failure(db, rc, "cannot set journal mode");
@@ -165,11 +179,7 @@ OpenError OpenChecked(const std::filesystem::path& file, sqlite3*& db, StoredVal
 
     Statement st;
     rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM store", -1, &st.stmt, nullptr);
-    if (rc != SQLITE_OK) {
-        auto e = Failure(db, rc, "wrong schema");
-        if (e.outcome == OpenOutcome::Busy) return e;
-        return Unusable(e.why);
-    }
+    if (rc != SQLITE_OK) return Failure(db, rc, "cannot load values");
     while ((rc = sqlite3_step(st.stmt)) == SQLITE_ROW) {
         std::string key = ColumnText(st.stmt, 0);
         const int kind = sqlite3_column_int(st.stmt, 1);

@@ -1,0 +1,399 @@
+#include "engine/KeyValueStore.h"
+
+#include "engine/Log.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <climits>
+#include <fstream>
+#include <random>
+#include <thread>
+
+namespace fs = std::filesystem;
+using engine::KeyValueStore;
+
+namespace {
+
+// A fresh folder per test, removed afterwards.
+struct TempFolder {
+    fs::path path;
+    TempFolder() {
+        std::string pattern = (fs::temp_directory_path() / "pcw-store-XXXXXX").string();
+        path = mkdtemp(pattern.data());
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+std::vector<fs::path> MovedAside(const fs::path& folder) {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        const auto name = e.path().filename().string();
+        if (name.find(".corrupt-") != std::string::npos && !name.ends_with("-wal") && !name.ends_with("-shm"))
+            out.push_back(e.path());
+    }
+    return out;
+}
+
+std::string ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteBytes(const fs::path& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// Runs SQL on the file through a connection of its own (to build foreign files, hold locks).
+struct RawDb {
+    sqlite3* db = nullptr;
+    explicit RawDb(const fs::path& file) { sqlite3_open(file.c_str(), &db); }
+    ~RawDb() { sqlite3_close(db); }
+    int Exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+};
+
+// ---- The same API on both stores ------------------------------------------------------------
+
+struct MemoryBackend {
+    std::unique_ptr<KeyValueStore> store = std::make_unique<engine::MemoryKeyValueStore>();
+    void Reopen() {}
+};
+
+struct SqliteBackend {
+    TempFolder folder;
+    std::unique_ptr<KeyValueStore> store = engine::OpenSqliteStore(folder.path / "store.db");
+    // Closing flushes; the new store sees only what reached the file.
+    void Reopen() {
+        store.reset();
+        store = engine::OpenSqliteStore(folder.path / "store.db");
+    }
+};
+
+template <typename Backend> class KeyValueStoreApiTest : public ::testing::Test {
+  protected:
+    Backend backend;
+    KeyValueStore& Store() { return *backend.store; }
+    // Each check runs before and after a reopen, so the SQLite store proves what it kept.
+    template <typename Check> void BothWays(Check check) {
+        {
+            SCOPED_TRACE("before reopen");
+            check(Store());
+        }
+        backend.Reopen();
+        SCOPED_TRACE("after reopen");
+        check(Store());
+    }
+};
+
+using Backends = ::testing::Types<MemoryBackend, SqliteBackend>;
+TYPED_TEST_SUITE(KeyValueStoreApiTest, Backends);
+
+TYPED_TEST(KeyValueStoreApiTest, AbsentKeysGiveTheDefaults) {
+    this->BothWays([](KeyValueStore& s) {
+        EXPECT_FALSE(s.HasKey("User"));
+        EXPECT_EQ(s.GetString("User"), "");
+        EXPECT_EQ(s.GetString("User", "none"), "none");
+        EXPECT_EQ(s.GetInt("GameRated"), 0);
+        EXPECT_EQ(s.GetInt("GameRated", -7), -7);
+    });
+}
+
+TYPED_TEST(KeyValueStoreApiTest, ValuesReadBackExactly) {
+    const std::string withNul("a\0b", 3);
+    const std::string big(200000, 'x');
+    const std::vector<std::pair<std::string, std::string>> texts{
+        {"User", R"({"nickname":"Ann","level":3})"},
+        {"Empty", ""},
+        {"Unicode", "Grüße, 你好"},
+        {"Nul", withNul},
+        {"", "empty key"},
+        {"Big", big},
+    };
+    const std::vector<std::pair<std::string, int>> ints{
+        {"Zero", 0}, {"One", 1}, {"Negative", -45}, {"Max", INT_MAX}, {"Min", INT_MIN}};
+    for (auto& [k, v] : texts)
+        this->Store().SetString(k, v);
+    for (auto& [k, v] : ints)
+        this->Store().SetInt(k, v);
+    this->BothWays([&](KeyValueStore& s) {
+        for (auto& [k, v] : texts) {
+            EXPECT_TRUE(s.HasKey(k)) << k;
+            EXPECT_EQ(s.GetString(k, "default"), v) << k;
+        }
+        for (auto& [k, v] : ints)
+            EXPECT_EQ(s.GetInt(k, 99), v) << k;
+    });
+}
+
+TYPED_TEST(KeyValueStoreApiTest, TypeIsKeptPerKey) {
+    auto& store = this->Store();
+    store.SetString("Text", "5");
+    store.SetInt("Number", 5);
+    store.SetString("Changed", "was text");
+    store.SetInt("Changed", 12);
+    this->BothWays([](KeyValueStore& s) {
+        EXPECT_EQ(s.GetInt("Text", -1), -1);
+        EXPECT_EQ(s.GetString("Number", "d"), "d");
+        EXPECT_TRUE(s.HasKey("Number"));
+        EXPECT_EQ(s.GetInt("Changed"), 12);
+        EXPECT_EQ(s.GetString("Changed", "d"), "d");
+    });
+}
+
+TYPED_TEST(KeyValueStoreApiTest, DeletesRemoveKeysAndLaterSetsSurvive) {
+    this->Store().SetString("A", "a");
+    this->Store().SetInt("B", 2);
+    this->Store().SetString("C", "c");
+    this->Store().DeleteKey("A");
+    this->Store().DeleteKey("Missing");
+    this->BothWays([](KeyValueStore& s) {
+        EXPECT_FALSE(s.HasKey("A"));
+        EXPECT_EQ(s.GetInt("B"), 2);
+    });
+    this->Store().SetString("Before", "gone");
+    this->Store().DeleteAll();
+    this->Store().SetString("After", "kept");
+    this->Store().SetInt("B", 3);
+    this->BothWays([](KeyValueStore& s) {
+        for (const char* k : {"A", "C", "Before"})
+            EXPECT_FALSE(s.HasKey(k)) << k;
+        EXPECT_EQ(s.GetString("After"), "kept");
+        EXPECT_EQ(s.GetInt("B"), 3);
+    });
+}
+
+// ---- The SQLite file ------------------------------------------------------------------------
+
+class SqliteStoreTest : public ::testing::Test {
+  protected:
+    void SetUp() override { engine::Log::SetEcho(false); }
+    void TearDown() override { engine::Log::SetEcho(true); }
+    TempFolder folder;
+    fs::path File() const { return folder.path / "store.db"; }
+};
+
+TEST_F(SqliteStoreTest, MakesItsFolderAndFile) {
+    const fs::path file = folder.path / "nested" / "deeper" / "store.db";
+    {
+        auto store = engine::OpenSqliteStore(file);
+        ASSERT_NE(dynamic_cast<engine::SqliteKeyValueStore*>(store.get()), nullptr);
+        store->SetInt("x", 1);
+    }
+    EXPECT_TRUE(fs::exists(file));
+    EXPECT_EQ(engine::OpenSqliteStore(file)->GetInt("x"), 1);
+}
+
+// While another connection holds the write lock, the writer cannot commit; everything set
+// meanwhile must collapse to each key's newest value, in the right order against DeleteAll.
+TEST_F(SqliteStoreTest, PendingWritesCoalesceAndKeepTheirOrder) {
+    auto store = engine::OpenSqliteStore(File());
+    auto* sqlite = dynamic_cast<engine::SqliteKeyValueStore*>(store.get());
+    ASSERT_NE(sqlite, nullptr);
+    store->SetString("Stale", "old");
+    store->Flush();
+    const auto before = sqlite->CommittedWrites();
+
+    RawDb other(File());
+    ASSERT_EQ(other.Exec("BEGIN IMMEDIATE"), SQLITE_OK);
+    for (int i = 1; i <= 500; ++i) {
+        store->SetInt("Counter", i);
+        store->SetString("Text", "t" + std::to_string(i));
+    }
+    store->DeleteAll();
+    store->SetString("AfterDelete", "yes");
+    for (int i = 1; i <= 500; ++i)
+        store->SetInt("Counter", 1000 + i);
+    ASSERT_EQ(other.Exec("COMMIT"), SQLITE_OK);
+    store->Flush();
+
+    // The writer may have taken one early batch (Counter, Text) before the lock let it write;
+    // everything after it is one delete-all and one write per key.
+    EXPECT_LE(sqlite->CommittedWrites() - before, 5u);
+    store.reset();
+    auto reopened = engine::OpenSqliteStore(File());
+    EXPECT_FALSE(reopened->HasKey("Stale"));
+    EXPECT_FALSE(reopened->HasKey("Text"));
+    EXPECT_EQ(reopened->GetString("AfterDelete"), "yes");
+    EXPECT_EQ(reopened->GetInt("Counter"), 1500);
+}
+
+struct BadFileCase {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+};
+
+class SqliteBadFileTest : public SqliteStoreTest, public ::testing::WithParamInterface<BadFileCase> {};
+
+TEST_P(SqliteBadFileTest, IsMovedAsideAndAFreshStoreWorks) {
+    GetParam().make(File());
+    const std::string original = ReadBytes(File());
+    engine::LogCapture log;
+    {
+        auto store = engine::OpenSqliteStore(File());
+        ASSERT_NE(dynamic_cast<engine::SqliteKeyValueStore*>(store.get()), nullptr);
+        EXPECT_FALSE(store->HasKey("Old"));
+        store->SetString("User", "fresh");
+    }
+    EXPECT_EQ(log.Count("[STORE]"), 1u);
+    EXPECT_EQ(log.Count("moved aside"), 1u);
+    auto moved = MovedAside(folder.path);
+    ASSERT_EQ(moved.size(), 1u);
+    // "store.db.corrupt-" and a time like "20261227T120000".
+    const std::string name = moved[0].filename().string();
+    const std::string prefix = "store.db.corrupt-";
+    const std::string stamp = name.starts_with(prefix) ? name.substr(prefix.size()) : "";
+    EXPECT_TRUE(stamp.size() == 15 && stamp[8] == 'T' &&
+                std::count_if(stamp.begin(), stamp.end(), [](char c) { return std::isdigit(c); }) == 14)
+        << name;
+    EXPECT_TRUE(ReadBytes(moved[0]) == original) << "the bad file is kept as it was";
+
+    log.Clear();
+    EXPECT_EQ(engine::OpenSqliteStore(File())->GetString("User"), "fresh");
+    EXPECT_EQ(log.Count("[STORE]"), 0u);
+}
+
+void FillStore(const fs::path& file) {
+    auto store = engine::OpenSqliteStore(file);
+    for (int i = 0; i < 300; ++i)
+        store->SetString("Old" + std::to_string(i), std::string(500, 'a' + i % 26));
+    store->SetString("Old", "x");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SqliteBadFileTest,
+    ::testing::Values(
+        BadFileCase{"Garbage",
+                    [](const fs::path& f) {
+                        std::mt19937 rng(7);
+                        std::string bytes(10000, '\0');
+                        for (auto& b : bytes)
+                            b = static_cast<char>(rng());
+                        WriteBytes(f, bytes);
+                    }},
+        BadFileCase{"Text", [](const fs::path& f) { WriteBytes(f, "{\"User\": \"not a database\"}\n"); }},
+        BadFileCase{"ForeignSchema",
+                    [](const fs::path& f) {
+                        RawDb db(f);
+                        db.Exec("CREATE TABLE other(a, b); INSERT INTO other VALUES(1, 2);");
+                    }},
+        BadFileCase{"OurVersionWrongColumns",
+                    [](const fs::path& f) {
+                        RawDb db(f);
+                        db.Exec("CREATE TABLE store(k, v); PRAGMA user_version=1;");
+                    }},
+        BadFileCase{"Truncated",
+                    [](const fs::path& f) {
+                        FillStore(f);
+                        fs::resize_file(f, fs::file_size(f) / 2);
+                    }},
+        BadFileCase{"OverwrittenPages",
+                    [](const fs::path& f) {
+                        FillStore(f);
+                        std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
+                        io.seekp(4096 + 100);
+                        io << std::string(3000, '\x5a');
+                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Crash safety ---------------------------------------------------------------------------
+
+// The long value repeats its counter, so a page from one write beside a page from another
+// shows as a mismatch. It spans about a hundred pages: large enough that a store writing
+// without a journal is caught tearing it within the rounds below.
+std::string LongValue(int n) {
+    const std::string unit = "v" + std::to_string(n) + "|";
+    std::string out;
+    while (out.size() < 400000)
+        out += unit;
+    return out;
+}
+
+[[noreturn]] void RunCrashWriter(const fs::path& file) {
+    try {
+        auto store = engine::OpenSqliteStore(file);
+        int n = store->GetInt("Counter", 0);
+        for (;;) {
+            ++n;
+            store->SetString("Short", "v" + std::to_string(n));
+            store->SetString("Long", LongValue(n));
+            store->SetInt("Counter", n);
+            if (n % 8 == 0) store->Flush();
+        }
+    } catch (...) {
+    }
+    _exit(3);
+}
+
+// The number in "v<n>", or -1 when the text is not of that form.
+int CounterOf(std::string_view text) {
+    if (text.size() < 2 || text.size() > 10 || text[0] != 'v' || text[1] == '0') return -1;
+    int n = 0;
+    for (char c : text.substr(1)) {
+        if (c < '0' || c > '9') return -1;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+TEST_F(SqliteStoreTest, SurvivesBeingKilledWhileWriting) {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the thread sanitizer cannot start threads in a forked child";
+#endif
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> delayMs(5, 60);
+    engine::LogCapture log;
+    int lastCounter = 0;
+
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        // No store (and so no writer thread) is open in this process while it forks.
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) RunCrashWriter(File());
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(rng)));
+        ASSERT_EQ(kill(child, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer stopped by itself";
+
+        auto store = engine::OpenSqliteStore(File());
+        ASSERT_NE(dynamic_cast<engine::SqliteKeyValueStore*>(store.get()), nullptr);
+        ASSERT_EQ(log.Count("[STORE]"), 0u) << "the file was unusable after a kill";
+        const bool any = store->HasKey("Counter") || store->HasKey("Short") || store->HasKey("Long");
+        if (!any) {
+            ASSERT_EQ(lastCounter, 0) << "committed values were lost";
+            continue;
+        }
+        if (store->HasKey("Short")) {
+            EXPECT_GT(CounterOf(store->GetString("Short")), 0) << store->GetString("Short");
+        }
+        if (store->HasKey("Long")) {
+            const std::string value = store->GetString("Long");
+            const int n = CounterOf(value.substr(0, value.find('|')));
+            ASSERT_GT(n, 0) << engine::Excerpt(value, 40);
+            EXPECT_TRUE(value == LongValue(n)) << "torn value for counter " << n;
+        }
+        if (store->HasKey("Counter")) {
+            const int counter = store->GetInt("Counter", -1);
+            EXPECT_GE(counter, lastCounter) << "a committed counter went back";
+            lastCounter = counter;
+        }
+    }
+    EXPECT_GT(lastCounter, 0) << "the writer never committed";
+    EXPECT_TRUE(MovedAside(folder.path).empty());
+}
+
+} // namespace
