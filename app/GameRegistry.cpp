@@ -1,13 +1,12 @@
 #include "app/GameRegistry.h"
 
+#include "app/DemoScene.h"
 #include "engine/Engine.h"
 
 namespace pcw {
 
 void RegisterGame(engine::Engine& engine) {
-    engine.scenes().Register(kStartScene, "Start", [](engine::Scene&) {
-        engine::GameObject::Create("Canvas");
-    });
+    RegisterDemoScene(engine, kStartScene);
 }
 
 } // namespace pcw

@@ -6,24 +6,18 @@
 #include <sstream>
 
 #include "engine/Engine.h"
+#include "engine/ui/UIDriver.h"
 
 namespace app {
 
-std::string ObjectScriptActions::Tap(const std::string& path) {
-    engine::GameObject* o = engine_.Find(path);
-    if (!o) return "nothing shown at '" + path + "'";
-    return "";
+// The same driver as the test harness: the checks of a real tap, then events for the next frame.
+std::string ObjectScriptActions::Tap(const std::string& path) { return engine::UIDriver(engine_).Tap(path); }
+
+std::string ObjectScriptActions::Type(const std::string& path, const std::string& text) {
+    return engine::UIDriver(engine_).Type(path, text);
 }
 
-std::string ObjectScriptActions::Type(const std::string& path, const std::string&) {
-    if (!engine_.Find(path)) return "nothing shown at '" + path + "'";
-    return "";
-}
-
-std::string ObjectScriptActions::Key(const std::string& name) {
-    if (name != "escape" && name != "back") return "unknown key '" + name + "'";
-    return "";
-}
+std::string ObjectScriptActions::Key(const std::string& name) { return engine::UIDriver(engine_).Key(name); }
 
 namespace {
 std::string Trim(const std::string& s) {

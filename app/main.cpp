@@ -5,6 +5,7 @@
 #include "app/CommandLine.h"
 #include "app/GameRegistry.h"
 #include "app/ScriptRunner.h"
+#include "app/frontend/Renderer.h"
 #include "app/frontend/Window.h"
 #include "core/Random.h"
 #include "engine/Device.h"
@@ -74,8 +75,16 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "pcworkshop: %s\n", runner->error().c_str());
                 code = 2;
             }
-            if (options->screenshot)
-                std::fprintf(stderr, "pcworkshop: --screenshot needs the window; run without --headless\n");
+            if (options->screenshot) {
+                // Drawn offscreen with the window's own drawing code.
+                engine::DrawList frame;
+                engine.BuildDrawList(frame);
+                std::string why;
+                if (!app::RenderToPng(frame, *options->screenshot, &why)) {
+                    std::fprintf(stderr, "pcworkshop: cannot write the screenshot: %s\n", why.c_str());
+                    if (code == 0) code = 1;
+                }
+            }
         } else {
             app::WindowOptions w;
             w.screenshot = options->screenshot;

@@ -16,11 +16,15 @@ Random& Random::Shared() {
     return shared;
 }
 
-Random::Random() { SeedFromOS(); }
+Random::Random() {
+    SeedFromOS();
+}
 
 Random::Random(uint64_t seed) : engine_(seed) {}
 
-void Random::Seed(uint64_t seed) { engine_.seed(seed); }
+void Random::Seed(uint64_t seed) {
+    engine_.seed(seed);
+}
 
 void Random::SeedFromOS() {
     uint64_t seed = 0;
@@ -69,9 +73,13 @@ float Random::Lerp(float a, float b, float u) {
     return std::clamp(v, std::min(a, b), std::max(a, b));
 }
 
-float Random::Value() { return UnitFromStep(static_cast<uint32_t>(Below(kUnitSteps))); }
+float Random::Value() {
+    return UnitFromStep(static_cast<uint32_t>(Below(kUnitSteps)));
+}
 
-float Random::Float(float a, float b) { return Lerp(a, b, Value()); }
+float Random::Float(float a, float b) {
+    return Lerp(a, b, Value());
+}
 
 bool SecureRandomBytes(void* out, size_t size) {
     auto* p = static_cast<unsigned char*>(out);

@@ -17,6 +17,14 @@ struct Rect {
 
 enum class TextAlign { Left, Center, Right };
 
+// A run of text in one style (texts with <color> or <b> tags).
+struct TextSpan {
+    std::string text;
+    Color color;
+    bool bold = false;
+    bool italic = false;
+};
+
 struct DrawCommand {
     enum class Kind {
         Rect,    // filled rectangle, optionally rounded
@@ -37,6 +45,8 @@ struct DrawCommand {
     bool wrap = true;     // Text: wrap within the box width
     float fill = 1;       // Image
     std::vector<std::array<float, 2>> points; // Polygon, screen pixels
+    // Text with styled runs: the runs in order; text then holds them joined without tags.
+    std::vector<TextSpan> spans;
 };
 
 struct DrawList {

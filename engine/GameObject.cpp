@@ -109,6 +109,18 @@ void GameObject::SetParent(GameObject* newParent, int index) {
     if (was && !now) Engine::Current().Deactivate(this);
 }
 
+void GameObject::SetParent(GameObject* newParent, int index, bool worldPositionStays) {
+    if (!worldPositionStays) {
+        SetParent(newParent, index);
+        return;
+    }
+    Vector3 pos = transform.position();
+    Quaternion rot = transform.rotation();
+    Vector3 scale = transform.lossyScale();
+    SetParent(newParent, index);
+    transform.SetWorldPose(pos, rot, scale);
+}
+
 int GameObject::GetSiblingIndex() const {
     if (!parent_) {
         const auto& roots = scene_ ? scene_->roots() : Engine::Current().keptRoots();

@@ -7,6 +7,7 @@
 
 #include "engine/Ref.h"
 #include "engine/Routine.h"
+#include "engine/world/Transform.h"
 
 namespace engine {
 
@@ -66,6 +67,7 @@ public:
 
     std::string name;
     std::string tag = "Untagged";
+    Transform transform{this};
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const;
@@ -74,6 +76,8 @@ public:
     GameObject* parent() const { return parent_; }
     // Moves the object under another parent (null: a root of its scene) at an index (-1: last).
     void SetParent(GameObject* newParent, int index = -1);
+    // The same, keeping the world pose when worldPositionStays is set.
+    void SetParent(GameObject* newParent, int index, bool worldPositionStays);
     const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
     int childCount() const { return static_cast<int>(children_.size()); }
     GameObject* Child(int index) const;

@@ -1,0 +1,777 @@
+#include "app/frontend/Renderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+#include "engine/Log.h"
+#include "engine/Resources.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Longer texts are cut: nothing on a screen holds more, and measuring stays cheap.
+constexpr size_t kMaxTextBytes = 16 * 1024;
+constexpr size_t kTextBytesLimit = 64u << 20;
+constexpr size_t kLayoutLimit = 2048;
+constexpr size_t kImageLimit = 256;
+constexpr size_t kFontLimit = 24;
+// Coordinates beyond this are off any screen; clamping keeps the rasteriser's integers safe.
+constexpr float kFar = 32768.f;
+
+Uint8 Channel(float v) {
+    if (!(v > 0)) return 0; // also NaN
+    if (v >= 1) return 255;
+    return static_cast<Uint8>(v * 255.f + 0.5f);
+}
+
+SDL_Color ToSdl(engine::Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
+
+bool Finite(const engine::Rect& r) {
+    return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.w) && std::isfinite(r.h);
+}
+
+float ClampCoord(float v) { return std::clamp(v, -kFar, kFar); }
+
+// A rect limited to a generous area around any screen (a huge panel behaves as a full one).
+engine::Rect Tame(engine::Rect r) {
+    float x1 = ClampCoord(r.x + r.w), y1 = ClampCoord(r.y + r.h);
+    r.x = ClampCoord(r.x);
+    r.y = ClampCoord(r.y);
+    r.w = x1 - r.x;
+    r.h = y1 - r.y;
+    return r;
+}
+
+std::optional<SDL_Rect> PixelRect(const engine::Rect& r) {
+    if (!Finite(r) || !(r.w > 0) || !(r.h > 0)) return std::nullopt;
+    engine::Rect t = Tame(r);
+    int x0 = static_cast<int>(std::floor(t.x)), y0 = static_cast<int>(std::floor(t.y));
+    int x1 = static_cast<int>(std::ceil(t.x + t.w)), y1 = static_cast<int>(std::ceil(t.y + t.h));
+    if (x1 <= x0 || y1 <= y0) return std::nullopt;
+    return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+int Measure(TTF_Font* f, const std::string& s) {
+    if (s.empty()) return 0;
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(f, s.c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
+size_t NextCodePoint(std::string_view s, size_t i) {
+    ++i;
+    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+    return i;
+}
+
+std::string_view CutAtCodePoint(std::string_view s, size_t max) {
+    if (s.size() <= max) return s;
+    size_t n = max;
+    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
+    return s.substr(0, n);
+}
+
+// Lays the text out at one font size. Returns whether it fits; with stopOnOverflow it gives up
+// at the first overflow, otherwise it keeps the lines that can still be seen.
+bool LayoutAt(TTF_Font* f, std::string_view text, int maxW, int maxH, bool wrap, bool stopOnOverflow,
+              TextLayout& out) {
+    out.lines.clear();
+    out.width = 0;
+    out.lineHeight = std::max(1, TTF_FontLineSkip(f));
+    const int fontH = std::max(1, TTF_FontHeight(f));
+    auto heightOf = [&](size_t n) { return n == 0 ? 0 : static_cast<int>(n - 1) * out.lineHeight + fontH; };
+    bool fits = true;
+    // Returns whether to go on.
+    auto push = [&](std::string s, int w) {
+        out.lines.push_back({std::move(s), w});
+        out.width = std::max(out.width, w);
+        if (w > maxW) fits = false;
+        const int h = heightOf(out.lines.size());
+        if (h > maxH) fits = false;
+        if (!fits && stopOnOverflow) return false;
+        return h <= maxH + out.lineHeight;
+    };
+    auto finish = [&](bool result) {
+        out.height = heightOf(out.lines.size());
+        return result && fits;
+    };
+
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t nl = text.find('\n', start);
+        if (nl == std::string_view::npos) nl = text.size();
+        std::string_view para = text.substr(start, nl - start);
+        if (!para.empty() && para.back() == '\r') para.remove_suffix(1);
+        start = nl + 1;
+        if (!wrap) {
+            std::string line(para);
+            int w = Measure(f, line);
+            if (!push(std::move(line), w)) return finish(false);
+            continue;
+        }
+        std::string current;
+        int currentW = 0;
+        size_t i = 0;
+        while (i < para.size()) {
+            while (i < para.size() && para[i] == ' ') ++i;
+            if (i >= para.size()) break;
+            size_t j = para.find(' ', i);
+            if (j == std::string_view::npos) j = para.size();
+            std::string word(para.substr(i, j - i));
+            i = j;
+            std::string candidate = current.empty() ? word : current + " " + word;
+            int cw = Measure(f, candidate);
+            if (cw <= maxW) {
+                current = std::move(candidate);
+                currentW = cw;
+                continue;
+            }
+            if (!current.empty()) {
+                if (!push(std::move(current), currentW)) return finish(false);
+                current.clear();
+                currentW = 0;
+            }
+            int ww = Measure(f, word);
+            if (ww <= maxW) {
+                current = std::move(word);
+                currentW = ww;
+                continue;
+            }
+            // A word wider than the box is broken between characters (at least one a line).
+            size_t k = 0;
+            while (k < word.size()) {
+                size_t end = NextCodePoint(word, k);
+                int pieceW = Measure(f, word.substr(k, end - k));
+                while (end < word.size()) {
+                    size_t next = NextCodePoint(word, end);
+                    int w2 = Measure(f, word.substr(k, next - k));
+                    if (w2 > maxW) break;
+                    end = next;
+                    pieceW = w2;
+                }
+                if (end < word.size()) {
+                    if (!push(word.substr(k, end - k), pieceW)) return finish(false);
+                } else {
+                    current = word.substr(k);
+                    currentW = pieceW;
+                }
+                k = end;
+            }
+        }
+        if (!push(std::move(current), currentW)) return finish(false);
+    }
+    return finish(true);
+}
+
+float Luminance(engine::Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+
+// Corner points of a rounded rectangle, moved inward by inset (outward when negative), clockwise
+// on screen. Every call with the same segs gives the same number of points, so two contours
+// can be joined by a strip.
+void RoundedContour(std::vector<SDL_FPoint>& out, const engine::Rect& r, float radius, float inset, int segs) {
+    out.clear();
+    inset = std::min(inset, std::min(r.w, r.h) / 2);
+    float x0 = r.x + inset, y0 = r.y + inset, x1 = r.x + r.w - inset, y1 = r.y + r.h - inset;
+    float rad = radius > 0 ? std::max(0.f, radius - inset) : 0.f;
+    rad = std::min({rad, (x1 - x0) / 2, (y1 - y0) / 2});
+    rad = std::max(rad, 0.f);
+    const struct {
+        float cx, cy, start;
+    } corners[4] = {
+        {x0 + rad, y0 + rad, 180.f}, {x1 - rad, y0 + rad, 270.f}, {x1 - rad, y1 - rad, 0.f}, {x0 + rad, y1 - rad, 90.f}};
+    for (const auto& c : corners)
+        for (int k = 0; k <= segs; ++k) {
+            float a = (c.start + 90.f * static_cast<float>(k) / static_cast<float>(segs)) * 3.14159265f / 180.f;
+            out.push_back({c.cx + std::cos(a) * rad, c.cy + std::sin(a) * rad});
+        }
+}
+
+class Geometry {
+public:
+    Geometry(std::vector<SDL_Vertex>& v, std::vector<int>& i) : v_(v), i_(i) {
+        v_.clear();
+        i_.clear();
+    }
+    int Vertex(SDL_FPoint p, SDL_Color c) {
+        v_.push_back({p, c, {0, 0}});
+        return static_cast<int>(v_.size()) - 1;
+    }
+    void Triangle(int a, int b, int c) { i_.insert(i_.end(), {a, b, c}); }
+    void Fan(SDL_FPoint center, const std::vector<SDL_FPoint>& ring, SDL_Color c) {
+        int mid = Vertex(center, c);
+        int first = static_cast<int>(v_.size());
+        for (auto p : ring) Vertex(p, c);
+        int n = static_cast<int>(ring.size());
+        for (int k = 0; k < n; ++k) Triangle(mid, first + k, first + (k + 1) % n);
+    }
+    void Strip(const std::vector<SDL_FPoint>& a, SDL_Color ca, const std::vector<SDL_FPoint>& b, SDL_Color cb) {
+        int n = static_cast<int>(std::min(a.size(), b.size()));
+        int fa = static_cast<int>(v_.size());
+        for (int k = 0; k < n; ++k) Vertex(a[k], ca);
+        int fb = static_cast<int>(v_.size());
+        for (int k = 0; k < n; ++k) Vertex(b[k], cb);
+        for (int k = 0; k < n; ++k) {
+            int j = (k + 1) % n;
+            Triangle(fa + k, fa + j, fb + k);
+            Triangle(fa + j, fb + j, fb + k);
+        }
+    }
+    void Draw(SDL_Renderer* r) {
+        if (!i_.empty())
+            SDL_RenderGeometry(r, nullptr, v_.data(), static_cast<int>(v_.size()), i_.data(),
+                               static_cast<int>(i_.size()));
+    }
+
+private:
+    std::vector<SDL_Vertex>& v_;
+    std::vector<int>& i_;
+};
+
+int CornerSegments(float radius) {
+    if (radius <= 0) return 1;
+    return std::clamp(static_cast<int>(std::ceil(std::sqrt(radius) * 2.2f)), 2, 24);
+}
+
+// A filled rounded rectangle with a one-pixel soft edge, or a ring of the given width.
+void RoundedShape(SDL_Renderer* renderer, std::vector<SDL_Vertex>& verts, std::vector<int>& idx,
+                  const engine::Rect& r, float radius, float outline, SDL_Color color) {
+    radius = std::clamp(radius, 0.f, std::min(r.w, r.h) / 2);
+    const int segs = CornerSegments(radius);
+    SDL_Color clear = color;
+    clear.a = 0;
+    Geometry g(verts, idx);
+    std::vector<SDL_FPoint> a, b;
+    if (!(outline > 0) || outline >= std::min(r.w, r.h) / 2) {
+        RoundedContour(a, r, radius, 0.5f, segs);
+        RoundedContour(b, r, radius, -0.5f, segs);
+        g.Fan({r.x + r.w / 2, r.y + r.h / 2}, a, color);
+        g.Strip(a, color, b, clear);
+    } else {
+        const float t = outline;
+        SDL_Color peak = color;
+        peak.a = static_cast<Uint8>(color.a * std::min(1.f, t) + 0.5f);
+        std::vector<SDL_FPoint> c, d;
+        RoundedContour(a, r, radius, -0.5f, segs);
+        RoundedContour(b, r, radius, std::min(0.5f, t / 2), segs);
+        RoundedContour(c, r, radius, std::max(t - 0.5f, t / 2), segs);
+        RoundedContour(d, r, radius, t + 0.5f, segs);
+        g.Strip(a, clear, b, peak);
+        g.Strip(b, peak, c, peak);
+        g.Strip(c, peak, d, clear);
+    }
+    g.Draw(renderer);
+}
+
+std::string ColorKey(SDL_Color c) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02x%02x%02x", c.r, c.g, c.b);
+    return buf;
+}
+
+// Removes the least recently used entries not used this frame until at most keep remain.
+template <class Map, class Free> void EvictOldest(Map& map, size_t keep, uint64_t frame, Free free) {
+    if (map.size() <= keep) return;
+    std::vector<std::pair<uint64_t, typename Map::iterator>> order;
+    for (auto it = map.begin(); it != map.end(); ++it)
+        if (it->second.lastUse < frame) order.emplace_back(it->second.lastUse, it);
+    std::sort(order.begin(), order.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (auto& [use, it] : order) {
+        if (map.size() <= keep) break;
+        free(it->second);
+        map.erase(it);
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- fonts
+
+std::vector<fs::path> Fonts::Candidates(bool bold) {
+    const char* file = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+    std::vector<fs::path> dirs = {
+        "/usr/share/fonts/truetype/dejavu",     // Debian, Ubuntu (fonts-dejavu-core)
+        "/usr/share/fonts/TTF",                 // Arch
+        "/usr/share/fonts/dejavu-sans-fonts",   // Fedora
+        "/usr/share/fonts/dejavu",              // openSUSE and others
+        "/usr/local/share/fonts",               //
+        fs::path(PCW_SOURCE_ASSETS) / "fonts",  // bundled with the game, if ever
+    };
+    std::vector<fs::path> out;
+    for (const auto& d : dirs) out.push_back(d / file);
+    return out;
+}
+
+namespace {
+fs::path FirstOpenable(const std::vector<fs::path>& candidates) {
+    for (const auto& p : candidates) {
+        std::error_code ec;
+        if (!fs::is_regular_file(p, ec)) continue;
+        if (TTF_Font* f = TTF_OpenFont(p.string().c_str(), 16)) {
+            TTF_CloseFont(f);
+            return p;
+        }
+        engine::Log::Write("[RENDERER] cannot open font " + p.string() + ": " + TTF_GetError());
+    }
+    return {};
+}
+} // namespace
+
+Fonts::Fonts() {
+    if (TTF_Init() != 0) {
+        engine::Log::Write(std::string("[RENDERER] cannot start the font library: ") + TTF_GetError() +
+                           "; text is not drawn");
+        return;
+    }
+    ttfStarted_ = true;
+    regular_ = FirstOpenable(Candidates(false));
+    bold_ = FirstOpenable(Candidates(true));
+    static bool reported = false;
+    if (regular_.empty() && !bold_.empty()) regular_ = bold_;
+    if (regular_.empty()) {
+        if (!reported) {
+            std::string where;
+            for (const auto& p : Candidates(false)) where += " " + p.string();
+            engine::Log::Write("[RENDERER] no font found; text is not drawn. Install fonts-dejavu-core "
+                               "(looked for:" +
+                               where + ")");
+        }
+        reported = true;
+        return;
+    }
+    if (bold_.empty()) {
+        if (!reported) engine::Log::Write("[RENDERER] no bold font found; bold text uses " + regular_.string());
+        reported = true;
+    }
+}
+
+Fonts::~Fonts() {
+    for (auto& [key, e] : open_) TTF_CloseFont(e.font);
+    open_.clear();
+    if (ttfStarted_) TTF_Quit();
+}
+
+TTF_Font* Fonts::Get(int px, bool bold) {
+    if (regular_.empty()) return nullptr;
+    px = std::clamp(px, 1, 512);
+    const int key = px * 2 + (bold ? 1 : 0);
+    auto it = open_.find(key);
+    if (it != open_.end()) {
+        it->second.lastUse = ++uses_;
+        return it->second.font;
+    }
+    const fs::path& file = bold && !bold_.empty() ? bold_ : regular_;
+    TTF_Font* f = TTF_OpenFont(file.string().c_str(), px);
+    if (!f) return nullptr;
+    TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    if (bold && bold_.empty()) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+    open_[key] = {f, ++uses_};
+    return f;
+}
+
+void Fonts::Trim(size_t keep) {
+    while (open_.size() > keep) {
+        auto oldest = std::min_element(open_.begin(), open_.end(), [](const auto& a, const auto& b) {
+            return a.second.lastUse < b.second.lastUse;
+        });
+        TTF_CloseFont(oldest->second.font);
+        open_.erase(oldest);
+    }
+}
+
+// ---------------------------------------------------------------- layout
+
+TextLayout LayoutText(Fonts& fonts, std::string_view text, float boxWidth, float boxHeight, float fontSize,
+                      bool bold, bool wrap) {
+    TextLayout best;
+    best.fits = false;
+    if (!fonts.available() || text.empty() || !(boxWidth >= 1) || !(boxHeight >= 1) || !std::isfinite(fontSize))
+        return best;
+    text = CutAtCodePoint(text, kMaxTextBytes);
+    const int maxW = static_cast<int>(std::floor(std::min(boxWidth, kFar) + 0.01f));
+    const int maxH = static_cast<int>(std::floor(std::min(boxHeight, kFar) + 0.01f));
+    const int top = std::clamp(static_cast<int>(std::lround(fontSize)), 1, 400);
+    const int bottom = std::min(top, kSmallestTextPx);
+    auto at = [&](int px, bool stop, TextLayout& out) {
+        TTF_Font* f = fonts.Get(px, bold);
+        out.px = px;
+        out.fits = f && LayoutAt(f, text, maxW, maxH, wrap, stop, out);
+        if (!f) out.lines.clear();
+        return out.fits;
+    };
+    if (at(top, true, best)) return best;
+    if (bottom == top || !at(bottom, true, best)) {
+        at(bottom, false, best);
+        return best;
+    }
+    // The bottom size fits: find the largest that does.
+    int lo = bottom, hi = top - 1;
+    TextLayout candidate;
+    while (lo < hi) {
+        int mid = (lo + hi + 1) / 2;
+        if (at(mid, true, candidate)) {
+            lo = mid;
+            best = std::move(candidate);
+        } else {
+            hi = mid - 1;
+        }
+    }
+    return best;
+}
+
+// ---------------------------------------------------------------- renderer
+
+Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer) {
+    // PNG support loads on first use; asking here only makes a missing codec show early.
+    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
+        engine::Log::Write(std::string("[RENDERER] PNG support missing: ") + IMG_GetError());
+}
+
+Renderer::~Renderer() {
+    for (auto& [k, t] : text_)
+        if (t.texture) SDL_DestroyTexture(t.texture);
+    for (auto& [k, i] : images_)
+        if (i.texture) SDL_DestroyTexture(i.texture);
+}
+
+void Renderer::Draw(const engine::DrawList& list) {
+    ++frame_;
+    hasClip_ = false;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_Color bg = ToSdl(list.clear);
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+    SDL_RenderClear(renderer_);
+    for (const auto& c : list.commands) {
+        switch (c.kind) {
+        case engine::DrawCommand::Kind::Rect: DrawRect(c); break;
+        case engine::DrawCommand::Kind::Text: DrawText(c); break;
+        case engine::DrawCommand::Kind::Image: DrawImage(c); break;
+        case engine::DrawCommand::Kind::Polygon: DrawPolygon(c); break;
+        case engine::DrawCommand::Kind::Clip: SetClip(c.rect); break;
+        }
+    }
+    hasClip_ = false;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    Evict();
+}
+
+void Renderer::DrawRect(const engine::DrawCommand& c) {
+    if (!Finite(c.rect) || !(c.rect.w > 0) || !(c.rect.h > 0)) return;
+    SDL_Color color = ToSdl(c.color);
+    if (color.a == 0) return;
+    float radius = std::isfinite(c.radius) ? c.radius : 0.f;
+    float outline = std::isfinite(c.outline) ? c.outline : 0.f;
+    RoundedShape(renderer_, vertices_, indices_, Tame(c.rect), radius, outline, color);
+}
+
+void Renderer::DrawText(const engine::DrawCommand& c) {
+    DrawTextIn(c.rect, c.text, c.fontSize, c.bold, c.align, c.wrap, c.color);
+}
+
+void Renderer::DrawTextIn(const engine::Rect& box, const std::string& text, float fontSize, bool bold,
+                          engine::TextAlign align, bool wrap, engine::Color color) {
+    if (text.empty() || !fonts_.available() || !Finite(box)) return;
+    SDL_Color sc = ToSdl(color);
+    if (sc.a == 0) return;
+    const TextLayout& layout = Layout(text, box, fontSize, bold, wrap);
+    if (layout.lines.empty()) return;
+    const float top = layout.fits ? box.y + (box.h - static_cast<float>(layout.height)) / 2 : box.y;
+    std::optional<SDL_Rect> clipBox;
+    if (!layout.fits) {
+        clipBox = PixelRect(box);
+        if (!clipBox || !PushClip(*clipBox)) return;
+    }
+    for (size_t i = 0; i < layout.lines.size(); ++i) {
+        const TextLine& line = layout.lines[i];
+        if (line.text.find_first_not_of(' ') == std::string::npos) continue;
+        TextTexture* tex = LineTexture(line.text, layout.px, bold, color);
+        if (!tex) continue;
+        float x = box.x;
+        if (align == engine::TextAlign::Center) x = box.x + (box.w - static_cast<float>(tex->w)) / 2;
+        else if (align == engine::TextAlign::Right) x = box.x + box.w - static_cast<float>(tex->w);
+        float y = top + static_cast<float>(i) * static_cast<float>(layout.lineHeight);
+        // Whole pixels keep the glyphs crisp.
+        SDL_Rect dst{static_cast<int>(std::lround(ClampCoord(x))), static_cast<int>(std::lround(ClampCoord(y))),
+                     tex->w, tex->h};
+        SDL_SetTextureAlphaMod(tex->texture, sc.a);
+        SDL_RenderCopy(renderer_, tex->texture, nullptr, &dst);
+    }
+    if (clipBox) RestoreClip();
+}
+
+void Renderer::DrawImage(const engine::DrawCommand& c) {
+    if (!Finite(c.rect) || !(c.rect.w > 0) || !(c.rect.h > 0)) return;
+    const float fill = std::isfinite(c.fill) ? std::clamp(c.fill, 0.f, 1.f) : 1.f;
+    if (fill <= 0) return;
+    SDL_Color tint = ToSdl(c.color);
+    if (tint.a == 0) return;
+    const engine::Rect r = Tame(c.rect);
+    ImageEntry& img = Image(c.text);
+    if (img.texture) {
+        int srcW = std::max(1, static_cast<int>(std::lround(static_cast<float>(img.w) * fill)));
+        SDL_Rect src{0, 0, srcW, img.h};
+        SDL_FRect dst{r.x, r.y, r.w * static_cast<float>(srcW) / static_cast<float>(img.w), r.h};
+        SDL_SetTextureColorMod(img.texture, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(img.texture, tint.a);
+        SDL_RenderCopyF(renderer_, img.texture, &src, &dst);
+        return;
+    }
+    // The placeholder tile, cut like the sprite it stands for.
+    std::optional<SDL_Rect> cut;
+    if (fill < 1) {
+        cut = PixelRect({r.x, r.y, r.w * fill, r.h});
+        if (!cut || !PushClip(*cut)) return;
+    }
+    if (!img.sprite.placeholder) return; // no sprite asked for
+    engine::Color tile = img.sprite.placeholderColor;
+    tile = {tile.r * c.color.r, tile.g * c.color.g, tile.b * c.color.b, c.color.a};
+    SDL_Color st = ToSdl(tile);
+    RoundedShape(renderer_, vertices_, indices_, r, std::min(r.w, r.h) * 0.14f, 0, st);
+    engine::Color ink = Luminance(tile) > 0.6f ? engine::Color::RGBA8(30, 34, 42) : engine::Color{1, 1, 1, 1};
+    ink.a = tile.a;
+    const float pad = std::min(r.w, r.h) * 0.12f;
+    DrawTextIn({r.x + pad, r.y + pad, r.w - 2 * pad, r.h - 2 * pad}, img.sprite.label, r.h * 0.42f, true,
+               engine::TextAlign::Center, false, ink);
+    if (cut) RestoreClip();
+}
+
+void Renderer::DrawPolygon(const engine::DrawCommand& c) {
+    SDL_Color color = ToSdl(c.color);
+    if (color.a == 0 || c.points.size() < 3) return;
+    std::vector<SDL_FPoint> pts;
+    pts.reserve(c.points.size());
+    for (const auto& p : c.points) {
+        if (!std::isfinite(p[0]) || !std::isfinite(p[1])) return;
+        SDL_FPoint q{ClampCoord(p[0]), ClampCoord(p[1])};
+        if (!pts.empty() && std::fabs(pts.back().x - q.x) < 1e-3f && std::fabs(pts.back().y - q.y) < 1e-3f)
+            continue;
+        pts.push_back(q);
+    }
+    while (pts.size() > 1 && std::fabs(pts.back().x - pts[0].x) < 1e-3f && std::fabs(pts.back().y - pts[0].y) < 1e-3f)
+        pts.pop_back();
+    const size_t n = pts.size();
+    if (n < 3) return;
+    float area = 0, cx = 0, cy = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const auto& a = pts[i];
+        const auto& b = pts[(i + 1) % n];
+        area += a.x * b.y - b.x * a.y;
+        cx += a.x;
+        cy += a.y;
+    }
+    if (std::fabs(area) < 0.02f) return; // nothing to see
+    cx /= static_cast<float>(n);
+    cy /= static_cast<float>(n);
+    // Outward edge normals, then a mitred one-pixel soft edge around the face.
+    std::vector<SDL_FPoint> normals(n);
+    for (size_t i = 0; i < n; ++i) {
+        const auto& a = pts[i];
+        const auto& b = pts[(i + 1) % n];
+        float dx = b.x - a.x, dy = b.y - a.y;
+        float len = std::sqrt(dx * dx + dy * dy);
+        SDL_FPoint nv{dy / len, -dx / len};
+        if (nv.x * ((a.x + b.x) / 2 - cx) + nv.y * ((a.y + b.y) / 2 - cy) < 0) nv = {-nv.x, -nv.y};
+        normals[i] = nv;
+    }
+    std::vector<SDL_FPoint> outer(n);
+    for (size_t i = 0; i < n; ++i) {
+        const auto& n1 = normals[(i + n - 1) % n];
+        const auto& n2 = normals[i];
+        float denom = std::max(0.25f, 1 + n1.x * n2.x + n1.y * n2.y);
+        outer[i] = {pts[i].x + (n1.x + n2.x) / denom, pts[i].y + (n1.y + n2.y) / denom};
+    }
+    SDL_Color clear = color;
+    clear.a = 0;
+    Geometry g(vertices_, indices_);
+    int first = static_cast<int>(vertices_.size());
+    for (const auto& p : pts) g.Vertex(p, color);
+    for (size_t i = 1; i + 1 < n; ++i)
+        g.Triangle(first, first + static_cast<int>(i), first + static_cast<int>(i + 1));
+    g.Strip(pts, color, outer, clear);
+    g.Draw(renderer_);
+}
+
+void Renderer::SetClip(const engine::Rect& r) {
+    std::optional<SDL_Rect> pr = PixelRect(r);
+    if (!pr) {
+        hasClip_ = false;
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    hasClip_ = true;
+    clip_ = *pr;
+    SDL_RenderSetClipRect(renderer_, &clip_);
+}
+
+bool Renderer::PushClip(const SDL_Rect& r) {
+    SDL_Rect c = r;
+    if (hasClip_ && !SDL_IntersectRect(&clip_, &r, &c)) return false;
+    if (c.w <= 0 || c.h <= 0) return false;
+    SDL_RenderSetClipRect(renderer_, &c);
+    return true;
+}
+
+void Renderer::RestoreClip() { SDL_RenderSetClipRect(renderer_, hasClip_ ? &clip_ : nullptr); }
+
+const TextLayout& Renderer::Layout(const std::string& text, const engine::Rect& box, float fontSize, bool bold,
+                                   bool wrap) {
+    const int bw = static_cast<int>(std::floor(std::min(box.w, kFar) + 0.01f));
+    const int bh = static_cast<int>(std::floor(std::min(box.h, kFar) + 0.01f));
+    const int px = std::isfinite(fontSize) ? static_cast<int>(std::lround(std::clamp(fontSize, 0.f, 400.f))) : 0;
+    std::string key = text;
+    key += '\x1f';
+    key += std::to_string(bw) + "x" + std::to_string(bh) + "@" + std::to_string(px) + (bold ? "b" : "r") +
+           (wrap ? "w" : "n");
+    auto it = layouts_.find(key);
+    if (it == layouts_.end())
+        it = layouts_
+                 .emplace(std::move(key),
+                          CachedLayout{LayoutText(fonts_, text, static_cast<float>(bw), static_cast<float>(bh),
+                                                  static_cast<float>(px), bold, wrap),
+                                       0})
+                 .first;
+    it->second.lastUse = frame_;
+    return it->second.layout;
+}
+
+Renderer::TextTexture* Renderer::LineTexture(const std::string& line, int px, bool bold, engine::Color color) {
+    SDL_Color c = ToSdl(color);
+    std::string key = line;
+    key += '\x1f';
+    key += std::to_string(px) + (bold ? "b" : "r") + ColorKey(c);
+    auto it = text_.find(key);
+    if (it == text_.end()) {
+        TextTexture t;
+        if (TTF_Font* f = fonts_.Get(px, bold)) {
+            // Rendered opaque; the command's alpha is applied when drawn, so fades reuse the texture.
+            if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, line.c_str(), {c.r, c.g, c.b, 255})) {
+                t.texture = SDL_CreateTextureFromSurface(renderer_, s);
+                t.w = s->w;
+                t.h = s->h;
+                SDL_FreeSurface(s);
+                if (t.texture) {
+                    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+                    textBytes_ += static_cast<size_t>(t.w) * static_cast<size_t>(t.h) * 4;
+                }
+            }
+        }
+        it = text_.emplace(std::move(key), t).first;
+    }
+    it->second.lastUse = frame_;
+    return it->second.texture ? &it->second : nullptr;
+}
+
+Renderer::ImageEntry& Renderer::Image(const std::string& path) {
+    auto it = images_.find(path);
+    if (it == images_.end()) {
+        ImageEntry e;
+        std::error_code ec;
+        if (fs::path(path).is_absolute() && fs::is_regular_file(path, ec)) {
+            // A file outside the assets (a test, a picture the player chose).
+            e.sprite.path = path;
+            e.sprite.file = path;
+        } else {
+            e.sprite = engine::Resources::LoadSprite(path);
+        }
+        if (!e.sprite.placeholder && !e.sprite.file.empty()) {
+            if (SDL_Surface* s = IMG_Load(e.sprite.file.string().c_str())) {
+                e.texture = SDL_CreateTextureFromSurface(renderer_, s);
+                e.w = s->w;
+                e.h = s->h;
+                SDL_FreeSurface(s);
+                if (e.texture) {
+                    SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+                    SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
+                }
+            } else {
+                engine::Log::Write("[RENDERER] Cannot read image '" + engine::Excerpt(path, 120) +
+                                   "': " + IMG_GetError() + "; drawn as a placeholder");
+            }
+            if (!e.texture || e.w <= 0 || e.h <= 0) {
+                if (e.texture) SDL_DestroyTexture(e.texture);
+                e.texture = nullptr;
+                // An unreadable file looks like a missing one.
+                e.sprite.placeholder = true;
+                e.sprite.placeholderColor = engine::PlaceholderColor(path);
+                e.sprite.label = engine::PlaceholderLabel(path);
+            }
+        }
+        it = images_.emplace(path, std::move(e)).first;
+    }
+    it->second.lastUse = frame_;
+    return it->second;
+}
+
+void Renderer::Evict() {
+    auto freeText = [this](TextTexture& t) {
+        if (t.texture) {
+            SDL_DestroyTexture(t.texture);
+            textBytes_ -= static_cast<size_t>(t.w) * static_cast<size_t>(t.h) * 4;
+        }
+    };
+    EvictOldest(text_, textLimit_, frame_, freeText);
+    if (textBytes_ > kTextBytesLimit) {
+        // Over the memory budget: drop the oldest half, whatever their count.
+        EvictOldest(text_, text_.size() / 2, frame_, freeText);
+    }
+    EvictOldest(layouts_, kLayoutLimit, frame_, [](CachedLayout&) {});
+    EvictOldest(images_, kImageLimit, frame_, [](ImageEntry& i) {
+        if (i.texture) SDL_DestroyTexture(i.texture);
+    });
+    fonts_.Trim(kFontLimit);
+}
+
+// ---------------------------------------------------------------- offscreen
+
+SurfacePtr RenderToSurface(const engine::DrawList& list) {
+    const int w = std::clamp(list.width, 1, 16384), h = std::clamp(list.height, 1, 16384);
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!surface) {
+        engine::Log::Write(std::string("[RENDERER] cannot make a ") + std::to_string(w) + "x" + std::to_string(h) +
+                           " picture: " + SDL_GetError());
+        return nullptr;
+    }
+    SDL_Renderer* sr = SDL_CreateSoftwareRenderer(surface.get());
+    if (!sr) {
+        engine::Log::Write(std::string("[RENDERER] no software renderer: ") + SDL_GetError());
+        return nullptr;
+    }
+    {
+        Renderer renderer(sr);
+        renderer.Draw(list);
+        SDL_RenderFlush(sr);
+    }
+    SDL_DestroyRenderer(sr);
+    return surface;
+}
+
+bool SaveSurfacePng(SDL_Surface* surface, const fs::path& file, std::string* error) {
+    if (!surface) {
+        if (error) *error = "no picture to write";
+        return false;
+    }
+    if (IMG_SavePNG(surface, file.string().c_str()) != 0) {
+        if (error) *error = "cannot write " + file.string() + ": " + IMG_GetError();
+        return false;
+    }
+    return true;
+}
+
+bool RenderToPng(const engine::DrawList& list, const fs::path& file, std::string* error) {
+    SurfacePtr s = RenderToSurface(list);
+    if (!s) {
+        if (error) *error = std::string("cannot draw the frame: ") + SDL_GetError();
+        return false;
+    }
+    return SaveSurfacePng(s.get(), file, error);
+}
+
+} // namespace app

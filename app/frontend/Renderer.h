@@ -1,0 +1,150 @@
+#pragma once
+// Draws an engine::DrawList with an SDL_Renderer in the game's flat style: anti-aliased rounded
+// rectangles and polygons (SDL_RenderGeometry), text with SDL2_ttf that wraps and shrinks to fit
+// its box, sprites found by engine::Resources (PNG) or their placeholder tiles, and clipping. The window and the offscreen
+// rendering used by tests share this code, so a test sees what a player sees.
+//
+// Text sits centred vertically in its box (labels, buttons); the command's alignment places each
+// line horizontally. An Image's fill keeps the left part of the sprite (fill 0.25: the left quarter).
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/DrawList.h"
+#include "engine/Resources.h"
+
+namespace app {
+
+// Fonts by pixel size and weight, opened from the first font file found on the system.
+class Fonts {
+public:
+    Fonts();
+    ~Fonts();
+    Fonts(const Fonts&) = delete;
+    Fonts& operator=(const Fonts&) = delete;
+
+    // The font at this pixel size; null when no font file was found.
+    TTF_Font* Get(int px, bool bold);
+    bool available() const { return !regular_.empty(); }
+    // Where the fonts are looked for, first match wins.
+    static std::vector<std::filesystem::path> Candidates(bool bold);
+    // Closes the least recently used fonts beyond the limit.
+    void Trim(size_t keep);
+
+private:
+    struct Entry {
+        TTF_Font* font = nullptr;
+        uint64_t lastUse = 0;
+    };
+    std::filesystem::path regular_, bold_;
+    std::unordered_map<int, Entry> open_; // key: px * 2 + bold
+    uint64_t uses_ = 0;
+    bool ttfStarted_ = false;
+};
+
+struct TextLine {
+    std::string text;
+    int width = 0;
+};
+
+struct TextLayout {
+    int px = 0; // the font size used
+    int lineHeight = 0;
+    int width = 0, height = 0; // of the whole block
+    bool fits = true;          // false: even the smallest size overflows, so the block is clipped
+    std::vector<TextLine> lines;
+};
+
+// The smallest size text shrinks to; below it, text would no longer be read.
+constexpr int kSmallestTextPx = 7;
+
+// Breaks the text into lines (at '\n', and at spaces to keep within the width when wrap is on;
+// a word wider than the box is broken between characters) and picks the largest size, at most
+// fontSize, at which the block fits the box.
+TextLayout LayoutText(Fonts& fonts, std::string_view text, float boxWidth, float boxHeight, float fontSize,
+                      bool bold, bool wrap);
+
+class Renderer {
+public:
+    explicit Renderer(SDL_Renderer* renderer);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Clears to the list's colour and draws its commands back to front.
+    void Draw(const engine::DrawList& list);
+
+    Fonts& fonts() { return fonts_; }
+    size_t cachedTextTextures() const { return text_.size(); }
+    // Rendered text lines kept between frames; the least recently used go first.
+    void SetTextCacheLimit(size_t entries) { textLimit_ = entries < 1 ? 1 : entries; }
+
+private:
+    struct TextTexture {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        uint64_t lastUse = 0;
+    };
+    struct CachedLayout {
+        TextLayout layout;
+        uint64_t lastUse = 0;
+    };
+    struct ImageEntry {
+        SDL_Texture* texture = nullptr; // null: draw the placeholder (or nothing, for no sprite)
+        int w = 0, h = 0;
+        engine::Sprite sprite;
+        uint64_t lastUse = 0;
+    };
+
+    void DrawRect(const engine::DrawCommand& c);
+    void DrawText(const engine::DrawCommand& c);
+    void DrawTextIn(const engine::Rect& box, const std::string& text, float fontSize, bool bold,
+                    engine::TextAlign align, bool wrap, engine::Color color);
+    void DrawImage(const engine::DrawCommand& c);
+    void DrawPolygon(const engine::DrawCommand& c);
+    void SetClip(const engine::Rect& r);
+    // Clips to r inside the current clip until RestoreClip; false (and no change) when nothing
+    // would show.
+    bool PushClip(const SDL_Rect& r);
+    void RestoreClip();
+
+    const TextLayout& Layout(const std::string& text, const engine::Rect& box, float fontSize, bool bold,
+                             bool wrap);
+    TextTexture* LineTexture(const std::string& line, int px, bool bold, engine::Color color);
+    ImageEntry& Image(const std::string& path);
+    void Evict();
+
+    SDL_Renderer* renderer_;
+    Fonts fonts_;
+    uint64_t frame_ = 0;
+    bool hasClip_ = false;
+    SDL_Rect clip_{};
+    std::unordered_map<std::string, TextTexture> text_;
+    std::unordered_map<std::string, CachedLayout> layouts_;
+    std::unordered_map<std::string, ImageEntry> images_;
+    size_t textLimit_ = 1024;
+    size_t textBytes_ = 0;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+};
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+// Draws one list into a new surface of the list's size with SDL's software renderer: no window
+// and no display are needed (it works with SDL_VIDEODRIVER=dummy). Null on failure, with a log line.
+SurfacePtr RenderToSurface(const engine::DrawList& list);
+// The same, written as a PNG file; on failure returns false and says why in error.
+bool RenderToPng(const engine::DrawList& list, const std::filesystem::path& file, std::string* error = nullptr);
+bool SaveSurfacePng(SDL_Surface* surface, const std::filesystem::path& file, std::string* error = nullptr);
+
+} // namespace app

@@ -1,0 +1,95 @@
+#include "core/CPU.h"
+
+#include "core/EnumController.h"
+#include "core/HardWareDB.h"
+#include "core/RarityColors.h"
+
+namespace pcw {
+
+using namespace item_detail;
+
+std::string CPU::shortName() const {
+    return manufacturer + " " + model;
+}
+
+std::string CPU::iconSprite() const {
+    return IconPath("CPU", iconIndex, manufacturer);
+}
+
+engine::Color CPU::rarityColor() const {
+    return RarityColors::ForRarity(rarity);
+}
+
+float CPU::GetPrice() const {
+    return HardwareSellPrice(factoryPrice, wear);
+}
+
+std::optional<CPU> CPU::Find(std::string_view manufacturer, std::string_view model) {
+    return FindFirst(
+        HardWareDB::cpus, [&](const CPU& r) { return r.manufacturer == manufacturer && r.model == model; },
+        manufacturer, model);
+}
+
+CPU CPU::Restore() const {
+    auto found = Find(manufacturer, model);
+    if (!found) return *this;
+    found->hwHash = hwHash;
+    found->wear = 100.0f;
+    return std::move(*found);
+}
+
+CPU& CPU::CreateHWHash(const HashTaken& taken) {
+    hwHash = NewItemHash(taken);
+    return *this;
+}
+
+float CPU::GetBenchmarkEvaluation() const {
+    float v = rating * 10.0f;
+    v += wear;
+    v += thermalGreaseArea * thermalGrease.GetBenchmarkEvaluation();
+    v += F(Mul32(countOfCores, 300));
+    v += F(Mul32(Sub32(countOfThreads, countOfCores), 150));
+    v += F(Div32(frequency, 50));
+    v += F(Div32(frequency_turboBoost, 100));
+    // A process size of 0 has no term (the quotient has no value).
+    v += F(Div32(1000, lithography));
+    v += l1Cache.ToKb().size / 150.0f;
+    v += maxSupportedMemorySize.ToGb().size;
+    v += maxSupportedDDR2Frequency / 100.0f;
+    v += maxSupportedDDR3Frequency / 100.0f;
+    v += maxSupportedDDR4Frequency / 100.0f;
+    v += F(Mul32(countRAMChannels, 100));
+    v += F(integratedGPU != IntegratedGPU::none ? 100 : 0);
+    return v;
+}
+
+bool CPU::ApplyFilter(const HWFilter& filter) const {
+    return ApplyFilterWith(filter, [&](std::string_view key, std::string_view value) -> std::optional<bool> {
+        if (key == HWFilter::MANUFACTURER) return value == manufacturer;
+        if (key == HWFilter::SOCKET) {
+            const auto s = EnumFromDisplayText<Socket>(value);
+            return s && *s == socket;
+        }
+        if (key == HWFilter::COUNTCORES) {
+            const auto n = FilterInt(key, value);
+            return n && *n == countOfCores;
+        }
+        if (key == HWFilter::IGPU) {
+            const auto g = EnumFromDisplayText<IntegratedGPU>(value);
+            return g && *g == integratedGPU;
+        }
+        return std::nullopt;
+    });
+}
+
+CPU CPU::GetNativeHW() const {
+    auto found = Find(manufacturer, model);
+    if (!found) return *this;
+    return std::move(*found);
+}
+
+std::string CPU::SocketName() const {
+    return EnumController::EnumToString(socket);
+}
+
+} // namespace pcw

@@ -1,0 +1,56 @@
+#pragma once
+// A hard disk, as the catalogue and every inventory hold it.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/Enums.h"
+#include "core/Fields.h"
+#include "core/HWFilter.h"
+#include "core/ItemCommon.h"
+#include "core/MemorySize.h"
+#include "engine/Color.h"
+
+namespace pcw {
+
+struct HDD {
+    std::string hwHash;
+    int32_t prefabIndex = 0;
+    int32_t iconIndex = 0;
+    Rarity rarity = Rarity::Ancient;
+    float rating = 0.0f;
+    float factoryPrice = 0.0f;
+    float wear = 0.0f;
+    std::string manufacturer;
+    std::string model;
+    CInterface cInterface = CInterface::PCI;
+    MemorySize size;
+    FormFactor formFactor = FormFactor::FF_1_8;
+    int32_t RPMSpindle = 0;
+
+    PCW_FIELDS(HDD, hwHash, prefabIndex, iconIndex, rarity, rating, factoryPrice, wear, manufacturer, model,
+               cInterface, size, formFactor, RPMSpindle)
+
+    std::string shortName() const;
+    std::string iconSprite() const;
+    engine::Color rarityColor() const;
+    float GetPrice() const;
+    HDD Copy() const { return *this; }
+    static std::optional<HDD> Find(std::string_view manufacturer, std::string_view model);
+    // The catalogue's record of this model with this record's id and wear 100; this record itself when
+    // the catalogue has no such model.
+    HDD Restore() const;
+    HDD& CreateHWHash(const HashTaken& taken = {});
+    float GetBenchmarkEvaluation() const;
+    bool ApplyFilter(const HWFilter& filter) const;
+};
+
+struct HDDPattern {
+    std::string model;
+    HDD obj;
+
+    PCW_FIELDS(HDDPattern, model, obj)
+};
+
+} // namespace pcw

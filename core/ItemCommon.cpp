@@ -1,0 +1,88 @@
+#include "core/ItemCommon.h"
+
+#include <cctype>
+#include <charconv>
+#include <system_error>
+
+#include "core/EditorHelper.h"
+#include "engine/Log.h"
+
+namespace pcw::item_detail {
+namespace {
+
+// An always-true predicate would otherwise draw for ever; 62^5 ids make this many misses impossible
+// for any real container.
+constexpr int kMaxHashDraws = 1000;
+
+} // namespace
+
+std::string NewItemHash(const HashTaken& taken) {
+    std::string hash = EditorHelper::createUserHash(EditorHelper::kItemHashLength);
+    if (!taken) return hash;
+    for (int draw = 1; taken(hash); ++draw) {
+        if (draw >= kMaxHashDraws) {
+            engine::Log::Write("[ITEM] No free item id found; keeping a taken one");
+            break;
+        }
+        hash = EditorHelper::createUserHash(EditorHelper::kItemHashLength);
+    }
+    return hash;
+}
+
+std::string IconPath(std::string_view folder, int32_t iconIndex, std::string_view namePart) {
+    std::string path;
+    path.reserve(kIconRoot.size() + folder.size() + namePart.size() + 16);
+    path += kIconRoot;
+    path += folder;
+    path += '/';
+    path += std::to_string(iconIndex);
+    path += '_';
+    path += namePart;
+    return path;
+}
+
+float HardwareSellPrice(float factoryPrice, float wear) {
+    const float a = factoryPrice * 0.9f;
+    const float b = wear * 0.5f * 0.01f + 0.5f;
+    return a * b;
+}
+
+float SoftwareSellPrice(float factoryPrice) {
+    return factoryPrice * 0.9f;
+}
+
+void LogNotFound(std::string_view first, std::string_view last) {
+    engine::Log::Write("The object wasnt found! [ " + engine::Excerpt(first, 80) + " " +
+                       engine::Excerpt(last, 80) + " ]");
+}
+
+std::optional<RAMType> RAMTypeFromName(std::string_view name) {
+    for (const auto& m : EnumTraits<RAMType>::members) {
+        if (m.name.size() != name.size()) continue;
+        bool same = true;
+        for (size_t i = 0; i < name.size() && same; ++i)
+            same = std::tolower(static_cast<unsigned char>(m.name[i])) ==
+                   std::tolower(static_cast<unsigned char>(name[i]));
+        if (same) return m.value;
+    }
+    return std::nullopt;
+}
+
+std::optional<int32_t> FilterInt(std::string_view key, std::string_view value) {
+    int32_t v = 0;
+    const char* first = value.data();
+    const char* last = value.data() + value.size();
+    const auto res = std::from_chars(first, last, v);
+    if (res.ec != std::errc() || res.ptr != last) {
+        engine::Log::Write("[HW FILTER] The value \"" + engine::Excerpt(value, 40) + "\" of " +
+                           engine::Excerpt(key, 40) + " is not a whole number");
+        return std::nullopt;
+    }
+    return v;
+}
+
+std::optional<MemorySize> FilterMemorySize(std::string_view value) {
+    return MemorySize::Parse(value);
+}
+
+} // namespace pcw::item_detail

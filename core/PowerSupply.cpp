@@ -1,0 +1,69 @@
+#include "core/PowerSupply.h"
+
+#include "core/HardWareDB.h"
+#include "core/RarityColors.h"
+
+namespace pcw {
+
+using namespace item_detail;
+
+std::string PowerSupply::shortName() const {
+    return manufacturer + " " + model;
+}
+
+std::string PowerSupply::iconSprite() const {
+    return IconPath("PS", iconIndex, manufacturer);
+}
+
+engine::Color PowerSupply::rarityColor() const {
+    return RarityColors::ForRarity(rarity);
+}
+
+float PowerSupply::GetPrice() const {
+    return HardwareSellPrice(factoryPrice, wear);
+}
+
+std::optional<PowerSupply> PowerSupply::Find(std::string_view manufacturer, std::string_view model) {
+    return FindFirst(
+        HardWareDB::PowerSupplys,
+        [&](const PowerSupply& r) { return r.manufacturer == manufacturer && r.model == model; },
+        manufacturer, model);
+}
+
+PowerSupply PowerSupply::Restore() const {
+    auto found = Find(manufacturer, model);
+    if (!found) return *this;
+    found->hwHash = hwHash;
+    found->wear = 100.0f;
+    return std::move(*found);
+}
+
+PowerSupply& PowerSupply::CreateHWHash(const HashTaken& taken) {
+    hwHash = NewItemHash(taken);
+    return *this;
+}
+
+float PowerSupply::GetBenchmarkEvaluation() const {
+    float v = rating * 200.0f;
+    v += wear;
+    v += F(power);
+    v += F(Mul32(countOfSATA, 200));
+    v += F(Mul32(countOfMolex, 20));
+    v += F(Mul32(countOfPCIE_6_2, 300));
+    v += F(overVP ? 300 : 0);
+    v += F(shortCP ? 300 : 0);
+    return v;
+}
+
+bool PowerSupply::ApplyFilter(const HWFilter& filter) const {
+    return ApplyFilterWith(filter, [&](std::string_view key, std::string_view value) -> std::optional<bool> {
+        if (key == HWFilter::MANUFACTURER) return value == manufacturer;
+        if (key == HWFilter::POWER) {
+            const auto watts = FilterInt(key, value);
+            return watts && *watts == power;
+        }
+        return std::nullopt;
+    });
+}
+
+} // namespace pcw

@@ -1,0 +1,29 @@
+#pragma once
+// A light on the boxes. Directional lights shine along their object's forward; point and spot
+// lights from their position, fading out at their range (spots within their cone only). A light
+// that is off, or whose object is inactive, adds nothing, so the room goes darker.
+#include "engine/Color.h"
+#include "engine/GameObject.h"
+#include "engine/world/Math3D.h"
+
+namespace engine {
+
+class Light : public Behaviour {
+public:
+    enum class Type { Directional, Point, Spot };
+    Type type = Type::Directional;
+    bool on = true;
+    float intensity = 1.f;
+    Color color{1, 1, 1, 1};
+    float range = 10.f;     // point and spot
+    float spotAngle = 60.f; // spot: full cone angle in degrees
+
+    Vector3 direction() const { return gameObject()->transform.forward(); }
+    // How much of this light reaches a surface at a point with a unit normal (0 when off).
+    float Reach(const Vector3& point, const Vector3& normal) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+} // namespace engine

@@ -1,0 +1,163 @@
+#include "engine/world/World3D.h"
+
+#include "engine/world/BoxCollider.h"
+#include "engine/world/BoxRenderer.h"
+#include "engine/world/Camera.h"
+#include "engine/world/Light.h"
+#include "engine/world/MeshBox.h"
+
+namespace engine {
+
+namespace {
+// One renderer per process: its buffers are only scratch space between frames.
+BoxRenderer& Renderer() {
+    static BoxRenderer renderer;
+    return renderer;
+}
+
+bool IsUnder(const GameObject* o, const GameObject* ancestor) {
+    for (; o; o = o->parent())
+        if (o == ancestor) return true;
+    return false;
+}
+
+bool HasHandler(const GameObject* o, bool tapsEnabled) {
+    for (const auto& b : o->behaviours()) {
+        if (!b->isActiveAndEnabled()) continue;
+        if (auto* h = dynamic_cast<PointerHandler3D*>(b.get()))
+            if (tapsEnabled || h->ReceivesWhileTapsOff()) return true;
+    }
+    return false;
+}
+} // namespace
+
+World3D& World3D::Of(Engine& engine) {
+    if (auto* w = engine.GetSystem<World3D>()) return *w;
+    World3D* w = engine.AddSystem(std::make_unique<World3D>());
+    InputSystem::Of(engine).SetWorldPointerHandler(
+        [w](const WorldPointerEvent& e) { w->HandlePointer(e.phase, e.x, e.y); });
+    return *w;
+}
+
+Camera* World3D::mainCamera() const {
+    Camera* first = nullptr;
+    for (auto& r : cameras_) {
+        Camera* c = r.get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        if (c->gameObject()->tag == "MainCamera") return c;
+        if (!first) first = c;
+    }
+    return first;
+}
+
+void World3D::Register(Camera* c) {
+    Add(cameras_, c);
+}
+void World3D::Register(Light* l) {
+    Add(lights_, l);
+}
+void World3D::Register(MeshBox* m) {
+    Add(boxes_, m);
+}
+void World3D::Register(BoxCollider* b) {
+    Add(colliders_, b);
+}
+void World3D::Unregister(Camera* c) {
+    Remove(cameras_, c);
+}
+void World3D::Unregister(Light* l) {
+    Remove(lights_, l);
+}
+void World3D::Unregister(MeshBox* m) {
+    Remove(boxes_, m);
+}
+void World3D::Unregister(BoxCollider* b) {
+    Remove(colliders_, b);
+}
+
+std::vector<Light*> World3D::lights() const {
+    return Live(lights_);
+}
+std::vector<MeshBox*> World3D::boxes() const {
+    return Live(boxes_);
+}
+std::vector<BoxCollider*> World3D::colliders() const {
+    return Live(colliders_);
+}
+
+PointerEvent3D World3D::MakeEvent(WorldPointerEvent::Phase phase, float x, float y, const Camera& cam) const {
+    PointerEvent3D ev;
+    ev.phase = phase;
+    ev.x = x;
+    ev.y = y;
+    ev.ray = cam.ScreenPointToRay(x, y);
+    ev.hits = Physics::RaycastAll(ev.ray);
+    return ev;
+}
+
+GameObject* World3D::TargetOf(const std::vector<RaycastHit>& hits) const {
+    if (hits.empty()) return nullptr;
+    // The nearest box stops the ray: what lies behind it is not pressed.
+    for (GameObject* o = hits.front().gameObject; o; o = o->parent())
+        if (HasHandler(o, true)) return o;
+    return nullptr;
+}
+
+void World3D::Deliver(GameObject* target, const PointerEvent3D& evIn,
+                      void (PointerHandler3D::*fn)(const PointerEvent3D&)) {
+    PointerEvent3D ev = evIn;
+    ev.hasHit = false;
+    for (const RaycastHit& h : ev.hits)
+        if (IsUnder(h.gameObject, target)) {
+            ev.hasHit = true;
+            ev.point = h.point;
+            ev.normal = h.normal;
+            ev.distance = h.distance;
+            break;
+        }
+    // A handler may add or remove behaviours, or destroy the object: hold handles.
+    std::vector<Ref<Behaviour>> list;
+    for (const auto& b : target->behaviours())
+        list.emplace_back(b.get());
+    for (auto& r : list) {
+        Behaviour* b = r.get();
+        if (!b || !b->isActiveAndEnabled()) continue;
+        auto* h = dynamic_cast<PointerHandler3D*>(b);
+        if (!h || (!tapsEnabled_ && !h->ReceivesWhileTapsOff())) continue;
+        (h->*fn)(ev);
+    }
+}
+
+void World3D::HandlePointer(WorldPointerEvent::Phase phase, float x, float y) {
+    using Phase = WorldPointerEvent::Phase;
+    Camera* cam = mainCamera();
+    if (phase == Phase::Down) {
+        pressed_.reset();
+        if (!cam) return;
+        PointerEvent3D ev = MakeEvent(phase, x, y, *cam);
+        GameObject* target = TargetOf(ev.hits);
+        if (!target || !HasHandler(target, tapsEnabled_)) return;
+        pressed_ = target;
+        Deliver(target, ev, &PointerHandler3D::OnPointerDown);
+        return;
+    }
+    GameObject* target = pressed_.get();
+    if (phase == Phase::Up) pressed_.reset();
+    if (!target || !cam) return;
+    PointerEvent3D ev = MakeEvent(phase, x, y, *cam);
+    if (phase == Phase::Move) {
+        Deliver(target, ev, &PointerHandler3D::OnDrag);
+        return;
+    }
+    Deliver(target, ev, &PointerHandler3D::OnPointerUp);
+    Ref<GameObject> alive(target);
+    if (alive && TargetOf(ev.hits) == target) Deliver(target, ev, &PointerHandler3D::OnPointerClick);
+}
+
+void World3D::OnDraw(Engine&, DrawList& out) {
+    Camera* cam = mainCamera();
+    if (!cam) return;
+    Renderer().Draw(*cam, boxes(), lights(), ambient, out);
+}
+
+} // namespace engine
