@@ -32,13 +32,17 @@ Uint8 Channel(float v) {
     return static_cast<Uint8>(v * 255.f + 0.5f);
 }
 
-SDL_Color ToSdl(engine::Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
+SDL_Color ToSdl(engine::Color c) {
+    return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
+}
 
 bool Finite(const engine::Rect& r) {
     return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.w) && std::isfinite(r.h);
 }
 
-float ClampCoord(float v) { return std::clamp(v, -kFar, kFar); }
+float ClampCoord(float v) {
+    return std::clamp(v, -kFar, kFar);
+}
 
 // A rect limited to a generous area around any screen (a huge panel behaves as a full one).
 engine::Rect Tame(engine::Rect r) {
@@ -68,14 +72,16 @@ int Measure(TTF_Font* f, const std::string& s) {
 
 size_t NextCodePoint(std::string_view s, size_t i) {
     ++i;
-    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80)
+        ++i;
     return i;
 }
 
 std::string_view CutAtCodePoint(std::string_view s, size_t max) {
     if (s.size() <= max) return s;
     size_t n = max;
-    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
+    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80)
+        --n;
     return s.substr(0, n);
 }
 
@@ -121,7 +127,8 @@ bool LayoutAt(TTF_Font* f, std::string_view text, int maxW, int maxH, bool wrap,
         int currentW = 0;
         size_t i = 0;
         while (i < para.size()) {
-            while (i < para.size() && para[i] == ' ') ++i;
+            while (i < para.size() && para[i] == ' ')
+                ++i;
             if (i >= para.size()) break;
             size_t j = para.find(' ', i);
             if (j == std::string_view::npos) j = para.size();
@@ -171,12 +178,15 @@ bool LayoutAt(TTF_Font* f, std::string_view text, int maxW, int maxH, bool wrap,
     return finish(true);
 }
 
-float Luminance(engine::Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+float Luminance(engine::Color c) {
+    return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+}
 
 // Corner points of a rounded rectangle, moved inward by inset (outward when negative), clockwise
 // on screen. Every call with the same segs gives the same number of points, so two contours
 // can be joined by a strip.
-void RoundedContour(std::vector<SDL_FPoint>& out, const engine::Rect& r, float radius, float inset, int segs) {
+void RoundedContour(std::vector<SDL_FPoint>& out, const engine::Rect& r, float radius, float inset,
+                    int segs) {
     out.clear();
     inset = std::min(inset, std::min(r.w, r.h) / 2);
     float x0 = r.x + inset, y0 = r.y + inset, x1 = r.x + r.w - inset, y1 = r.y + r.h - inset;
@@ -185,17 +195,20 @@ void RoundedContour(std::vector<SDL_FPoint>& out, const engine::Rect& r, float r
     rad = std::max(rad, 0.f);
     const struct {
         float cx, cy, start;
-    } corners[4] = {
-        {x0 + rad, y0 + rad, 180.f}, {x1 - rad, y0 + rad, 270.f}, {x1 - rad, y1 - rad, 0.f}, {x0 + rad, y1 - rad, 90.f}};
+    } corners[4] = {{x0 + rad, y0 + rad, 180.f},
+                    {x1 - rad, y0 + rad, 270.f},
+                    {x1 - rad, y1 - rad, 0.f},
+                    {x0 + rad, y1 - rad, 90.f}};
     for (const auto& c : corners)
         for (int k = 0; k <= segs; ++k) {
-            float a = (c.start + 90.f * static_cast<float>(k) / static_cast<float>(segs)) * 3.14159265f / 180.f;
+            float a =
+                (c.start + 90.f * static_cast<float>(k) / static_cast<float>(segs)) * 3.14159265f / 180.f;
             out.push_back({c.cx + std::cos(a) * rad, c.cy + std::sin(a) * rad});
         }
 }
 
 class Geometry {
-public:
+  public:
     Geometry(std::vector<SDL_Vertex>& v, std::vector<int>& i) : v_(v), i_(i) {
         v_.clear();
         i_.clear();
@@ -208,16 +221,21 @@ public:
     void Fan(SDL_FPoint center, const std::vector<SDL_FPoint>& ring, SDL_Color c) {
         int mid = Vertex(center, c);
         int first = static_cast<int>(v_.size());
-        for (auto p : ring) Vertex(p, c);
+        for (auto p : ring)
+            Vertex(p, c);
         int n = static_cast<int>(ring.size());
-        for (int k = 0; k < n; ++k) Triangle(mid, first + k, first + (k + 1) % n);
+        for (int k = 0; k < n; ++k)
+            Triangle(mid, first + k, first + (k + 1) % n);
     }
-    void Strip(const std::vector<SDL_FPoint>& a, SDL_Color ca, const std::vector<SDL_FPoint>& b, SDL_Color cb) {
+    void Strip(const std::vector<SDL_FPoint>& a, SDL_Color ca, const std::vector<SDL_FPoint>& b,
+               SDL_Color cb) {
         int n = static_cast<int>(std::min(a.size(), b.size()));
         int fa = static_cast<int>(v_.size());
-        for (int k = 0; k < n; ++k) Vertex(a[k], ca);
+        for (int k = 0; k < n; ++k)
+            Vertex(a[k], ca);
         int fb = static_cast<int>(v_.size());
-        for (int k = 0; k < n; ++k) Vertex(b[k], cb);
+        for (int k = 0; k < n; ++k)
+            Vertex(b[k], cb);
         for (int k = 0; k < n; ++k) {
             int j = (k + 1) % n;
             Triangle(fa + k, fa + j, fb + k);
@@ -230,7 +248,7 @@ public:
                                static_cast<int>(i_.size()));
     }
 
-private:
+  private:
     std::vector<SDL_Vertex>& v_;
     std::vector<int>& i_;
 };
@@ -297,15 +315,16 @@ template <class Map, class Free> void EvictOldest(Map& map, size_t keep, uint64_
 std::vector<fs::path> Fonts::Candidates(bool bold) {
     const char* file = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
     std::vector<fs::path> dirs = {
-        "/usr/share/fonts/truetype/dejavu",     // Debian, Ubuntu (fonts-dejavu-core)
-        "/usr/share/fonts/TTF",                 // Arch
-        "/usr/share/fonts/dejavu-sans-fonts",   // Fedora
-        "/usr/share/fonts/dejavu",              // openSUSE and others
-        "/usr/local/share/fonts",               //
-        fs::path(PCW_SOURCE_ASSETS) / "fonts",  // bundled with the game, if ever
+        "/usr/share/fonts/truetype/dejavu",    // Debian, Ubuntu (fonts-dejavu-core)
+        "/usr/share/fonts/TTF",                // Arch
+        "/usr/share/fonts/dejavu-sans-fonts",  // Fedora
+        "/usr/share/fonts/dejavu",             // openSUSE and others
+        "/usr/local/share/fonts",              //
+        fs::path(PCW_SOURCE_ASSETS) / "fonts", // bundled with the game, if ever
     };
     std::vector<fs::path> out;
-    for (const auto& d : dirs) out.push_back(d / file);
+    for (const auto& d : dirs)
+        out.push_back(d / file);
     return out;
 }
 
@@ -338,7 +357,8 @@ Fonts::Fonts() {
     if (regular_.empty()) {
         if (!reported) {
             std::string where;
-            for (const auto& p : Candidates(false)) where += " " + p.string();
+            for (const auto& p : Candidates(false))
+                where += " " + p.string();
             engine::Log::Write("[RENDERER] no font found; text is not drawn. Install fonts-dejavu-core "
                                "(looked for:" +
                                where + ")");
@@ -347,13 +367,15 @@ Fonts::Fonts() {
         return;
     }
     if (bold_.empty()) {
-        if (!reported) engine::Log::Write("[RENDERER] no bold font found; bold text uses " + regular_.string());
+        if (!reported)
+            engine::Log::Write("[RENDERER] no bold font found; bold text uses " + regular_.string());
         reported = true;
     }
 }
 
 Fonts::~Fonts() {
-    for (auto& [key, e] : open_) TTF_CloseFont(e.font);
+    for (auto& [key, e] : open_)
+        TTF_CloseFont(e.font);
     open_.clear();
     if (ttfStarted_) TTF_Quit();
 }
@@ -392,7 +414,8 @@ TextLayout LayoutText(Fonts& fonts, std::string_view text, float boxWidth, float
                       bool bold, bool wrap) {
     TextLayout best;
     best.fits = false;
-    if (!fonts.available() || text.empty() || !(boxWidth >= 1) || !(boxHeight >= 1) || !std::isfinite(fontSize))
+    if (!fonts.available() || text.empty() || !(boxWidth >= 1) || !(boxHeight >= 1) ||
+        !std::isfinite(fontSize))
         return best;
     text = CutAtCodePoint(text, kMaxTextBytes);
     const int maxW = static_cast<int>(std::floor(std::min(boxWidth, kFar) + 0.01f));
@@ -451,11 +474,21 @@ void Renderer::Draw(const engine::DrawList& list) {
     SDL_RenderClear(renderer_);
     for (const auto& c : list.commands) {
         switch (c.kind) {
-        case engine::DrawCommand::Kind::Rect: DrawRect(c); break;
-        case engine::DrawCommand::Kind::Text: DrawText(c); break;
-        case engine::DrawCommand::Kind::Image: DrawImage(c); break;
-        case engine::DrawCommand::Kind::Polygon: DrawPolygon(c); break;
-        case engine::DrawCommand::Kind::Clip: SetClip(c.rect); break;
+        case engine::DrawCommand::Kind::Rect:
+            DrawRect(c);
+            break;
+        case engine::DrawCommand::Kind::Text:
+            DrawText(c);
+            break;
+        case engine::DrawCommand::Kind::Image:
+            DrawImage(c);
+            break;
+        case engine::DrawCommand::Kind::Polygon:
+            DrawPolygon(c);
+            break;
+        case engine::DrawCommand::Kind::Clip:
+            SetClip(c.rect);
+            break;
         }
     }
     hasClip_ = false;
@@ -495,12 +528,14 @@ void Renderer::DrawTextIn(const engine::Rect& box, const std::string& text, floa
         TextTexture* tex = LineTexture(line.text, layout.px, bold, color);
         if (!tex) continue;
         float x = box.x;
-        if (align == engine::TextAlign::Center) x = box.x + (box.w - static_cast<float>(tex->w)) / 2;
-        else if (align == engine::TextAlign::Right) x = box.x + box.w - static_cast<float>(tex->w);
+        if (align == engine::TextAlign::Center)
+            x = box.x + (box.w - static_cast<float>(tex->w)) / 2;
+        else if (align == engine::TextAlign::Right)
+            x = box.x + box.w - static_cast<float>(tex->w);
         float y = top + static_cast<float>(i) * static_cast<float>(layout.lineHeight);
         // Whole pixels keep the glyphs crisp.
-        SDL_Rect dst{static_cast<int>(std::lround(ClampCoord(x))), static_cast<int>(std::lround(ClampCoord(y))),
-                     tex->w, tex->h};
+        SDL_Rect dst{static_cast<int>(std::lround(ClampCoord(x))),
+                     static_cast<int>(std::lround(ClampCoord(y))), tex->w, tex->h};
         SDL_SetTextureAlphaMod(tex->texture, sc.a);
         SDL_RenderCopy(renderer_, tex->texture, nullptr, &dst);
     }
@@ -555,7 +590,8 @@ void Renderer::DrawPolygon(const engine::DrawCommand& c) {
             continue;
         pts.push_back(q);
     }
-    while (pts.size() > 1 && std::fabs(pts.back().x - pts[0].x) < 1e-3f && std::fabs(pts.back().y - pts[0].y) < 1e-3f)
+    while (pts.size() > 1 && std::fabs(pts.back().x - pts[0].x) < 1e-3f &&
+           std::fabs(pts.back().y - pts[0].y) < 1e-3f)
         pts.pop_back();
     const size_t n = pts.size();
     if (n < 3) return;
@@ -592,7 +628,8 @@ void Renderer::DrawPolygon(const engine::DrawCommand& c) {
     clear.a = 0;
     Geometry g(vertices_, indices_);
     int first = static_cast<int>(vertices_.size());
-    for (const auto& p : pts) g.Vertex(p, color);
+    for (const auto& p : pts)
+        g.Vertex(p, color);
     for (size_t i = 1; i + 1 < n; ++i)
         g.Triangle(first, first + static_cast<int>(i), first + static_cast<int>(i + 1));
     g.Strip(pts, color, outer, clear);
@@ -619,13 +656,16 @@ bool Renderer::PushClip(const SDL_Rect& r) {
     return true;
 }
 
-void Renderer::RestoreClip() { SDL_RenderSetClipRect(renderer_, hasClip_ ? &clip_ : nullptr); }
+void Renderer::RestoreClip() {
+    SDL_RenderSetClipRect(renderer_, hasClip_ ? &clip_ : nullptr);
+}
 
-const TextLayout& Renderer::Layout(const std::string& text, const engine::Rect& box, float fontSize, bool bold,
-                                   bool wrap) {
+const TextLayout& Renderer::Layout(const std::string& text, const engine::Rect& box, float fontSize,
+                                   bool bold, bool wrap) {
     const int bw = static_cast<int>(std::floor(std::min(box.w, kFar) + 0.01f));
     const int bh = static_cast<int>(std::floor(std::min(box.h, kFar) + 0.01f));
-    const int px = std::isfinite(fontSize) ? static_cast<int>(std::lround(std::clamp(fontSize, 0.f, 400.f))) : 0;
+    const int px =
+        std::isfinite(fontSize) ? static_cast<int>(std::lround(std::clamp(fontSize, 0.f, 400.f))) : 0;
     std::string key = text;
     key += '\x1f';
     key += std::to_string(bw) + "x" + std::to_string(bh) + "@" + std::to_string(px) + (bold ? "b" : "r") +
@@ -634,15 +674,16 @@ const TextLayout& Renderer::Layout(const std::string& text, const engine::Rect& 
     if (it == layouts_.end())
         it = layouts_
                  .emplace(std::move(key),
-                          CachedLayout{LayoutText(fonts_, text, static_cast<float>(bw), static_cast<float>(bh),
-                                                  static_cast<float>(px), bold, wrap),
+                          CachedLayout{LayoutText(fonts_, text, static_cast<float>(bw),
+                                                  static_cast<float>(bh), static_cast<float>(px), bold, wrap),
                                        0})
                  .first;
     it->second.lastUse = frame_;
     return it->second.layout;
 }
 
-Renderer::TextTexture* Renderer::LineTexture(const std::string& line, int px, bool bold, engine::Color color) {
+Renderer::TextTexture* Renderer::LineTexture(const std::string& line, int px, bool bold,
+                                             engine::Color color) {
     SDL_Color c = ToSdl(color);
     std::string key = line;
     key += '\x1f';
@@ -735,8 +776,8 @@ SurfacePtr RenderToSurface(const engine::DrawList& list) {
     const int w = std::clamp(list.width, 1, 16384), h = std::clamp(list.height, 1, 16384);
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!surface) {
-        engine::Log::Write(std::string("[RENDERER] cannot make a ") + std::to_string(w) + "x" + std::to_string(h) +
-                           " picture: " + SDL_GetError());
+        engine::Log::Write(std::string("[RENDERER] cannot make a ") + std::to_string(w) + "x" +
+                           std::to_string(h) + " picture: " + SDL_GetError());
         return nullptr;
     }
     SDL_Renderer* sr = SDL_CreateSoftwareRenderer(surface.get());

@@ -1,8 +1,8 @@
 #pragma once
 // Draws an engine::DrawList with an SDL_Renderer in the game's flat style: anti-aliased rounded
 // rectangles and polygons (SDL_RenderGeometry), text with SDL2_ttf that wraps and shrinks to fit
-// its box, sprites found by engine::Resources (PNG) or their placeholder tiles, and clipping. The window and the offscreen
-// rendering used by tests share this code, so a test sees what a player sees.
+// its box, sprites found by engine::Resources (PNG) or their placeholder tiles, and clipping. The window and
+// the offscreen rendering used by tests share this code, so a test sees what a player sees.
 //
 // Text sits centred vertically in its box (labels, buttons); the command's alignment places each
 // line horizontally. An Image's fill keeps the left part of the sprite (fill 0.25: the left quarter).
@@ -24,7 +24,7 @@ namespace app {
 
 // Fonts by pixel size and weight, opened from the first font file found on the system.
 class Fonts {
-public:
+  public:
     Fonts();
     ~Fonts();
     Fonts(const Fonts&) = delete;
@@ -38,7 +38,7 @@ public:
     // Closes the least recently used fonts beyond the limit.
     void Trim(size_t keep);
 
-private:
+  private:
     struct Entry {
         TTF_Font* font = nullptr;
         uint64_t lastUse = 0;
@@ -72,7 +72,7 @@ TextLayout LayoutText(Fonts& fonts, std::string_view text, float boxWidth, float
                       bool bold, bool wrap);
 
 class Renderer {
-public:
+  public:
     explicit Renderer(SDL_Renderer* renderer);
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -86,7 +86,7 @@ public:
     // Rendered text lines kept between frames; the least recently used go first.
     void SetTextCacheLimit(size_t entries) { textLimit_ = entries < 1 ? 1 : entries; }
 
-private:
+  private:
     struct TextTexture {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
@@ -144,7 +144,8 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 // and no display are needed (it works with SDL_VIDEODRIVER=dummy). Null on failure, with a log line.
 SurfacePtr RenderToSurface(const engine::DrawList& list);
 // The same, written as a PNG file; on failure returns false and says why in error.
-bool RenderToPng(const engine::DrawList& list, const std::filesystem::path& file, std::string* error = nullptr);
+bool RenderToPng(const engine::DrawList& list, const std::filesystem::path& file,
+                 std::string* error = nullptr);
 bool SaveSurfacePng(SDL_Surface* surface, const std::filesystem::path& file, std::string* error = nullptr);
 
 } // namespace app

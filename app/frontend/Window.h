@@ -2,8 +2,6 @@
 // The game's window: an SDL2 window whose size is the engine's screen, the mouse as the finger,
 // the wheel for scrolling, Escape as the back key and text input for fields; each frame the
 // engine's draw list is drawn by the Renderer at about 60 frames a second.
-#include <SDL.h>
-
 #include <filesystem>
 #include <optional>
 
@@ -20,14 +18,7 @@ struct WindowOptions {
 };
 
 // Runs the game in a window until it is closed or the script ends; returns the exit code.
-int RunWindow(engine::Engine& engine, ScriptRunner* script, ScriptActions& actions, const WindowOptions& options);
-
-// Window units to screen pixels (they differ on high-density displays).
-struct PointerScale {
-    float x = 1, y = 1;
-};
-
-// Queues one SDL event as engine input; false when the event is not input.
-bool FeedEvent(engine::Engine& engine, const SDL_Event& event, PointerScale scale = {});
+int RunWindow(engine::Engine& engine, ScriptRunner* script, ScriptActions& actions,
+              const WindowOptions& options);
 
 } // namespace app

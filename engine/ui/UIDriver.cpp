@@ -64,20 +64,26 @@ std::string UIDriver::CheckTapAt(GameObject* o, float x, float y) const {
     auto* rt = RectTransform::Of(o);
     if (!rt || !rt->canvas()) return Quote(o) + " is not on a canvas";
     if (GroupAlpha(o) <= 0.001f) return Quote(o) + " is hidden (faded out)";
+    for (const GameObject* p = o->parent(); p; p = p->parent())
+        if (auto* mask = p->GetComponent<RectMask2D>(); mask && mask->enabled())
+            if (auto* prt = RectTransform::Of(p); prt && !prt->ScreenRect().Contains(x, y))
+                return Quote(o) + " is scrolled out of view of " + Quote(p);
     if (x < 0 || y < 0 || x >= static_cast<float>(engine_.screenWidth()) ||
         y >= static_cast<float>(engine_.screenHeight()))
         return Quote(o) + " is off the screen";
     UISystem& ui = UISystem::Of(engine_);
     UISystem::HitInfo h = ui.HitTest(engine_, x, y);
     GameObject* expected = UISystem::PressHandlerOf(o);
+    bool underModal = h.modal && !IsInside(o, h.modal->gameObject());
     if (!h.hit) {
-        if (h.modal && h.blockedHit && IsInside(h.blockedHit, o))
-            return Quote(o) + " is covered by the modal panel " + Quote(h.modal->gameObject());
-        if (h.modal) return Quote(o) + " is covered by the modal panel " + Quote(h.modal->gameObject());
+        if (h.modal) return Quote(o) + " is under the modal panel " + Quote(h.modal->gameObject());
         return Quote(o) + " takes no taps (no raycast target under its centre)";
     }
     bool reaches = expected ? (h.press == expected || (h.press && IsInside(h.press, o))) : IsInside(h.hit, o);
-    if (!reaches) return Quote(o) + " is covered by " + Quote(h.hit);
+    if (!reaches) {
+        if (underModal) return Quote(o) + " is under the modal panel " + Quote(h.modal->gameObject());
+        return Quote(o) + " is covered by " + Quote(h.hit);
+    }
     GameObject* taker = h.press;
     if (!taker) return Quote(o) + " takes no taps (nothing handles them)";
     if (auto* s = taker->GetComponent<Selectable>(); s && !s->IsInteractable())

@@ -57,6 +57,9 @@ public:
 
     float dragThreshold = 10; // screen pixels before a press becomes a drag
 
+    // Layouts are rebuilt at the end of every frame's animation phase, so what Update reads
+    // next frame is placed, and again before drawing.
+    void OnAnimate(Engine& engine) override { RebuildLayouts(engine); }
     int DrawOrder() const override { return kDrawOrder; }
     void OnDraw(Engine& engine, DrawList& out) override;
     void OnSceneUnloading(Engine& engine) override;

@@ -370,10 +370,10 @@ TEST_F(GameCatalogue, EveryBoardCanBeBuiltIntoAWorkingPC) {
             if (r.ramType == mb.ramType.value && r.frequencyOfRAM <= mb.maxFreqRAM && Gb(r.sizeOfRAM) <= Gb(mb.maxSizeRAM))
                 sticks.push_back(r);
         EXPECT_FALSE(sticks.empty());
-        int processors = 0;
+        int processors = 0; // that a random PC may take: neither Exclusive nor Innovation
         for (const CPU& cpu : cpus) {
             if (cpu.socket != mb.socket) continue;
-            ++processors;
+            processors += cpu.rarity != Rarity::Innovation ? 1 : 0;
             EXPECT_TRUE(std::any_of(sticks.begin(), sticks.end(), [&](const RAM& r) {
                 return r.frequencyOfRAM <= ClockLimit(cpu, r.ramType) &&
                        Gb(r.sizeOfRAM) <= Gb(cpu.maxSupportedMemorySize);
