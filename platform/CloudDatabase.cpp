@@ -415,22 +415,23 @@ CloudDatabase::~CloudDatabase() {
 
 DatabaseReference CloudDatabase::Root() { return DatabaseReference(shared_from_this(), {}); }
 
+namespace {
+// Runs fn in the completion phase `frames` frames after the next one.
+void PostAfter(int frames, std::function<void()> fn) {
+    engine::Engine::Current().Post([frames, fn = std::move(fn)]() mutable {
+        if (frames > 0)
+            PostAfter(frames - 1, std::move(fn));
+        else
+            fn();
+    });
+}
+} // namespace
+
 void CloudDatabase::Later(std::function<void()> fn) {
     std::weak_ptr<bool> alive = alive_;
-    auto step = std::make_shared<std::function<void(int)>>();
-    *step = [alive, fn = std::move(fn), step](int framesLeft) {
-        if (alive.expired()) return;
-        if (framesLeft > 0) {
-            std::weak_ptr<std::function<void(int)>> again = step;
-            engine::Engine::Current().Post([again, framesLeft] {
-                if (auto s = again.lock()) (*s)(framesLeft - 1);
-            });
-            return;
-        }
-        fn();
-    };
-    auto holder = step;
-    engine::Engine::Current().Post([holder, d = delayFrames_] { (*holder)(d); });
+    PostAfter(delayFrames_, [alive, fn = std::move(fn)] {
+        if (!alive.expired()) fn();
+    });
 }
 
 CloudDatabase::Fault CloudDatabase::FaultFor(Operation op, const std::vector<std::string>& path) const {
