@@ -19,6 +19,7 @@ std::string UsageText() {
            "  --screenshot FILE   write the frame as PNG when the script ends\n"
            "  --frames N          run N frames, then quit\n"
            "  --seed N            seed the shared random source\n"
+           "  --scene N           start in the scene with build index N (99: the widgets demo)\n"
            "  --version           print the version\n"
            "  --help              print this text\n";
 }
@@ -70,6 +71,15 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
                 return std::nullopt;
             }
             o.frames = n;
+        } else if (a == "--scene") {
+            auto* v = value("a build index");
+            if (!v) return std::nullopt;
+            int n = 0;
+            if (!ParseNumber(*v, n) || n < 0) {
+                error = "--scene needs a build index, got '" + *v + "'";
+                return std::nullopt;
+            }
+            o.scene = n;
         } else {
             error = "unknown option '" + a + "'";
             return std::nullopt;

@@ -16,6 +16,7 @@ struct Options {
     std::optional<std::filesystem::path> screenshot;
     std::optional<uint64_t> seed;
     std::optional<int64_t> frames;
+    std::optional<int> scene;
 };
 
 // Parses argv; on a bad argument returns nothing and sets the message.

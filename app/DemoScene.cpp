@@ -1,5 +1,13 @@
 #include "app/DemoScene.h"
 
+#include "shell/AdsController.h"
+#include "shell/LanguageChanger.h"
+#include "shell/LanguageTranslator.h"
+#include "shell/LanguagesController.h"
+#include "shell/Notifications.h"
+#include "shell/PopupDialog.h"
+#include "shell/PrefabsController.h"
+
 #include <string>
 
 #include "engine/Engine.h"
@@ -47,7 +55,9 @@ public:
     }
 };
 
-void Fixed(GameObject* o, float height) { o->AddComponent<LayoutElement>()->preferredHeight = height; }
+void Fixed(GameObject* o, float height) {
+    o->AddComponent<LayoutElement>()->preferredHeight = height;
+}
 
 GameObject* BuildModal(GameObject* parent) {
     GameObject* panel = CreateUIObject("ModalPanel", parent);
@@ -85,19 +95,21 @@ void BuildDemo(Scene& scene) {
     AddImage(widgets, ui_style::kPanel)->cornerRadius = 16;
     auto* column = widgets->AddComponent<VerticalLayoutGroup>();
     column->padding = {28, 28, 28, 28};
-    column->spacing = 18;
+    column->spacing = 14;
     column->childForceExpandHeight = false;
 
-    Text* title =
-        CreateText(widgets, "Title", "<b>Widgets</b> <color=#3A7BD5>demo</color>", 40, TextAnchor::MiddleLeft);
+    Text* title = CreateText(widgets, "Title", "<b>Widgets</b> <color=#3A7BD5>demo</color>", 40,
+                             TextAnchor::MiddleLeft);
     Fixed(title->gameObject(), 56);
 
     Button* open = CreateButton(widgets, "OpenModalButton", "Open a modal panel");
-    Fixed(open->gameObject(), 80);
-    open->onClick.AddListener(demo, [root] { Engine::Current().templates().Instantiate(kModalTemplate, root); });
+    Fixed(open->gameObject(), 72);
+    open->onClick.AddListener(demo,
+                              [root] { Engine::Current().templates().Instantiate(kModalTemplate, root); });
 
-    Button* count = CreateButton(widgets, "CountButton", "Tapped 0 times", ui_style::kField, ui_style::kTextDark);
-    Fixed(count->gameObject(), 80);
+    Button* count =
+        CreateButton(widgets, "CountButton", "Tapped 0 times", ui_style::kField, ui_style::kTextDark);
+    Fixed(count->gameObject(), 72);
     Ref<Text> countLabel(count->gameObject()->Find("Text")->GetComponent<Text>());
     count->onClick.AddListener(demo, [ctl, countLabel] {
         DemoController* c = ctl.get();
@@ -108,10 +120,10 @@ void BuildDemo(Scene& scene) {
 
     Button* off = CreateButton(widgets, "DisabledButton", "Not interactable");
     off->interactable = false;
-    Fixed(off->gameObject(), 80);
+    Fixed(off->gameObject(), 72);
 
     Toggle* toggle = CreateToggle(widgets, "SoundToggle", "Sound", true);
-    Fixed(toggle->gameObject(), 60);
+    Fixed(toggle->gameObject(), 56);
     toggle->onValueChanged.AddListener(demo, [ctl](bool on) {
         if (auto* c = ctl.get()) c->Say(on ? "Sound on" : "Sound off");
     });
@@ -120,10 +132,10 @@ void BuildDemo(Scene& scene) {
     Fixed(volume->gameObject(), 36);
     demo->volumeLabel = Ref<Text>(volume);
     Slider* slider = CreateSlider(widgets, "VolumeSlider", 0, 100, 50, true);
-    Fixed(slider->gameObject(), 44);
+    Fixed(slider->gameObject(), 40);
 
     GameObject* bar = CreateUIObject("ProgressBar", widgets);
-    Fixed(bar, 28);
+    Fixed(bar, 24);
     AddImage(bar, ui_style::kField)->cornerRadius = 14;
     GameObject* fill = CreateUIObject("Fill", bar);
     RectTransform::Of(fill)->Stretch();
@@ -140,7 +152,7 @@ void BuildDemo(Scene& scene) {
     });
 
     InputField* name = CreateInputField(widgets, "NameField", "Your name (upper case)");
-    Fixed(name->gameObject(), 70);
+    Fixed(name->gameObject(), 64);
     name->characterLimit = 16;
     Ref<InputField> nameRef(name);
     // Rewrites its own text: the field does not call this again for that.
@@ -154,23 +166,26 @@ void BuildDemo(Scene& scene) {
         if (auto* c = ctl.get()) c->Say("Hello, " + s);
     });
 
-    Dropdown* language = CreateDropdown(widgets, "LanguageDropdown", {"English", "Deutsch", "Espanol", "Francais"});
-    Fixed(language->gameObject(), 70);
+    Dropdown* language =
+        CreateDropdown(widgets, "LanguageDropdown", {"English", "Deutsch", "Espanol", "Francais"});
+    Fixed(language->gameObject(), 64);
     language->onValueChanged.AddListener(demo, [ctl, dd = Ref<Dropdown>(language)](int v) {
         if (auto* c = ctl.get(); c && dd) c->Say("Language: " + dd->options()[static_cast<size_t>(v)].text);
     });
 
     GameObject* tiles = CreateUIObject("Tiles", widgets);
-    Fixed(tiles, 176);
+    Fixed(tiles, 120);
     auto* grid = tiles->AddComponent<GridLayoutGroup>();
-    grid->cellSize = {84, 84};
+    grid->cellSize = {56, 56};
     grid->spacing = {8, 8};
-    const char* icons[] = {"Sprites/Demo/Cpu", "Sprites/Demo/Gpu", "Sprites/Demo/Ram", "Sprites/Demo/Ssd",
-                           "Sprites/Demo/Hdd", "Sprites/Demo/Psu", "Sprites/Demo/Fan", "Sprites/Demo/Case",
-                           "Sprites/Demo/Board", "Sprites/Demo/Os", "Sprites/Demo/Grease", "Sprites/Demo/Monitor"};
+    const char* icons[] = {"Sprites/Demo/Cpu", "Sprites/Demo/Gpu", "Sprites/Demo/Ram", "Sprites/Demo/Ssd"};
     for (int i = 0; i < 12; ++i) {
         GameObject* tile = CreateUIObject("Tile " + std::to_string(i), tiles);
-        tile->AddComponent<RawImage>()->SetTexture(icons[i]); // no such files: placeholders
+        if (i < 4)
+            tile->AddComponent<RawImage>()->SetTexture(icons[i]); // no such files: placeholders
+        else
+            AddImage(tile, Color::RGBA8(static_cast<uint8_t>(90 + 12 * i), 140,
+                                        static_cast<uint8_t>(230 - 10 * i)));
     }
 
     // Right: a scroll list.
@@ -198,6 +213,34 @@ void BuildDemo(Scene& scene) {
     RectTransform::Of(status->gameObject())->Place({0.5f, 0}, {0.5f, 0}, {0, 30}, {600, 50});
     status->raycastTarget = false;
     demo->status = Ref<Text>(status);
+
+    // Top middle: the shell's popup, toast, flag button and sponsored break.
+    GameObject* shell = CreateUIObject("ShellPanel", root);
+    RectTransform::Of(shell)->Place({0.5f, 1}, {0.5f, 1}, {0, -30}, {640, 80});
+    auto* row = shell->AddComponent<HorizontalLayoutGroup>();
+    row->spacing = 12;
+    row->childForceExpandHeight = true;
+    Button* popup = CreateButton(shell, "PopupButton", "Popup");
+    popup->onClick.AddListener(demo, [] {
+        pcw::PopupDialog::Show(pcw::PopupType::Error, pcw::LanguageTranslator::TranslateByKey("noInternetError"));
+    });
+    Button* toast = CreateButton(shell, "ToastButton", "Toast");
+    toast->onClick.AddListener(demo, [] { pcw::Notifications::SuccessPurchase(); });
+    Button* ad = CreateButton(shell, "AdButton", "Ad");
+    ad->onClick.AddListener(demo, [ctl] {
+        pcw::AdsController::Show(ctl, [ctl](pcw::AdsResultType r) {
+            if (auto* c = ctl.get()) c->Say(r == pcw::AdsResultType::Completed ? "Ad watched" : "Ad closed");
+        });
+    });
+    pcw::CreateLanguageButton(shell);
+    for (const auto& child : shell->children()) {
+        auto* size = child->AddComponent<LayoutElement>();
+        size->preferredWidth = 140;
+        size->flexibleWidth = 1;
+    }
+    pcw::CreateLanguagesController(root);
+    pcw::CreatePrefabsController(root);
+    root->AddComponent<pcw::AdsController>();
 
     AddDemoWorld(scene);
 }
@@ -265,7 +308,8 @@ GameObject* DemoBox(const std::string& name, Vector3 pos, Vector3 size, Color co
 // Between the two panels: a floor, three boxes to drag across it, a camera and a light.
 void AddDemoWorld(engine::Scene&) {
     DemoBox("Floor", {0, -0.05f, 0}, {10, 0.1f, 8}, Color::RGBA8(150, 156, 172));
-    const Color colors[] = {Color::RGBA8(220, 80, 70), Color::RGBA8(70, 150, 220), Color::RGBA8(90, 190, 110)};
+    const Color colors[] = {Color::RGBA8(220, 80, 70), Color::RGBA8(70, 150, 220),
+                            Color::RGBA8(90, 190, 110)};
     for (int i = 0; i < 3; ++i) {
         auto* b = DemoBox("Box" + std::to_string(i), {-1.5f + 1.5f * i, DemoDraggable::kRest, 0}, {1, 1, 1},
                           colors[i]);

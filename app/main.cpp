@@ -55,7 +55,10 @@ int main(int argc, char** argv) {
         engine.SetDevice(std::move(device));
         engine.SetStore(engine::OpenSqliteStore(dataDir / "store.db"));
         pcw::RegisterGame(engine);
-        engine.LoadSceneNow(pcw::kStartScene);
+        if (!engine.LoadSceneNow(options->scene.value_or(pcw::kStartScene))) {
+            std::fprintf(stderr, "pcworkshop: no scene with build index %d\n", options->scene.value_or(pcw::kStartScene));
+            return 2;
+        }
 
         app::ObjectScriptActions actions(engine);
         app::ScriptRunner* runner = script ? &*script : nullptr;

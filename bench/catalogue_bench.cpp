@@ -44,12 +44,12 @@ void BM_ApplyFilterWholeCatalogue(benchmark::State& state) {
                            HWFilterElement(std::string(HWFilter::MEMORYSIZE), "8GB")});
     for (auto _ : state)
         benchmark::DoNotOptimize(FilterWholeCatalogue(filter));
-    state.SetItemsProcessed(state.iterations() *
-                            static_cast<int64_t>(HardWareDB::PCCases.size() + HardWareDB::motherBoards.size() +
-                                                 HardWareDB::cpus.size() + HardWareDB::videoCards.size() +
-                                                 HardWareDB::RAMs.size() + HardWareDB::HDDs.size() +
-                                                 HardWareDB::SSDs.size() + HardWareDB::PowerSupplys.size() +
-                                                 HardWareDB::Coolers.size()));
+    state.SetItemsProcessed(
+        state.iterations() *
+        static_cast<int64_t>(HardWareDB::PCCases.size() + HardWareDB::motherBoards.size() +
+                             HardWareDB::cpus.size() + HardWareDB::videoCards.size() +
+                             HardWareDB::RAMs.size() + HardWareDB::HDDs.size() + HardWareDB::SSDs.size() +
+                             HardWareDB::PowerSupplys.size() + HardWareDB::Coolers.size()));
 }
 BENCHMARK(BM_ApplyFilterWholeCatalogue);
 

@@ -4,24 +4,24 @@
 
 namespace pcw {
 
-const HWCategory HWCategory::NONE("NONE");
-const HWCategory HWCategory::PCCase("PC CASE");
-const HWCategory HWCategory::MB("MOTHERBOARD");
-const HWCategory HWCategory::CPU("CPU");
-const HWCategory HWCategory::RAM("RAM");
-const HWCategory HWCategory::DRIVES("DRIVES");
-const HWCategory HWCategory::VC("VIDEOCARD");
-const HWCategory HWCategory::HDD("HDD");
-const HWCategory HWCategory::SSD("SSD");
-const HWCategory HWCategory::PS("POWER SUPPLY");
-const HWCategory HWCategory::TG("TG");
-const HWCategory HWCategory::OS("OS");
-const HWCategory HWCategory::COOLER("COOLER");
+// Constant-initialised, so code that runs during static initialisation elsewhere finds them filled.
+constinit const HWCategory HWCategory::NONE("NONE");
+constinit const HWCategory HWCategory::PCCase("PC CASE");
+constinit const HWCategory HWCategory::MB("MOTHERBOARD");
+constinit const HWCategory HWCategory::CPU("CPU");
+constinit const HWCategory HWCategory::RAM("RAM");
+constinit const HWCategory HWCategory::DRIVES("DRIVES");
+constinit const HWCategory HWCategory::VC("VIDEOCARD");
+constinit const HWCategory HWCategory::HDD("HDD");
+constinit const HWCategory HWCategory::SSD("SSD");
+constinit const HWCategory HWCategory::PS("POWER SUPPLY");
+constinit const HWCategory HWCategory::TG("TG");
+constinit const HWCategory HWCategory::OS("OS");
+constinit const HWCategory HWCategory::COOLER("COOLER");
 
-// Built on first use, so a caller during static initialisation elsewhere still finds them filled.
 const std::vector<const HWCategory*>& HWCategory::Categories() {
-    static const std::vector<const HWCategory*> list{&PCCase, &MB, &CPU, &RAM, &VC,
-                                                     &HDD,    &SSD, &PS, &TG,  &COOLER};
+    static const std::vector<const HWCategory*> list{&PCCase, &MB,  &CPU, &RAM, &VC,
+                                                     &HDD,    &SSD, &PS,  &TG,  &COOLER};
     return list;
 }
 

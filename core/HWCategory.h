@@ -9,13 +9,16 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pcw {
 
 class HWCategory {
-  public:
+public:
     explicit HWCategory(std::string name) : name(std::move(name)) {}
+    // Lets the static categories be constant-initialised (their names fit the short-string buffer).
+    constexpr explicit HWCategory(const char* name) : name(name) {}
 
     std::string name;
 

@@ -13,6 +13,8 @@
 
 namespace pcw {
 
+struct ItemStack;
+
 struct HWPattern {
     std::string version;
     int32_t bundleCode = 0;
@@ -31,13 +33,13 @@ struct HWPattern {
     std::vector<OSProgrammPattern> osPList;
 
     HWPattern() = default;
-    HWPattern(std::string version, int32_t bundleCode, std::string changes, std::vector<PCCasePattern> pcCaseList,
-              std::vector<MotherBoardPattern> motherBoardList, std::vector<CPUPattern> cpuList,
-              std::vector<VideoCardPattern> videoCardList, std::vector<RAMPattern> ramList,
-              std::vector<HDDPattern> hddList, std::vector<SSDPattern> ssdList,
-              std::vector<PowerSupplyPattern> powerSupplyList, std::vector<CoolerPattern> coolerList,
-              std::vector<ThermalGreasePattern> thermalGreaseList, std::vector<OSPattern> osList,
-              std::vector<OSProgrammPattern> osPList);
+    HWPattern(std::string version, int32_t bundleCode, std::string changes,
+              std::vector<PCCasePattern> pcCaseList, std::vector<MotherBoardPattern> motherBoardList,
+              std::vector<CPUPattern> cpuList, std::vector<VideoCardPattern> videoCardList,
+              std::vector<RAMPattern> ramList, std::vector<HDDPattern> hddList,
+              std::vector<SSDPattern> ssdList, std::vector<PowerSupplyPattern> powerSupplyList,
+              std::vector<CoolerPattern> coolerList, std::vector<ThermalGreasePattern> thermalGreaseList,
+              std::vector<OSPattern> osList, std::vector<OSProgrammPattern> osPList);
 
     PCW_FIELDS(HWPattern, version, bundleCode, changes, pcCaseList, motherBoardList, cpuList, videoCardList,
                ramList, hddList, ssdList, powerSupplyList, coolerList, thermalGreaseList, osList, osPList)
@@ -49,7 +51,7 @@ struct HWPattern {
 
 // The catalogue asset: the document "catalogue" among the game's assets (assets/catalogue.json).
 class HardWareController {
-  public:
+public:
     static constexpr std::string_view kAssetPath = "catalogue";
     // The document's text; none (logged) when the asset is missing.
     static std::optional<std::string> GetJson();
@@ -63,5 +65,10 @@ bool LoadHWDBFromJson(std::string_view json);
 bool LoadHWDBFromFile(const std::filesystem::path& file);
 // The game's own catalogue, from the assets; what the program calls once at start.
 bool LoadHWDBFromAssets();
+
+// A maker's catalogue hardware (player/ItemStack.h): the entries of the ten hardware lists whose
+// manufacturer is exactly this text (letter case counts), in catalogue order, without the Exclusive
+// ones. PCs and software stay empty.
+ItemStack GetItemsStackByManufacturer(std::string_view manufacturer);
 
 } // namespace pcw

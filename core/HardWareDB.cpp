@@ -9,6 +9,7 @@
 #include "core/JSON.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "player/ItemStack.h"
 
 namespace pcw {
 
@@ -74,6 +75,13 @@ bool NotLoaded(std::string_view why) {
     return false;
 }
 
+// Items of one maker in a catalogue list, in catalogue order, without the Exclusive ones.
+template <class T>
+void TakeMakersItems(const std::vector<T>& list, std::string_view maker, std::vector<T>& into) {
+    for (const T& item : list)
+        if (item.manufacturer == maker && item.rarity != Rarity::Exclusive) into.push_back(item);
+}
+
 } // namespace
 
 void LoadHWDB(const HWPattern& pattern) {
@@ -96,9 +104,9 @@ void LoadHWDB(const HWPattern& pattern) {
          << HardWareDB::motherBoards.size() << " motherboards, " << HardWareDB::cpus.size() << " processors, "
          << HardWareDB::videoCards.size() << " video cards, " << HardWareDB::RAMs.size() << " memory sticks, "
          << HardWareDB::HDDs.size() << " hard disks, " << HardWareDB::SSDs.size() << " SSDs, "
-         << HardWareDB::PowerSupplys.size() << " power supplies, " << HardWareDB::Coolers.size() << " coolers, "
-         << HardWareDB::ThermalGreases.size() << " thermal greases, " << HardWareDB::OSs.size()
-         << " operating systems, " << HardWareDB::OSPrograms.size() << " programs";
+         << HardWareDB::PowerSupplys.size() << " power supplies, " << HardWareDB::Coolers.size()
+         << " coolers, " << HardWareDB::ThermalGreases.size() << " thermal greases, "
+         << HardWareDB::OSs.size() << " operating systems, " << HardWareDB::OSPrograms.size() << " programs";
     engine::Log::Write(line.str());
     if (skipped > 0)
         engine::Log::Write(std::string(kTag) + "Skipped " + std::to_string(skipped) +
@@ -115,8 +123,7 @@ bool LoadHWDBFromJson(std::string_view json) {
 
 bool LoadHWDBFromFile(const std::filesystem::path& file) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec))
-        return NotLoaded("no document at " + file.string());
+    if (!std::filesystem::is_regular_file(file, ec)) return NotLoaded("no document at " + file.string());
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
@@ -126,7 +133,8 @@ bool LoadHWDBFromFile(const std::filesystem::path& file) {
 
 bool LoadHWDBFromAssets() {
     std::optional<std::string> json = HardWareController::GetJson();
-    if (!json) return NotLoaded("the asset \"" + std::string(HardWareController::kAssetPath) + "\" is missing");
+    if (!json)
+        return NotLoaded("the asset \"" + std::string(HardWareController::kAssetPath) + "\" is missing");
     return LoadHWDBFromJson(*json);
 }
 
@@ -139,16 +147,33 @@ HWPattern::HWPattern(std::string version, int32_t bundleCode, std::string change
                      std::vector<CPUPattern> cpuList, std::vector<VideoCardPattern> videoCardList,
                      std::vector<RAMPattern> ramList, std::vector<HDDPattern> hddList,
                      std::vector<SSDPattern> ssdList, std::vector<PowerSupplyPattern> powerSupplyList,
-                     std::vector<CoolerPattern> coolerList, std::vector<ThermalGreasePattern> thermalGreaseList,
-                     std::vector<OSPattern> osList, std::vector<OSProgrammPattern> osPList)
+                     std::vector<CoolerPattern> coolerList,
+                     std::vector<ThermalGreasePattern> thermalGreaseList, std::vector<OSPattern> osList,
+                     std::vector<OSProgrammPattern> osPList)
     : version(std::move(version)), bundleCode(bundleCode), changes(std::move(changes)),
-      pcCaseList(std::move(pcCaseList)), motherBoardList(std::move(motherBoardList)), cpuList(std::move(cpuList)),
-      videoCardList(std::move(videoCardList)), ramList(std::move(ramList)), hddList(std::move(hddList)),
-      ssdList(std::move(ssdList)), powerSupplyList(std::move(powerSupplyList)), coolerList(std::move(coolerList)),
-      thermalGreaseList(std::move(thermalGreaseList)), osList(std::move(osList)), osPList(std::move(osPList)) {}
+      pcCaseList(std::move(pcCaseList)), motherBoardList(std::move(motherBoardList)),
+      cpuList(std::move(cpuList)), videoCardList(std::move(videoCardList)), ramList(std::move(ramList)),
+      hddList(std::move(hddList)), ssdList(std::move(ssdList)), powerSupplyList(std::move(powerSupplyList)),
+      coolerList(std::move(coolerList)), thermalGreaseList(std::move(thermalGreaseList)),
+      osList(std::move(osList)), osPList(std::move(osPList)) {}
 
 std::string HWPattern::GetJson() const {
     return JSON::To(*this);
+}
+
+ItemStack GetItemsStackByManufacturer(std::string_view manufacturer) {
+    ItemStack stack;
+    TakeMakersItems(HardWareDB::PCCases, manufacturer, stack.pcCase);
+    TakeMakersItems(HardWareDB::motherBoards, manufacturer, stack.mb);
+    TakeMakersItems(HardWareDB::cpus, manufacturer, stack.cpu);
+    TakeMakersItems(HardWareDB::RAMs, manufacturer, stack.ram);
+    TakeMakersItems(HardWareDB::videoCards, manufacturer, stack.vc);
+    TakeMakersItems(HardWareDB::HDDs, manufacturer, stack.hdd);
+    TakeMakersItems(HardWareDB::SSDs, manufacturer, stack.ssd);
+    TakeMakersItems(HardWareDB::PowerSupplys, manufacturer, stack.ps);
+    TakeMakersItems(HardWareDB::Coolers, manufacturer, stack.cool);
+    TakeMakersItems(HardWareDB::ThermalGreases, manufacturer, stack.tg);
+    return stack;
 }
 
 } // namespace pcw

@@ -1,25 +1,16 @@
 #include "core/RarityColors.h"
 
-#include <cstddef>
+#include "shell/GameController.h"
 
 namespace pcw {
 
-const std::array<engine::Color, 7> RarityColors::rarityColors = {
-    engine::Color::RGBA8(158, 158, 158), // Ancient: grey
-    engine::Color::RGBA8(76, 175, 80),   // Normal: green
-    engine::Color::RGBA8(33, 150, 243),  // Rare: blue
-    engine::Color::RGBA8(156, 39, 176),  // UnReal: purple
-    engine::Color::RGBA8(255, 193, 7),   // Exclusive: gold
-    engine::Color::RGBA8(229, 57, 53),   // Santa: red
-    engine::Color::RGBA8(0, 188, 212),   // Innovation: cyan
-};
+// The table lives with GameController (scene data); these name its authored values.
+const std::array<engine::Color, 7> RarityColors::rarityColors = GameController::kRarityColors;
 
-const engine::Color RarityColors::kFallback = engine::Color::RGBA8(158, 158, 158);
+const engine::Color RarityColors::kFallback = GameController::kDefaultColor;
 
 engine::Color RarityColors::ForRarity(Rarity rarity) {
-    const auto index = static_cast<long long>(rarity);
-    if (index < 0 || index >= static_cast<long long>(rarityColors.size())) return kFallback;
-    return rarityColors[static_cast<std::size_t>(index)];
+    return GameController::RarityColor(rarity);
 }
 
 } // namespace pcw

@@ -1,5 +1,6 @@
 #pragma once
-// The colour of each rarity, as item buttons, cards and PCs show it.
+// The colour of each rarity, as item buttons, cards and PCs show it: the table of the scene's
+// GameController (its authored values when no controller is registered), bounds-checked.
 #include <array>
 
 #include "core/Enums.h"
@@ -8,7 +9,7 @@
 namespace pcw {
 
 class RarityColors {
-  public:
+public:
     RarityColors() = delete;
 
     // Indexed by the Rarity number: Ancient, Normal, Rare, UnReal, Exclusive, Santa, Innovation.

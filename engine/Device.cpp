@@ -214,8 +214,30 @@ bool Device::IsOpenableAddress(std::string_view address) {
     });
 }
 
+std::string Device::AllowLocalPage(const std::filesystem::path& file) {
+    std::error_code ec;
+    std::filesystem::path full = std::filesystem::absolute(file, ec).lexically_normal();
+    if (ec) full = file.lexically_normal();
+    // Percent-encoded, so the address holds no blank or control character.
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string address = "file://";
+    for (unsigned char c : full.string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            address.push_back(static_cast<char>(c));
+        } else {
+            address.push_back('%');
+            address.push_back(kHex[c >> 4]);
+            address.push_back(kHex[c & 15]);
+        }
+    }
+    if (std::find(localPages_.begin(), localPages_.end(), address) == localPages_.end())
+        localPages_.push_back(address);
+    return address;
+}
+
 bool Device::OpenURL(std::string_view address) {
-    if (!IsOpenableAddress(address)) {
+    const bool localPage = std::find(localPages_.begin(), localPages_.end(), address) != localPages_.end();
+    if (!localPage && !IsOpenableAddress(address)) {
         Log::Write("[DEVICE] refused to open \"" + SafeExcerpt(address) +
                    "\": only http and https addresses are opened");
         return false;

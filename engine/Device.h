@@ -111,6 +111,9 @@ class Device {
     UrlMode GetUrlMode() const { return urlMode_; }
     const std::vector<std::string>& OpenedURLs() const { return openedUrls_; }
     static bool IsOpenableAddress(std::string_view address);
+    // A page the game ships (its privacy page) is opened as a file address; only the files
+    // allowed here are, every other address keeps the http/https rule. Returns the address.
+    std::string AllowLocalPage(const std::filesystem::path& file);
 
     // --data-dir, else $XDG_DATA_HOME/pcworkshop, else ~/.local/share/pcworkshop. The folder
     // is made the first time it is asked for; a failure is logged and the path still returned.
@@ -128,6 +131,7 @@ class Device {
     bool internetReachable_ = true;
     UrlMode urlMode_ = UrlMode::Desktop;
     std::vector<std::string> openedUrls_;
+    std::vector<std::string> localPages_;
     std::filesystem::path dataFolder_;
     bool dataFolderMade_ = false;
     bool dataFolderReported_ = false;

@@ -14,21 +14,30 @@ struct Named {
 };
 
 constexpr std::array kNames{
-    Named{"escape", KeyCode::Escape},       Named{"return", KeyCode::Return},
-    Named{"backspace", KeyCode::Backspace}, Named{"delete", KeyCode::Delete},
-    Named{"tab", KeyCode::Tab},             Named{"space", KeyCode::Space},
-    Named{"left", KeyCode::Left},           Named{"right", KeyCode::Right},
-    Named{"up", KeyCode::Up},               Named{"down", KeyCode::Down},
-    Named{"home", KeyCode::Home},           Named{"end", KeyCode::End},
-    Named{"leftshift", KeyCode::LeftShift}, Named{"rightshift", KeyCode::RightShift},
-    Named{"leftcontrol", KeyCode::LeftControl}, Named{"rightcontrol", KeyCode::RightControl},
+    Named{"escape", KeyCode::Escape},
+    Named{"return", KeyCode::Return},
+    Named{"backspace", KeyCode::Backspace},
+    Named{"delete", KeyCode::Delete},
+    Named{"tab", KeyCode::Tab},
+    Named{"space", KeyCode::Space},
+    Named{"left", KeyCode::Left},
+    Named{"right", KeyCode::Right},
+    Named{"up", KeyCode::Up},
+    Named{"down", KeyCode::Down},
+    Named{"home", KeyCode::Home},
+    Named{"end", KeyCode::End},
+    Named{"leftshift", KeyCode::LeftShift},
+    Named{"rightshift", KeyCode::RightShift},
+    Named{"leftcontrol", KeyCode::LeftControl},
+    Named{"rightcontrol", KeyCode::RightControl},
 };
 
 } // namespace
 
 KeyCode KeyFromName(std::string_view raw) {
     std::string name(raw);
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (name == "back") return KeyCode::Escape;
     if (name == "enter") return KeyCode::Return;
     for (const auto& n : kNames)
@@ -51,10 +60,12 @@ KeyCode KeyFromName(std::string_view raw) {
 std::string_view KeyName(KeyCode key) {
     for (const auto& n : kNames)
         if (n.key == key) return n.name;
-    static const std::string_view letters[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m",
-                                               "n", "o", "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z"};
+    static const std::string_view letters[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i",
+                                               "j", "k", "l", "m", "n", "o", "p", "q", "r",
+                                               "s", "t", "u", "v", "w", "x", "y", "z"};
     static const std::string_view digits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
-    static const std::string_view fkeys[] = {"f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9", "f10", "f11", "f12"};
+    static const std::string_view fkeys[] = {"f1", "f2", "f3", "f4",  "f5",  "f6",
+                                             "f7", "f8", "f9", "f10", "f11", "f12"};
     int k = static_cast<int>(key);
     if (k >= static_cast<int>(KeyCode::A) && k <= static_cast<int>(KeyCode::Z))
         return letters[k - static_cast<int>(KeyCode::A)];
@@ -86,7 +97,8 @@ void InputSystem::OnInput(Engine& engine) {
     auto events = std::move(queue_);
     queue_.clear();
     if (auto* ui = UISystem::Find(engine)) ui->RebuildLayouts(engine);
-    for (const auto& ev : events) Dispatch(engine, ev);
+    for (const auto& ev : events)
+        Dispatch(engine, ev);
 }
 
 void InputSystem::ToWorld(WorldPointerEvent::Phase phase, float x, float y) {
@@ -104,8 +116,10 @@ void InputSystem::Dispatch(Engine& engine, const InputEvent& ev) {
         pointerX_ = ev.x;
         pointerY_ = ev.y;
         if (pointerHeld_) { // a lost release: end the old press first
-            if (worldCapture_) ToWorld(P::Up, ev.x, ev.y);
-            else if (ui) ui->PointerUp(engine, ev.x, ev.y);
+            if (worldCapture_)
+                ToWorld(P::Up, ev.x, ev.y);
+            else if (ui)
+                ui->PointerUp(engine, ev.x, ev.y);
             worldCapture_ = false;
         }
         pointerHeld_ = true;

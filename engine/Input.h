@@ -33,9 +33,11 @@ enum class KeyCode {
     RightShift,
     LeftControl,
     RightControl,
+    // clang-format off
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
     Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    // clang-format on
 };
 
 // "escape" (also "back"), "enter"/"return", "backspace", "a", "7", "f1" ...; None when unknown.
@@ -45,10 +47,10 @@ std::string_view KeyName(KeyCode key);
 struct InputEvent {
     enum class Kind { PointerDown, PointerMove, PointerUp, Wheel, KeyDown, KeyUp, Text };
     Kind kind = Kind::PointerMove;
-    float x = 0, y = 0;  // pointer kinds and Wheel: screen pixels, top-left origin
-    float wheel = 0;     // Wheel: notches, positive away from the user (scrolls up)
+    float x = 0, y = 0; // pointer kinds and Wheel: screen pixels, top-left origin
+    float wheel = 0;    // Wheel: notches, positive away from the user (scrolls up)
     KeyCode key = KeyCode::None;
-    std::string text;    // Text: UTF-8 typed text
+    std::string text; // Text: UTF-8 typed text
 };
 
 // What reaches the 3D world when the UI does not take the pointer.
@@ -68,10 +70,14 @@ public:
     void PointerDown(float x, float y) { Queue({InputEvent::Kind::PointerDown, x, y, 0, KeyCode::None, {}}); }
     void PointerMove(float x, float y) { Queue({InputEvent::Kind::PointerMove, x, y, 0, KeyCode::None, {}}); }
     void PointerUp(float x, float y) { Queue({InputEvent::Kind::PointerUp, x, y, 0, KeyCode::None, {}}); }
-    void Wheel(float x, float y, float notches) { Queue({InputEvent::Kind::Wheel, x, y, notches, KeyCode::None, {}}); }
+    void Wheel(float x, float y, float notches) {
+        Queue({InputEvent::Kind::Wheel, x, y, notches, KeyCode::None, {}});
+    }
     void KeyDown(KeyCode k) { Queue({InputEvent::Kind::KeyDown, 0, 0, 0, k, {}}); }
     void KeyUp(KeyCode k) { Queue({InputEvent::Kind::KeyUp, 0, 0, 0, k, {}}); }
-    void TextInput(std::string text) { Queue({InputEvent::Kind::Text, 0, 0, 0, KeyCode::None, std::move(text)}); }
+    void TextInput(std::string text) {
+        Queue({InputEvent::Kind::Text, 0, 0, 0, KeyCode::None, std::move(text)});
+    }
     size_t pendingEvents() const { return queue_.size(); }
 
     // --- state of this frame ---

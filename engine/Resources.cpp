@@ -18,14 +18,16 @@ namespace {
 
 std::string Lower(std::string_view s) {
     std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
 
 std::string Normalize(std::string_view path) {
     std::string p(path);
     std::replace(p.begin(), p.end(), '\\', '/');
-    while (!p.empty() && p.front() == '/') p.erase(p.begin());
+    while (!p.empty() && p.front() == '/')
+        p.erase(p.begin());
     return p;
 }
 
@@ -37,7 +39,7 @@ struct State {
     // Lower-case relative path (with extension) -> file.
     std::unordered_map<std::string, std::filesystem::path> byPath;
     std::unordered_map<std::string, std::string> texts; // by file
-    std::set<std::string> reported;                      // missing paths already logged
+    std::set<std::string> reported;                     // missing paths already logged
 };
 
 State& S() {
@@ -81,6 +83,10 @@ std::optional<std::filesystem::path> ResolveLocked(State& s, std::string_view ra
                                                    const std::vector<std::string>& extensions) {
     std::string path = Normalize(rawPath);
     if (path.empty()) return std::nullopt;
+    // Assets stay inside their folder.
+    if (path == ".." || path.starts_with("../") || path.find("/../") != std::string::npos ||
+        path.ends_with("/.."))
+        return std::nullopt;
     const auto& root = RootLocked(s);
     std::error_code ec;
     // The exact spelling first: no index needed for the usual case.
@@ -201,12 +207,24 @@ Color PlaceholderColor(std::string_view path) {
     float x = 1.0f - std::abs(std::fmod(hue, 2.0f) - 1.0f);
     float r = 0, g = 0, b = 0;
     switch (static_cast<int>(hue)) {
-    case 0: r = 1, g = x; break;
-    case 1: r = x, g = 1; break;
-    case 2: g = 1, b = x; break;
-    case 3: g = x, b = 1; break;
-    case 4: r = x, b = 1; break;
-    default: r = 1, b = x; break;
+    case 0:
+        r = 1, g = x;
+        break;
+    case 1:
+        r = x, g = 1;
+        break;
+    case 2:
+        g = 1, b = x;
+        break;
+    case 3:
+        g = x, b = 1;
+        break;
+    case 4:
+        r = x, b = 1;
+        break;
+    default:
+        r = 1, b = x;
+        break;
     }
     auto soften = [](float c) { return 0.45f + 0.4f * c; };
     return {soften(r), soften(g), soften(b), 1.0f};

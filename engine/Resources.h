@@ -17,8 +17,8 @@ struct Sprite {
     std::string path;           // as asked for; empty: no sprite
     std::filesystem::path file; // the file found; empty for a placeholder
     bool placeholder = false;
-    Color placeholderColor;     // placeholder: a colour derived from the path
-    std::string label;          // placeholder: a short label from the file name
+    Color placeholderColor; // placeholder: a colour derived from the path
+    std::string label;      // placeholder: a short label from the file name
 
     bool empty() const { return path.empty(); }
     bool operator==(const Sprite& o) const { return path == o.path && file == o.file; }

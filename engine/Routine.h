@@ -8,6 +8,10 @@
 //       co_await Other();          // a routine can await another routine
 //   }
 //   behaviour->StartRoutine(Blink(obj));
+//
+// GCC 12 destroys a temporary that a co_await expression builds twice. When a predicate
+// captures anything with a destructor (a shared_ptr, a Request, a string), name the
+// awaitable first:  engine::WaitUntil w([state] { return state->done; }); co_await w;
 #include <coroutine>
 #include <functional>
 #include <memory>

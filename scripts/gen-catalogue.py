@@ -585,13 +585,10 @@ def build_boards():
         p = dict(ram=c["ram"], freq=c["freq"], mem=c["mem"], cpu=c["cpu"], mb="MBP_24",
                  purpose=t.get("purpose", c.get("purpose", "Games")), slots=t["ram"], pcie=t["pcie"],
                  sata=t["sata"], m2=min(t["m2"], c["m2"]), sli=t["sli"], raid=t["raid"])
-        # Names in extra that match the table keys override them.
-        renames = {"ram": "ram"}
+        # A row's extra overrides the chipset and class; "ram" is the memory type, or the slot count
+        # when it is a number.
         for k, v in extra.items():
-            if k == "ram" and isinstance(v, int):
-                p["slots"] = v
-            else:
-                p[renames.get(k, k)] = v
+            p["slots" if k == "ram" and isinstance(v, int) else k] = v
         if tier == "entry" and p["cpu"] == "CPUP_8" and "cpu" not in extra:
             p["cpu"] = "CPUP_4_4"
         if ff == "FF_MINI_ITX":

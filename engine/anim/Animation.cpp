@@ -17,7 +17,8 @@ std::array<float, 3> AnimationTrack::Sample(float t) const {
     if (keys.empty()) return {0, 0, 0};
     if (t <= keys.front().time) return keys.front().value;
     if (t >= keys.back().time) return keys.back().value;
-    auto it = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Keyframe& k) { return v < k.time; });
+    auto it =
+        std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Keyframe& k) { return v < k.time; });
     const Keyframe& b = *it;
     const Keyframe& a = *(it - 1);
     float span = b.time - a.time;
@@ -25,7 +26,8 @@ std::array<float, 3> AnimationTrack::Sample(float t) const {
     if (a.toNext == Interpolation::Constant || property == AnimProperty::Active) return a.value;
     if (a.toNext == Interpolation::Smooth) s = s * s * (3 - 2 * s);
     std::array<float, 3> out;
-    for (size_t i = 0; i < 3; ++i) out[i] = a.value[i] + (b.value[i] - a.value[i]) * s;
+    for (size_t i = 0; i < 3; ++i)
+        out[i] = a.value[i] + (b.value[i] - a.value[i]) * s;
     return out;
 }
 
@@ -34,7 +36,8 @@ AnimationClip& AnimationClip::Add(AnimProperty property, std::vector<Keyframe> k
     t.property = property;
     t.path = std::move(path);
     t.keys = std::move(keys);
-    std::stable_sort(t.keys.begin(), t.keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    std::stable_sort(t.keys.begin(), t.keys.end(),
+                     [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
     tracks.push_back(std::move(t));
     return *this;
 }
@@ -124,7 +127,9 @@ void Animation::Stop(const std::string& name) {
     }
 }
 
-bool Animation::IsPlaying(const std::string& name) const { return playing_ && playing_->name == name; }
+bool Animation::IsPlaying(const std::string& name) const {
+    return playing_ && playing_->name == name;
+}
 
 const std::string& Animation::currentClip() const {
     static const std::string none;
@@ -232,16 +237,21 @@ void Animation::Apply(const AnimationTrack& track, float t) {
     case AnimProperty::AnchoredPosition:
         if (rt) rt->anchoredPosition = {v[0], v[1]};
         break;
-    case AnimProperty::LocalPosition: target->transform.localPosition = {v[0], v[1], v[2]}; break;
+    case AnimProperty::LocalPosition:
+        target->transform.localPosition = {v[0], v[1], v[2]};
+        break;
     case AnimProperty::Rotation:
         if (rt)
             rt->rotation = v[2];
         else
             target->transform.SetLocalEulerAngles({v[0], v[1], v[2]});
         break;
-    case AnimProperty::Active: target->SetActive(v[0] >= 0.5f); break;
+    case AnimProperty::Active:
+        target->SetActive(v[0] >= 0.5f);
+        break;
     case AnimProperty::Custom:
-        if (auto* set = AnimationSystem::Of(Engine::Current()).clips().Property(track.custom)) (*set)(*target, v);
+        if (auto* set = AnimationSystem::Of(Engine::Current()).clips().Property(track.custom))
+            (*set)(*target, v);
         break;
     }
 }
@@ -271,8 +281,8 @@ void Animation::Fire(const AnimationEvent& ev) {
         if (Behaviour* b = r.get())
             if (dynamic_cast<AnimationEventReceiver*>(b)->OnAnimationEvent(ev)) handled = true;
     if (!handled)
-        Log::Write("[ANIMATION] Nothing handles event '" + ev.function + "' of clip '" + currentClip() + "' on " +
-                   o->Path());
+        Log::Write("[ANIMATION] Nothing handles event '" + ev.function + "' of clip '" + currentClip() +
+                   "' on " + o->Path());
 }
 
 // ---------------------------------------------------------------- system
@@ -324,7 +334,8 @@ AnimationClip MakeHideClip(const std::string& name, float length, const std::str
     return c;
 }
 
-void RegisterPanelClips(AnimationClips& clips, const std::string& panelName, float showLength, float hideLength) {
+void RegisterPanelClips(AnimationClips& clips, const std::string& panelName, float showLength,
+                        float hideLength) {
     clips.Register(MakeShowClip(panelName + "Show", showLength));
     clips.Register(MakeHideClip(panelName + "Hide", hideLength));
 }

@@ -38,7 +38,7 @@ struct Keyframe {
 struct AnimationTrack {
     std::string path; // below the animated object; empty: the object itself
     AnimProperty property = AnimProperty::Alpha;
-    std::string custom; // Custom: the property's name
+    std::string custom;         // Custom: the property's name
     std::vector<Keyframe> keys; // by time
     std::array<float, 3> Sample(float t) const;
 };
@@ -54,6 +54,10 @@ struct AnimationEvent {
 enum class WrapMode { Once, Loop, ClampForever };
 
 struct AnimationClip {
+    AnimationClip() = default;
+    AnimationClip(std::string clipName, float clipLength, WrapMode wrap = WrapMode::Once)
+        : name(std::move(clipName)), length(clipLength), wrapMode(wrap) {}
+
     std::string name;
     float length = 0;
     WrapMode wrapMode = WrapMode::Once;
@@ -74,7 +78,9 @@ public:
     size_t size() const { return clips_.size(); }
 
     using PropertySetter = std::function<void(GameObject&, const std::array<float, 3>&)>;
-    void RegisterProperty(const std::string& name, PropertySetter setter) { properties_[name] = std::move(setter); }
+    void RegisterProperty(const std::string& name, PropertySetter setter) {
+        properties_[name] = std::move(setter);
+    }
     const PropertySetter* Property(const std::string& name) const;
 
 private:
@@ -160,7 +166,9 @@ private:
 };
 
 // The current engine's clip library.
-inline AnimationClips& Clips() { return AnimationSystem::Of(Engine::Current()).clips(); }
+inline AnimationClips& Clips() {
+    return AnimationSystem::Of(Engine::Current()).clips();
+}
 
 // A panel's usual clips: "show" fades in from 0 and grows from 0.9 to full size; "hide" fades
 // out and shrinks, then calls the event (by default "DestroyMySelf") at its last frame.

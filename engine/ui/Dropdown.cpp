@@ -13,7 +13,8 @@ void Dropdown::SetOptions(std::vector<OptionData> options) {
 }
 
 void Dropdown::AddOptions(const std::vector<std::string>& texts) {
-    for (const auto& t : texts) options_.push_back({t, {}});
+    for (const auto& t : texts)
+        options_.push_back({t, {}});
     RefreshShownValue();
 }
 
@@ -36,8 +37,9 @@ void Dropdown::Set(int v, bool notify) {
 
 void Dropdown::RefreshShownValue() {
     if (Text* t = captionText.get())
-        t->text = value_ >= 0 && value_ < static_cast<int>(options_.size()) ? options_[static_cast<size_t>(value_)].text
-                                                                           : "";
+        t->text = value_ >= 0 && value_ < static_cast<int>(options_.size())
+                      ? options_[static_cast<size_t>(value_)].text
+                      : "";
 }
 
 GameObject* Dropdown::itemObject(int index) const {
@@ -73,7 +75,12 @@ void Dropdown::Show() {
     int visible = std::clamp(static_cast<int>(options_.size()), 1, std::max(1, maxVisibleItems));
     ScrollRect* scroll = CreateScrollView(root, "Dropdown List");
     GameObject* list = scroll->gameObject();
-    RectTransform::Of(list)->Place({0, 0}, {0, 1}, {at.x, at.y}, {at.w, itemHeight * static_cast<float>(visible)});
+    float listH = itemHeight * static_cast<float>(visible);
+    // Below the dropdown, or above it when the screen ends first.
+    if (at.y - listH >= 0)
+        RectTransform::Of(list)->Place({0, 0}, {0, 1}, {at.x, at.y}, {at.w, listH});
+    else
+        RectTransform::Of(list)->Place({0, 0}, {0, 0}, {at.x, at.y + at.h}, {at.w, listH});
     AddImage(list, ui_style::kPanel)->cornerRadius = 4;
     list_ = Ref<GameObject>(list);
 
@@ -84,8 +91,10 @@ void Dropdown::Show() {
                                     static_cast<int>(i) == value_ ? ui_style::kField : ui_style::kPanel,
                                     ui_style::kTextDark);
         item->gameObject()->AddComponent<LayoutElement>()->preferredHeight = itemHeight;
-        if (auto* label = item->gameObject()->Find("Text"))
+        if (auto* label = item->gameObject()->Find("Text")) {
+            RectTransform::Of(label)->Stretch(16, 0, 16, 0);
             if (auto* t = label->GetComponent<Text>()) t->alignment = TextAnchor::MiddleLeft;
+        }
         int index = static_cast<int>(i);
         item->onClick.AddListener(this, [self, index] {
             Dropdown* d = self.get();

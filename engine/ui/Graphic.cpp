@@ -40,11 +40,20 @@ bool ParseColorValue(std::string_view v, Color& out) {
         auto one = [&](size_t i) { return static_cast<float>(d[i] * 17) / 255.f; };
         auto two = [&](size_t i) { return static_cast<float>(d[i] * 16 + d[i + 1]) / 255.f; };
         switch (v.size()) {
-        case 3: out = {one(0), one(1), one(2), 1}; return true;
-        case 4: out = {one(0), one(1), one(2), one(3)}; return true;
-        case 6: out = {two(0), two(2), two(4), 1}; return true;
-        case 8: out = {two(0), two(2), two(4), two(6)}; return true;
-        default: return false;
+        case 3:
+            out = {one(0), one(1), one(2), 1};
+            return true;
+        case 4:
+            out = {one(0), one(1), one(2), one(3)};
+            return true;
+        case 6:
+            out = {two(0), two(2), two(4), 1};
+            return true;
+        case 8:
+            out = {two(0), two(2), two(4), two(6)};
+            return true;
+        default:
+            return false;
         }
     }
     struct Named {
@@ -52,20 +61,21 @@ bool ParseColorValue(std::string_view v, Color& out) {
         Color c;
     };
     static const Named names[] = {
-        {"black", Color::RGBA8(0, 0, 0)},         {"white", Color::RGBA8(255, 255, 255)},
-        {"red", Color::RGBA8(255, 0, 0)},         {"green", Color::RGBA8(0, 128, 0)},
-        {"lime", Color::RGBA8(0, 255, 0)},        {"blue", Color::RGBA8(0, 0, 255)},
-        {"yellow", Color::RGBA8(255, 255, 0)},    {"cyan", Color::RGBA8(0, 255, 255)},
-        {"aqua", Color::RGBA8(0, 255, 255)},      {"magenta", Color::RGBA8(255, 0, 255)},
-        {"grey", Color::RGBA8(128, 128, 128)},    {"gray", Color::RGBA8(128, 128, 128)},
-        {"orange", Color::RGBA8(255, 165, 0)},    {"purple", Color::RGBA8(128, 0, 128)},
-        {"brown", Color::RGBA8(165, 42, 42)},     {"navy", Color::RGBA8(0, 0, 128)},
-        {"teal", Color::RGBA8(0, 128, 128)},      {"silver", Color::RGBA8(192, 192, 192)},
-        {"maroon", Color::RGBA8(128, 0, 0)},      {"olive", Color::RGBA8(128, 128, 0)},
-        {"darkblue", Color::RGBA8(0, 0, 160)},    {"lightblue", Color::RGBA8(173, 216, 230)},
+        {"black", Color::RGBA8(0, 0, 0)},      {"white", Color::RGBA8(255, 255, 255)},
+        {"red", Color::RGBA8(255, 0, 0)},      {"green", Color::RGBA8(0, 128, 0)},
+        {"lime", Color::RGBA8(0, 255, 0)},     {"blue", Color::RGBA8(0, 0, 255)},
+        {"yellow", Color::RGBA8(255, 255, 0)}, {"cyan", Color::RGBA8(0, 255, 255)},
+        {"aqua", Color::RGBA8(0, 255, 255)},   {"magenta", Color::RGBA8(255, 0, 255)},
+        {"grey", Color::RGBA8(128, 128, 128)}, {"gray", Color::RGBA8(128, 128, 128)},
+        {"orange", Color::RGBA8(255, 165, 0)}, {"purple", Color::RGBA8(128, 0, 128)},
+        {"brown", Color::RGBA8(165, 42, 42)},  {"navy", Color::RGBA8(0, 0, 128)},
+        {"teal", Color::RGBA8(0, 128, 128)},   {"silver", Color::RGBA8(192, 192, 192)},
+        {"maroon", Color::RGBA8(128, 0, 0)},   {"olive", Color::RGBA8(128, 128, 0)},
+        {"darkblue", Color::RGBA8(0, 0, 160)}, {"lightblue", Color::RGBA8(173, 216, 230)},
     };
     std::string lower(v);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     for (const auto& n : names)
         if (lower == n.name) {
             out = n.c;
@@ -146,7 +156,8 @@ std::vector<TextSpan> ParseRichText(std::string_view text, Color base, bool bold
 
 std::string StripRichText(std::string_view text) {
     std::string out;
-    for (const auto& s : ParseRichText(text, Color{}, false)) out += s.text;
+    for (const auto& s : ParseRichText(text, Color{}, false))
+        out += s.text;
     return out;
 }
 
@@ -185,7 +196,8 @@ void Image::Draw(const Rect& screen, float alpha, float canvasScale, DrawList& o
         label.kind = DrawCommand::Kind::Text;
         label.text = sprite.label;
         label.fontSize = std::clamp(r.h * 0.22f, 8.f, 16.f);
-        label.rect = {r.x, r.y + (r.h - label.fontSize * kLineHeight) * 0.5f, r.w, label.fontSize * kLineHeight};
+        label.rect = {r.x, r.y + (r.h - label.fontSize * kLineHeight) * 0.5f, r.w,
+                      label.fontSize * kLineHeight};
         label.align = TextAlign::Center;
         label.wrap = false;
         label.color = Color::RGBA8(30, 30, 30).WithAlpha(c.a);
@@ -214,7 +226,9 @@ void RawImage::Draw(const Rect& screen, float alpha, float canvasScale, DrawList
 
 // ---------------------------------------------------------------- Text
 
-std::string Text::PlainText() const { return richText ? StripRichText(text) : text; }
+std::string Text::PlainText() const {
+    return richText ? StripRichText(text) : text;
+}
 
 Vec2 Text::PreferredSize(float maxWidth) const {
     std::string plain = PlainText();

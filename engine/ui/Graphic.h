@@ -13,7 +13,9 @@
 
 namespace engine {
 
-inline Color operator*(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+inline Color operator*(const Color& a, const Color& b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 class Graphic : public Behaviour {
 public:
@@ -37,8 +39,8 @@ class Image : public Graphic {
 public:
     enum class FillMethod { Horizontal, Vertical };
 
-    Sprite sprite;          // empty: a flat rectangle in the colour
-    float fillAmount = 1;   // 0..1, cut from the fill origin
+    Sprite sprite;        // empty: a flat rectangle in the colour
+    float fillAmount = 1; // 0..1, cut from the fill origin
     FillMethod fillMethod = FillMethod::Horizontal;
     float cornerRadius = 6; // canvas units, for a flat rectangle
 

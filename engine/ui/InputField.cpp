@@ -38,11 +38,14 @@ bool InputField::Accepts(const std::string& before, const std::string& ch) const
     bool digit = ch.size() == 1 && std::isdigit(c);
     switch (contentType) {
     case ContentType::Standard:
-    case ContentType::Password: return true;
-    case ContentType::IntegerNumber: return digit || (ch == "-" && before.empty());
+    case ContentType::Password:
+        return true;
+    case ContentType::IntegerNumber:
+        return digit || (ch == "-" && before.empty());
     case ContentType::DecimalNumber:
         return digit || (ch == "-" && before.empty()) || (ch == "." && before.find('.') == std::string::npos);
-    case ContentType::Alphanumeric: return ch.size() == 1 && std::isalnum(c);
+    case ContentType::Alphanumeric:
+        return ch.size() == 1 && std::isalnum(c);
     }
     return false;
 }
@@ -107,7 +110,9 @@ void InputField::DeactivateInputField() {
     onEndEdit.Invoke(value);
 }
 
-void InputField::OnPointerClick(const PointerEventData&) { ActivateInputField(); }
+void InputField::OnPointerClick(const PointerEventData&) {
+    ActivateInputField();
+}
 
 void InputField::OnDisable() {
     Selectable::OnDisable();

@@ -6,15 +6,13 @@
 
 #include "engine/Engine.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UIKinds.h"
 
 namespace engine {
 namespace {
 
 template <class T> T* Enabled(const GameObject* o) {
-    for (const auto& b : o->behaviours())
-        if (b->enabled())
-            if (auto* t = dynamic_cast<T*>(b.get()); t && b->IsAlive()) return t;
-    return nullptr;
+    return FindUI<T>(o);
 }
 
 // The children a group lays out: active, with a rectangle, not opted out.
@@ -92,7 +90,8 @@ Vec2 HorizontalOrVerticalLayoutGroup::PreferredSize(const GameObject* self, Vec2
     if (children.size() > 1) along += spacing * static_cast<float>(children.size() - 1);
     float padAlong = vertical_ ? padding.top + padding.bottom : padding.left + padding.right;
     float padAcross = vertical_ ? padding.left + padding.right : padding.top + padding.bottom;
-    return vertical_ ? Vec2{across + padAcross, along + padAlong} : Vec2{along + padAlong, across + padAcross};
+    return vertical_ ? Vec2{across + padAcross, along + padAlong}
+                     : Vec2{along + padAlong, across + padAcross};
 }
 
 void HorizontalOrVerticalLayoutGroup::Place(GameObject* self, Vec2 size) const {
@@ -162,7 +161,8 @@ void GridLayoutGroup::GridShape(int count, float width, int& columns, int& rows)
     } else {
         float inner = width - padding.left - padding.right;
         float step = cellSize.x + spacing.x;
-        if (step > 0) columns = std::max(1, static_cast<int>(std::floor((inner + spacing.x + 0.001f) / step)));
+        if (step > 0)
+            columns = std::max(1, static_cast<int>(std::floor((inner + spacing.x + 0.001f) / step)));
     }
     rows = count == 0 ? 0 : (count + columns - 1) / columns;
 }
@@ -196,7 +196,8 @@ void GridLayoutGroup::Place(GameObject* self, Vec2 size) const {
     float y0 = padding.top + (innerH - gridH) * AnchorY(childAlignment);
     for (int i = 0; i < n; ++i) {
         int col = i % cols, row = i / cols;
-        SetChildRect(children[static_cast<size_t>(i)], x0 + static_cast<float>(col) * (cellSize.x + spacing.x),
+        SetChildRect(children[static_cast<size_t>(i)],
+                     x0 + static_cast<float>(col) * (cellSize.x + spacing.x),
                      y0 + static_cast<float>(row) * (cellSize.y + spacing.y), cellSize.x, cellSize.y);
     }
 }
@@ -222,10 +223,11 @@ void LayoutRebuilder::RebuildTree(GameObject* o, Vec2 parentSize) {
         size = {r.w, r.h};
         // A root canvas is the screen, whatever its own fields say.
         if (!o->parent())
-            if (auto* canvas = o->GetComponent<Canvas>()) size = canvas->size();
+            if (auto* canvas = FindUI<Canvas>(o, false)) size = canvas->size();
         if (auto* g = Enabled<LayoutGroup>(o)) g->Place(o, size);
     }
-    for (size_t i = 0; i < o->children().size(); ++i) RebuildTree(o->children()[i].get(), size);
+    for (size_t i = 0; i < o->children().size(); ++i)
+        RebuildTree(o->children()[i].get(), size);
 }
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rt) {

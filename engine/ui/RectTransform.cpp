@@ -4,9 +4,14 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/ui/UIKinds.h"
 #include "engine/ui/UISystem.h"
 
 namespace engine {
+
+RectTransform* RectTransform::Of(const GameObject* o) {
+    return FindUI<RectTransform>(o, false);
+}
 
 CanvasRect RectTransform::LocalRectIn(Vec2 parentSize) const {
     Vec2 amin = anchorMin * parentSize;
@@ -27,9 +32,10 @@ namespace {
 // Walks from the root canvas down to o: o's mapping into canvas space and its size.
 bool Resolve(const GameObject* o, Mapping& m, Vec2& size, Canvas** canvasOut) {
     std::vector<const GameObject*> chain;
-    for (const GameObject* p = o; p; p = p->parent()) chain.push_back(p);
+    for (const GameObject* p = o; p; p = p->parent())
+        chain.push_back(p);
     const GameObject* root = chain.back();
-    Canvas* canvas = root->GetComponent<Canvas>();
+    Canvas* canvas = FindUI<Canvas>(root, false);
     if (canvasOut) *canvasOut = canvas;
     m = Mapping{};
     size = canvas ? canvas->size() : Vec2{};
@@ -82,8 +88,9 @@ Vec2 RectTransform::size() const {
 Canvas* RectTransform::canvas() const {
     if (!gameObject()) return nullptr;
     const GameObject* o = gameObject();
-    while (o->parent()) o = o->parent();
-    return o->GetComponent<Canvas>();
+    while (o->parent())
+        o = o->parent();
+    return FindUI<Canvas>(o, false);
 }
 
 void RectTransform::Stretch(float left, float bottom, float right, float top) {
@@ -141,7 +148,8 @@ Vec2 Canvas::size() const {
 
 Mapping Canvas::ToScreen() const {
     float s = scaleFactor();
-    float h = Engine::HasCurrent() ? static_cast<float>(Engine::Current().screenHeight()) : referenceResolution.y;
+    float h =
+        Engine::HasCurrent() ? static_cast<float>(Engine::Current().screenHeight()) : referenceResolution.y;
     return {{s, -s}, {0, h}};
 }
 

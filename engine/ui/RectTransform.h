@@ -54,8 +54,12 @@ enum class TextAnchor {
     LowerRight,
 };
 // 0, 0.5 or 1 across (left to right) and down (top to bottom).
-inline float AnchorX(TextAnchor a) { return static_cast<float>(static_cast<int>(a) % 3) * 0.5f; }
-inline float AnchorY(TextAnchor a) { return static_cast<float>(static_cast<int>(a) / 3) * 0.5f; }
+inline float AnchorX(TextAnchor a) {
+    return static_cast<float>(static_cast<int>(a) % 3) * 0.5f;
+}
+inline float AnchorY(TextAnchor a) {
+    return static_cast<float>(static_cast<int>(a) / 3) * 0.5f;
+}
 
 class RectTransform : public Behaviour {
 public:
@@ -83,10 +87,10 @@ public:
 
     // Shorthands for builders.
     void Stretch(float left = 0, float bottom = 0, float right = 0, float top = 0); // fill parent with insets
-    void Place(Vec2 anchor, Vec2 pivotAt, Vec2 position, Vec2 size);                  // fixed size at an anchor
+    void Place(Vec2 anchor, Vec2 pivotAt, Vec2 position, Vec2 size);                // fixed size at an anchor
     void SetSizeWithCurrentAnchors(bool horizontal, float size, Vec2 parentSize);
 
-    static RectTransform* Of(const GameObject* o) { return o ? o->GetComponent<RectTransform>() : nullptr; }
+    static RectTransform* Of(const GameObject* o);
 };
 
 // The root of a UI tree. Scales the reference resolution to the screen, matching width and

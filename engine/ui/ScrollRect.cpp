@@ -7,8 +7,12 @@
 
 namespace engine {
 namespace {
-float Lo(const CanvasRect& r, int axis) { return axis == 0 ? r.x : r.y; }
-float Len(const CanvasRect& r, int axis) { return axis == 0 ? r.w : r.h; }
+float Lo(const CanvasRect& r, int axis) {
+    return axis == 0 ? r.x : r.y;
+}
+float Len(const CanvasRect& r, int axis) {
+    return axis == 0 ? r.w : r.h;
+}
 } // namespace
 
 RectTransform* ScrollRect::viewRect() const {
@@ -34,8 +38,12 @@ float ScrollRect::Normalized(int axis) const {
     return offset / hidden;
 }
 
-float ScrollRect::horizontalNormalizedPosition() const { return Normalized(0); }
-float ScrollRect::verticalNormalizedPosition() const { return Normalized(1); }
+float ScrollRect::horizontalNormalizedPosition() const {
+    return Normalized(0);
+}
+float ScrollRect::verticalNormalizedPosition() const {
+    return Normalized(1);
+}
 
 void ScrollRect::SetNormalizedPosition(Vec2 p) {
     SetAxis(0, p.x);

@@ -4,17 +4,22 @@
 #include <cmath>
 
 #include "engine/Engine.h"
+#include "engine/ui/UIKinds.h"
 
 namespace engine {
 namespace {
-double Now() { return Engine::HasCurrent() ? Engine::Current().time().time : 0; }
-float Saturate(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+double Now() {
+    return Engine::HasCurrent() ? Engine::Current().time().time : 0;
+}
+float Saturate(float v) {
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
 } // namespace
 
 bool Selectable::IsInteractable() const {
     if (!interactable || !isActiveAndEnabled()) return false;
     for (const GameObject* o = gameObject(); o; o = o->parent()) {
-        if (auto* g = o->GetComponent<CanvasGroup>(); g && g->enabled()) {
+        if (auto* g = FindUI<CanvasGroup>(o)) {
             if (!g->interactable) return false;
             if (g->ignoreParentGroups) break;
         }
@@ -41,7 +46,9 @@ void Selectable::OnPointerDown(const PointerEventData&) {
     if (IsInteractable()) pressed_ = true;
 }
 
-void Selectable::OnPointerUp(const PointerEventData&) { pressed_ = false; }
+void Selectable::OnPointerUp(const PointerEventData&) {
+    pressed_ = false;
+}
 
 void Selectable::OnDisable() {
     pressed_ = false;
@@ -50,7 +57,9 @@ void Selectable::OnDisable() {
 
 // ---------------------------------------------------------------- Button
 
-void Button::OnPointerClick(const PointerEventData&) { Press(); }
+void Button::OnPointerClick(const PointerEventData&) {
+    Press();
+}
 
 void Button::Press() {
     if (!IsInteractable()) return;
@@ -89,8 +98,12 @@ void Toggle::SetGroup(ToggleGroup* g) {
     }
 }
 
-void Toggle::SetIsOn(bool on) { Set(on, true); }
-void Toggle::SetIsOnWithoutNotify(bool on) { Set(on, false); }
+void Toggle::SetIsOn(bool on) {
+    Set(on, true);
+}
+void Toggle::SetIsOnWithoutNotify(bool on) {
+    Set(on, false);
+}
 
 void Toggle::Set(bool on, bool notify) {
     if (isOn_ == on) return;
@@ -149,8 +162,12 @@ void Slider::Set(float v, bool notify) {
 }
 
 namespace {
-bool Vertical(Slider::Direction d) { return d == Slider::Direction::BottomToTop || d == Slider::Direction::TopToBottom; }
-bool Reversed(Slider::Direction d) { return d == Slider::Direction::RightToLeft || d == Slider::Direction::TopToBottom; }
+bool Vertical(Slider::Direction d) {
+    return d == Slider::Direction::BottomToTop || d == Slider::Direction::TopToBottom;
+}
+bool Reversed(Slider::Direction d) {
+    return d == Slider::Direction::RightToLeft || d == Slider::Direction::TopToBottom;
+}
 } // namespace
 
 float Slider::ValueAt(float x, float y) const {

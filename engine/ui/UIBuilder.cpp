@@ -83,7 +83,7 @@ Slider* CreateSlider(GameObject* parent, const std::string& name, float min, flo
     RectTransform::Of(handleArea)->Stretch();
     GameObject* handle = CreateUIObject("Handle", handleArea);
     RectTransform::Of(handle)->sizeDelta = {36, 0};
-    Image* handleImage = AddImage(handle, ui_style::kPanel);
+    Image* handleImage = AddImage(handle, Color::RGBA8(38, 92, 170));
     handleImage->cornerRadius = 18;
     handleImage->raycastTarget = false;
     auto* s = o->AddComponent<Slider>();
@@ -113,7 +113,8 @@ InputField* CreateInputField(GameObject* parent, const std::string& name, const 
     return f;
 }
 
-Dropdown* CreateDropdown(GameObject* parent, const std::string& name, const std::vector<std::string>& options) {
+Dropdown* CreateDropdown(GameObject* parent, const std::string& name,
+                         const std::vector<std::string>& options) {
     GameObject* o = CreateUIObject(name, parent);
     RectTransform::Of(o)->sizeDelta = {400, 70};
     Image* bg = AddImage(o, ui_style::kField);

@@ -44,7 +44,8 @@ Slider* CreateSlider(GameObject* parent, const std::string& name, float min, flo
 InputField* CreateInputField(GameObject* parent, const std::string& name, const std::string& placeholder,
                              InputField::ContentType type = InputField::ContentType::Standard);
 // A caption "Label" and an "Arrow".
-Dropdown* CreateDropdown(GameObject* parent, const std::string& name, const std::vector<std::string>& options);
+Dropdown* CreateDropdown(GameObject* parent, const std::string& name,
+                         const std::vector<std::string>& options);
 // A scroll view with "Viewport" (clipping) and "Content" (a vertical list that grows with its
 // rows, or a horizontal one).
 ScrollRect* CreateScrollView(GameObject* parent, const std::string& name, bool vertical = true);

@@ -24,7 +24,9 @@ float GroupAlpha(const GameObject* o) {
     return alpha;
 }
 
-std::string Quote(const GameObject* o) { return "'" + o->Path() + "'"; }
+std::string Quote(const GameObject* o) {
+    return "'" + o->Path() + "'";
+}
 
 } // namespace
 
@@ -96,7 +98,8 @@ std::string UIDriver::CheckTap(GameObject* o, float& x, float& y) const {
     if (auto* ui = UISystem::Find(engine_)) ui->RebuildLayouts(engine_);
     if (auto* rt = RectTransform::Of(o)) {
         Rect r = rt->ScreenRect();
-        if (o->activeInHierarchy() && rt->canvas() && (r.w <= 0 || r.h <= 0)) return Quote(o) + " has no size";
+        if (o->activeInHierarchy() && rt->canvas() && (r.w <= 0 || r.h <= 0))
+            return Quote(o) + " has no size";
         x = r.x + r.w * 0.5f;
         y = r.y + r.h * 0.5f;
     }
@@ -207,7 +210,8 @@ std::string UIDriver::TextOf(const GameObject* o) {
     if (auto* f = o->GetComponent<InputField>()) return f->text();
     if (auto* d = o->GetComponent<Dropdown>()) {
         int v = d->value();
-        return v >= 0 && v < static_cast<int>(d->options().size()) ? d->options()[static_cast<size_t>(v)].text : "";
+        return v >= 0 && v < static_cast<int>(d->options().size()) ? d->options()[static_cast<size_t>(v)].text
+                                                                   : "";
     }
     if (auto* t = o->GetComponentInChildren<Text>()) return t->text;
     return "";

@@ -31,7 +31,8 @@ public:
         return false;
     }
     void RemoveAllListeners() {
-        for (auto& e : entries_) e->removed = true;
+        for (auto& e : entries_)
+            e->removed = true;
         entries_.clear();
     }
     size_t listenerCount() const {

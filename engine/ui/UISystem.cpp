@@ -7,6 +7,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UIKinds.h"
 
 namespace engine {
 namespace {
@@ -22,10 +23,7 @@ bool Overlaps(const Rect& a, const Rect& b) {
 }
 
 template <class T> T* EnabledOn(const GameObject* o) {
-    for (const auto& b : o->behaviours())
-        if (b->enabled() && b->IsAlive())
-            if (auto* t = dynamic_cast<T*>(b.get())) return t;
-    return nullptr;
+    return FindUI<T>(o);
 }
 
 // One object as the walk sees it.
@@ -69,25 +67,26 @@ private:
                 mySize = {r.w, r.h};
             }
         Vec2 a = mine.Apply({0, 0}), b = mine.Apply(mySize);
-        n.screen = ToScreenRect({std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)},
-                                toScreen_);
+        n.screen = ToScreenRect(
+            {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)}, toScreen_);
         n.object = o;
         n.pxPerUnit = canvasScale_ * std::abs(mine.scale.y);
         bool clips = false;
         for (const auto& beh : o->behaviours()) {
             if (!beh->enabled() || !beh->IsAlive()) continue;
             Behaviour* bp = beh.get();
-            if (auto* g = dynamic_cast<CanvasGroup*>(bp)) {
+            uint32_t kind = UIKindOf(bp);
+            if (kind & ui_kind::kCanvasGroup) {
+                auto* g = static_cast<CanvasGroup*>(bp);
                 n.alpha = g->ignoreParentGroups ? g->alpha : n.alpha * g->alpha;
                 n.raycasts = g->ignoreParentGroups ? g->blocksRaycasts : n.raycasts && g->blocksRaycasts;
-            } else if (dynamic_cast<RectMask2D*>(bp)) {
-                clips = true;
-            } else if (auto* sr = dynamic_cast<ScrollRect*>(bp)) {
-                if (RectTransform* v = sr->viewRect()) clipTargets_.push_back(v->gameObject());
             }
+            if (kind & ui_kind::kRectMask) clips = true;
+            if (kind & ui_kind::kScrollRect)
+                if (RectTransform* v = static_cast<ScrollRect*>(bp)->viewRect())
+                    clipTargets_.push_back(v->gameObject());
         }
-        if (!clips)
-            clips = std::find(clipTargets_.begin(), clipTargets_.end(), o) != clipTargets_.end();
+        if (!clips) clips = std::find(clipTargets_.begin(), clipTargets_.end(), o) != clipTargets_.end();
         v_.Enter(n);
         bool hadOuter = n.clipped;
         Rect outer = n.clip;
@@ -96,7 +95,8 @@ private:
             n.clipped = true;
             v_.PushClip(n.clip);
         }
-        for (size_t i = 0; i < o->children().size(); ++i) Visit(o->children()[i].get(), mine, mySize, n, false);
+        for (size_t i = 0; i < o->children().size(); ++i)
+            Visit(o->children()[i].get(), mine, mySize, n, false);
         if (clips) v_.PopClip(hadOuter, outer);
     }
 
@@ -108,7 +108,8 @@ private:
 
 template <class Visitor> void WalkCanvases(const UISystem& ui, const Engine& e, Visitor& v) {
     Walker<Visitor> w(v);
-    for (Canvas* c : ui.Canvases(e)) w.Canvas(c, e.screenHeight());
+    for (Canvas* c : ui.Canvases(e))
+        w.Canvas(c, e.screenHeight());
 }
 
 struct HitVisitor {
@@ -123,10 +124,12 @@ struct HitVisitor {
         ++order;
         for (const auto& beh : n.object->behaviours()) {
             if (!beh->enabled() || !beh->IsAlive()) continue;
-            if (auto* m = dynamic_cast<Modal*>(beh.get())) {
-                modal = m;
+            uint32_t kind = UIKindOf(beh.get());
+            if (kind & ui_kind::kModal) {
+                modal = static_cast<Modal*>(beh.get());
                 modalOrder = order;
-            } else if (auto* g = dynamic_cast<Graphic*>(beh.get())) {
+            } else if (kind & ui_kind::kGraphic) {
+                auto* g = static_cast<Graphic*>(beh.get());
                 if (!g->raycastTarget || !n.raycasts) continue;
                 if (!n.screen.Contains(x, y) || (n.clipped && !n.clip.Contains(x, y))) continue;
                 top = n.object;
@@ -146,18 +149,25 @@ struct DrawVisitor {
     void Enter(const Node& n) {
         const auto& behaviours = n.object->behaviours();
         // State tints first: a selectable's target is its own graphic or one below it.
-        for (const auto& beh : behaviours)
-            if (beh->enabled() && beh->IsAlive())
-                if (auto* s = dynamic_cast<Selectable*>(beh.get()))
-                    if (Graphic* g = s->target()) g->SetStateTint(s->StateColor());
-        if (n.alpha <= 0) return;
+        bool drawsSomething = false;
+        for (const auto& beh : behaviours) {
+            if (!beh->enabled() || !beh->IsAlive()) continue;
+            uint32_t kind = UIKindOf(beh.get());
+            if (kind & ui_kind::kGraphic) drawsSomething = true;
+            if (kind & ui_kind::kSelectable) {
+                auto* s = static_cast<Selectable*>(beh.get());
+                if (Graphic* g = s->target()) g->SetStateTint(s->StateColor());
+            }
+        }
+        bool caret = focused && focused->gameObject() == n.object;
+        if (n.alpha <= 0 || (!drawsSomething && !caret)) return;
         Rect visible = n.clipped ? n.clip : screen;
         bool inView = Overlaps(n.screen, visible);
         for (const auto& beh : behaviours) {
             if (!beh->enabled() || !beh->IsAlive()) continue;
-            if (auto* g = dynamic_cast<Graphic*>(beh.get())) {
-                if (inView) g->Draw(n.screen, n.alpha, n.pxPerUnit, out);
-            } else if (focused && beh.get() == focused) {
+            if (UIKindOf(beh.get()) & ui_kind::kGraphic) {
+                if (inView) static_cast<Graphic*>(beh.get())->Draw(n.screen, n.alpha, n.pxPerUnit, out);
+            } else if (caret && beh.get() == focused) {
                 Caret(n);
             }
         }
@@ -170,7 +180,8 @@ struct DrawVisitor {
         float h = (t ? t->fontSize : 28) * 1.2f * n.pxPerUnit;
         DrawCommand c;
         c.kind = DrawCommand::Kind::Rect;
-        c.rect = {std::min(r.x + textW + 1, r.x + r.w - 2), r.y + (r.h - h) * 0.5f, std::max(1.f, 2 * n.pxPerUnit), h};
+        c.rect = {std::min(r.x + textW + 1, r.x + r.w - 2), r.y + (r.h - h) * 0.5f,
+                  std::max(1.f, 2 * n.pxPerUnit), h};
         c.color = t ? t->color.WithAlpha(t->color.a * n.alpha) : Color::RGBA8(40, 40, 40);
         out.commands.push_back(c);
     }
@@ -202,13 +213,22 @@ enum class Want { Press, Drag, Scroll };
 GameObject* HandlerUp(GameObject* from, Want want) {
     for (GameObject* o = from; o; o = o->parent())
         for (const auto& b : o->behaviours()) {
-            if (!b->enabled() || !b->IsAlive()) continue;
+            if (!b->enabled() || !b->IsAlive() || !(UIKindOf(b.get()) & ui_kind::kPointerHandler)) continue;
             if (auto* h = dynamic_cast<UIPointerHandler*>(b.get())) {
-                bool w = want == Want::Press ? h->WantsPress() : want == Want::Drag ? h->WantsDrag() : h->WantsScroll();
+                bool w = want == Want::Press  ? h->WantsPress()
+                         : want == Want::Drag ? h->WantsDrag()
+                                              : h->WantsScroll();
                 if (w) return o;
             }
         }
     return nullptr;
+}
+
+void CollectScrolls(GameObject* o, std::vector<ScrollRect*>& out) {
+    if (!o->IsAlive() || !o->activeSelf()) return;
+    if (auto* s = FindUI<ScrollRect>(o)) out.push_back(s);
+    for (const auto& c : o->children())
+        CollectScrolls(c.get(), out);
 }
 
 } // namespace
@@ -218,7 +238,9 @@ UISystem& UISystem::Of(Engine& engine) {
     return *engine.AddSystem(std::make_unique<UISystem>());
 }
 
-UISystem* UISystem::Find(const Engine& engine) { return engine.GetSystem<UISystem>(); }
+UISystem* UISystem::Find(const Engine& engine) {
+    return engine.GetSystem<UISystem>();
+}
 
 std::vector<Canvas*> UISystem::Canvases(const Engine& e) const {
     std::vector<Canvas*> out;
@@ -229,7 +251,8 @@ std::vector<Canvas*> UISystem::Canvases(const Engine& e) const {
     };
     add(const_cast<Engine&>(e).activeScene().roots());
     add(e.keptRoots());
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return out;
 }
 
@@ -237,8 +260,10 @@ void UISystem::RebuildLayouts(Engine& e) {
     for (Canvas* c : Canvases(e)) {
         GameObject* root = c->gameObject();
         LayoutRebuilder::RebuildTree(root, c->size());
-        for (ScrollRect* s : root->GetComponentsInChildren<ScrollRect>())
-            if (s->enabled() && press_.drag.get() != s->gameObject()) s->Clamp();
+        std::vector<ScrollRect*> scrolls;
+        CollectScrolls(root, scrolls);
+        for (ScrollRect* s : scrolls)
+            if (press_.drag.get() != s->gameObject()) s->Clamp();
     }
 }
 
@@ -265,9 +290,13 @@ Modal* UISystem::TopModal(const Engine& e) const {
     return v.modal;
 }
 
-GameObject* UISystem::PressHandlerOf(GameObject* o) { return HandlerUp(o, Want::Press); }
+GameObject* UISystem::PressHandlerOf(GameObject* o) {
+    return HandlerUp(o, Want::Press);
+}
 
-InputField* UISystem::focused() const { return dynamic_cast<InputField*>(focused_.get()); }
+InputField* UISystem::focused() const {
+    return dynamic_cast<InputField*>(focused_.get());
+}
 
 void UISystem::SetFocus(InputField* field) {
     InputField* old = focused();

@@ -11,7 +11,7 @@ namespace {
 
 TEST(DemoRenderTest, StartSceneDrawsAPicture) {
     testing_support::HarnessOptions o;
-    o.startScene = pcw::kStartScene;
+    o.startScene = pcw::kDemoScene;
     testing_support::Harness h(o);
     h.engine().SetScreenSize(960, 540);
     h.Frames(3);

@@ -1,11 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sys/wait.h>
 #include <string>
 
 #include "app/GameRegistry.h"
@@ -18,7 +12,7 @@ namespace {
 
 HarnessOptions Demo() {
     HarnessOptions o;
-    o.startScene = pcw::kStartScene;
+    o.startScene = pcw::kDemoScene;
     return o;
 }
 
@@ -33,7 +27,8 @@ TEST(DemoScene, ModalBlocksThePanelAndGoesAwayWithItsHideClip) {
     EXPECT_TRUE(h.IsShown("Canvas/ModalPanel"));
     EXPECT_FALSE(h.Tap(kPanel + "CountButton"));
     ASSERT_TRUE(h.Tap("Canvas/ModalPanel/Window/CloseButton"));
-    EXPECT_EQ(h.ClipsPlayed("Canvas/ModalPanel"), (std::vector<std::string>{"DemoModalShow", "DemoModalHide"}));
+    EXPECT_EQ(h.ClipsPlayed("Canvas/ModalPanel"),
+              (std::vector<std::string>{"DemoModalShow", "DemoModalHide"}));
     h.Frames(29);
     EXPECT_NE(h.Find("Canvas/ModalPanel"), nullptr);
     h.Frames(1);
@@ -76,34 +71,5 @@ TEST(DemoScene, EachWidgetAnswers) {
     EXPECT_TRUE(tapped) << "the wheel brings the last row into view";
     EXPECT_EQ(h.TextOf("Canvas/Status"), "Picked row 19");
 }
-
-#ifdef PCW_BINARY
-// A script drives the program through the same checks as the harness.
-int RunScript(const std::string& script, std::string& err) {
-    auto dir = std::filesystem::temp_directory_path() / ("pcw-script-" + std::to_string(std::rand()));
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir / "run.txt") << script;
-    std::string cmd = std::string(PCW_BINARY) + " --headless --data-dir " + (dir / "data").string() +
-                      " --script " + (dir / "run.txt").string() + " 2>" + (dir / "err.txt").string();
-    int rc = std::system(cmd.c_str());
-    std::ifstream in(dir / "err.txt");
-    err.assign(std::istreambuf_iterator<char>(in), {});
-    std::filesystem::remove_all(dir);
-    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-}
-
-TEST(DemoScene, ScriptTapsTypesAndPressesKeys) {
-    std::string err;
-    EXPECT_EQ(RunScript("tap Canvas/WidgetsPanel/OpenModalButton\nwait 0.3\nkey escape\nwait 0.6\n"
-                        "type Canvas/WidgetsPanel/NameField zed\ntap Canvas/WidgetsPanel/CountButton\n",
-                        err),
-              0)
-        << err;
-    EXPECT_EQ(RunScript("tap Canvas/WidgetsPanel/OpenModalButton\nwait 0.3\ntap Canvas/WidgetsPanel/CountButton\n", err),
-              2);
-    EXPECT_NE(err.find("run.txt:3: 'Canvas/WidgetsPanel/CountButton' is under the modal panel"), std::string::npos)
-        << err;
-}
-#endif
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "core/JSON.h"
 #include "core/Random.h"
 #include "engine/Log.h"
+#include "player/ItemStack.h"
 
 namespace pcw {
 namespace {
@@ -76,12 +77,12 @@ TEST(HWCategoryTest, NamesAndListsAreFixed) {
     std::vector<std::string> all;
     for (const HWCategory* c : HWCategory::AllCategories())
         all.push_back(c->name);
-    EXPECT_EQ(all, (std::vector<std::string>{"NONE", "PC CASE", "MOTHERBOARD", "CPU", "RAM", "DRIVES", "VIDEOCARD",
-                                             "HDD", "SSD", "POWER SUPPLY", "TG", "OS", "COOLER"}));
-    std::vector<const HWCategory*> hardware{&HWCategory::PCCase, &HWCategory::MB,  &HWCategory::CPU,
-                                            &HWCategory::RAM,    &HWCategory::VC,  &HWCategory::HDD,
-                                            &HWCategory::SSD,    &HWCategory::PS,  &HWCategory::TG,
-                                            &HWCategory::COOLER};
+    EXPECT_EQ(all,
+              (std::vector<std::string>{"NONE", "PC CASE", "MOTHERBOARD", "CPU", "RAM", "DRIVES", "VIDEOCARD",
+                                        "HDD", "SSD", "POWER SUPPLY", "TG", "OS", "COOLER"}));
+    std::vector<const HWCategory*> hardware{
+        &HWCategory::PCCase, &HWCategory::MB,  &HWCategory::CPU, &HWCategory::RAM, &HWCategory::VC,
+        &HWCategory::HDD,    &HWCategory::SSD, &HWCategory::PS,  &HWCategory::TG,  &HWCategory::COOLER};
     EXPECT_EQ(HWCategory::Categories(), hardware);
     EXPECT_EQ(HWCategory::PCCase.ToString(), "PC CASE");
 }
@@ -124,7 +125,7 @@ TEST(HWCategoryTest, RandomPicksStayInTheirLists) {
 // ---- loading ---------------------------------------------------------------------------------------
 
 class LoadTest : public ::testing::Test {
-  protected:
+protected:
     void TearDown() override { LoadHWDB(HWPattern()); }
     LogQuiet quiet;
 };
@@ -138,8 +139,8 @@ TEST_F(LoadTest, KeepsEveryEntryInOrderAndReplacesTheLastLoad) {
     HWPattern p;
     p.pcCaseList = {CaseEntry("NZXN", "Twin", Rarity::Rare), CaseEntry("NZXN", "Twin", Rarity::UnReal),
                     CaseEntry("ZALMVN", "Arc")};
-    p.osList.push_back(OSPattern{"sys", OS(20.0f, Rarity::Normal, "WINDOWS", "HOME", OSArchitecture::X64,
-                                           LicenseDuration::Y1)});
+    p.osList.push_back(OSPattern{
+        "sys", OS(20.0f, Rarity::Normal, "WINDOWS", "HOME", OSArchitecture::X64, LicenseDuration::Y1)});
     LoadHWDB(p);
     ASSERT_EQ(HardWareDB::PCCases.size(), 3u); // duplicates stay, the old load is gone
     EXPECT_EQ(HardWareDB::PCCases[0].rarity, Rarity::Rare);
@@ -209,10 +210,52 @@ TEST_F(LoadTest, PatternWrittenAndReadBackIsTheSame) {
     EXPECT_EQ(p.GetJson().rfind(R"({"version":"2.0","bundleCode":7,"changes":"note","pcCaseList":[)", 0), 0u);
 }
 
+// ---- a maker's stock --------------------------------------------------------------------------------
+
+TEST_F(LoadTest, MakersStockIsCaseSensitiveAndLeavesOutExclusives) {
+    HWPattern p;
+    const std::vector<Rarity> rarities{Rarity::Ancient,   Rarity::Normal, Rarity::Rare,      Rarity::UnReal,
+                                       Rarity::Exclusive, Rarity::Santa,  Rarity::Innovation};
+    for (Rarity r : rarities)
+        p.pcCaseList.push_back(CaseEntry("NSI", "Case " + std::to_string(static_cast<int>(r)), r));
+    p.pcCaseList.push_back(CaseEntry("ASOS", "Other"));
+    RAMPattern ram;
+    ram.obj.manufacturer = "NSI";
+    ram.obj.model = "Stick";
+    p.ramList.push_back(ram);
+    VideoCardPattern card;
+    card.obj.manufacturer = "NSI";
+    card.obj.chipManufacturer = "AVIDIA";
+    card.obj.model = "Card";
+    p.videoCardList.push_back(card);
+    VideoCardPattern byChip; // a card of another maker with NSI's chip is not NSI's
+    byChip.obj.manufacturer = "ASOS";
+    byChip.obj.chipManufacturer = "NSI";
+    byChip.obj.model = "Chip";
+    p.videoCardList.push_back(byChip);
+    p.osList.push_back(OSPattern{"sys", OS::LINUX});
+    LoadHWDB(p);
+
+    const ItemStack stock = GetItemsStackByManufacturer("NSI");
+    std::vector<std::string> cases;
+    for (const PCCase& c : stock.pcCase)
+        cases.push_back(c.model);
+    EXPECT_EQ(cases, (std::vector<std::string>{"Case 0", "Case 1", "Case 2", "Case 3", "Case 5", "Case 6"}));
+    ASSERT_EQ(stock.ram.size(), 1u);
+    ASSERT_EQ(stock.vc.size(), 1u);
+    EXPECT_EQ(stock.vc[0].model, "Card");
+    EXPECT_TRUE(stock.pc.empty() && stock.os.empty() && stock.osP.empty());
+    EXPECT_EQ(stock.ItemsCount(), 8u);
+
+    EXPECT_EQ(GetItemsStackByManufacturer("nsi").ItemsCount(), 0u);
+    EXPECT_EQ(GetItemsStackByManufacturer("NSI ").ItemsCount(), 0u);
+    EXPECT_EQ(GetItemsStackByManufacturer("").ItemsCount(), 0u);
+}
+
 // ---- the game's catalogue --------------------------------------------------------------------------
 
 class GameCatalogue : public ::testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() {
         LogQuiet quiet;
         engine::LogCapture log;
@@ -303,14 +346,29 @@ TEST_F(GameCatalogue, EveryKindHasTheRaritiesThePrizesAndShopsDrawFrom) {
 }
 
 TEST_F(GameCatalogue, EveryMakerHasStockForItsShop) {
-    for (const char* maker : {"GIGABATE", "ASROOK", "AVIDIA", "ASOS", "NSI", "COOLERMOSTER", "RMD", "GODRAM",
-                              "INTOL", "SGATE", "ZALMVN", "DEEPCOL", "SAMSANG", "HVPERX", "AEROCOL", "NZXN", "DW"}) {
+    for (const char* maker :
+         {"GIGABATE", "ASROOK", "AVIDIA", "ASOS", "NSI", "COOLERMOSTER", "RMD", "GODRAM", "INTOL", "SGATE",
+          "ZALMVN", "DEEPCOL", "SAMSANG", "HVPERX", "AEROCOL", "NZXN", "DW"}) {
         int stock = 0;
         ForEachHardwareList([&](const std::string&, const auto& list) {
             for (const auto& item : list)
                 if (item.manufacturer == maker && item.rarity != Rarity::Exclusive) ++stock;
         });
         EXPECT_GT(stock, 0) << maker;
+    }
+}
+
+// A maker's shop restocks by drawing from its catalogue hardware: every maker has some to draw.
+TEST_F(GameCatalogue, EveryMakersShopCanRestock) {
+    Random::Shared().Seed(3);
+    for (const char* maker :
+         {"GIGABATE", "ASROOK", "AVIDIA", "ASOS", "NSI", "COOLERMOSTER", "RMD", "GODRAM", "INTOL", "SGATE",
+          "ZALMVN", "DEEPCOL", "SAMSANG", "HVPERX", "AEROCOL", "NZXN", "DW"}) {
+        const ItemStack catalogue = GetItemsStackByManufacturer(maker);
+        ItemStack stock;
+        for (int i = 0; i < 10; ++i)
+            EXPECT_TRUE(stock.AddRandomItemFromItemStack(catalogue)) << maker;
+        EXPECT_EQ(stock.ItemsCount(), 10u);
     }
 }
 
@@ -367,20 +425,25 @@ TEST_F(GameCatalogue, EveryBoardCanBeBuiltIntoAWorkingPC) {
         EXPECT_GE(mb.sataC, 1);
         std::vector<RAM> sticks; // exactly its type, within its clock and size limits
         for (const RAM& r : rams)
-            if (r.ramType == mb.ramType.value && r.frequencyOfRAM <= mb.maxFreqRAM && Gb(r.sizeOfRAM) <= Gb(mb.maxSizeRAM))
+            if (r.ramType == mb.ramType.value && r.frequencyOfRAM <= mb.maxFreqRAM &&
+                Gb(r.sizeOfRAM) <= Gb(mb.maxSizeRAM))
                 sticks.push_back(r);
         EXPECT_FALSE(sticks.empty());
         int processors = 0; // that a random PC may take: neither Exclusive nor Innovation
         for (const CPU& cpu : cpus) {
             if (cpu.socket != mb.socket) continue;
             processors += cpu.rarity != Rarity::Innovation ? 1 : 0;
-            EXPECT_TRUE(std::any_of(sticks.begin(), sticks.end(), [&](const RAM& r) {
-                return r.frequencyOfRAM <= ClockLimit(cpu, r.ramType) &&
-                       Gb(r.sizeOfRAM) <= Gb(cpu.maxSupportedMemorySize);
-            })) << "no memory for " << cpu.shortName();
-            EXPECT_TRUE(std::any_of(coolers.begin(), coolers.end(), [&](const Cooler& k) {
-                return Contains(k.suppSockets, mb.socket) && k.maxCoolTDP >= cpu.TDP;
-            })) << "no cooler strong enough for " << cpu.shortName();
+            EXPECT_TRUE(std::any_of(sticks.begin(), sticks.end(),
+                                    [&](const RAM& r) {
+                                        return r.frequencyOfRAM <= ClockLimit(cpu, r.ramType) &&
+                                               Gb(r.sizeOfRAM) <= Gb(cpu.maxSupportedMemorySize);
+                                    }))
+                << "no memory for " << cpu.shortName();
+            EXPECT_TRUE(std::any_of(coolers.begin(), coolers.end(),
+                                    [&](const Cooler& k) {
+                                        return Contains(k.suppSockets, mb.socket) && k.maxCoolTDP >= cpu.TDP;
+                                    }))
+                << "no cooler strong enough for " << cpu.shortName();
         }
         EXPECT_GT(processors, 0);
         EXPECT_TRUE(std::any_of(supplies.begin(), supplies.end(),
@@ -412,8 +475,8 @@ TEST_F(GameCatalogue, HoldsTheSoftwareTheDesktopAndOrdersUse) {
     for (const OSProgram& p : HardWareDB::OSPrograms)
         programs.insert(p.programName);
     EXPECT_EQ(systems, (std::set<std::string>{"WINDOWS", "LINUX", "MACOS"}));
-    for (const char* name : {"AVAST", "ESET", "GTAV", "FORTNITE", "CSGO", "MINECRAFT", "COD4", "DOTA2", "GTASA",
-                             "PORTAL2", "PUBG", "SUPERMARIO64", "WITCHER3", "WOT", "VALORANT"})
+    for (const char* name : {"AVAST", "ESET", "GTAV", "FORTNITE", "CSGO", "MINECRAFT", "COD4", "DOTA2",
+                             "GTASA", "PORTAL2", "PUBG", "SUPERMARIO64", "WITCHER3", "WOT", "VALORANT"})
         EXPECT_TRUE(programs.count(name)) << name;
     // The built-in programs are the game's own, not catalogue items.
     for (const OSProgram& builtIn : OSProgram::InternetPrograms)
@@ -493,32 +556,42 @@ TEST_F(GameCatalogue, EveryEntryIsFoundByItsOwnKeys) {
     auto same = [](const auto& entry, const auto& found) {
         return found.has_value() && SameFields(entry, *found);
     };
-    for (const auto& x : HardWareDB::PCCases) EXPECT_TRUE(same(x, PCCase::Find(x.manufacturer, x.model)));
+    for (const auto& x : HardWareDB::PCCases)
+        EXPECT_TRUE(same(x, PCCase::Find(x.manufacturer, x.model)));
     for (const auto& x : HardWareDB::motherBoards)
         EXPECT_TRUE(same(x, MotherBoard::Find(x.manufacturer, x.model))) << x.shortName();
-    for (const auto& x : HardWareDB::cpus) EXPECT_TRUE(same(x, CPU::Find(x.manufacturer, x.model)));
+    for (const auto& x : HardWareDB::cpus)
+        EXPECT_TRUE(same(x, CPU::Find(x.manufacturer, x.model)));
     for (const auto& x : HardWareDB::videoCards)
         EXPECT_TRUE(same(x, VideoCard::Find(x.manufacturer, x.chipManufacturer, x.model)));
-    for (const auto& x : HardWareDB::RAMs) EXPECT_TRUE(same(x, RAM::Find(x.manufacturer, x.model)));
-    for (const auto& x : HardWareDB::HDDs) EXPECT_TRUE(same(x, HDD::Find(x.manufacturer, x.model)));
-    for (const auto& x : HardWareDB::SSDs) EXPECT_TRUE(same(x, SSD::Find(x.manufacturer, x.model)));
-    for (const auto& x : HardWareDB::PowerSupplys) EXPECT_TRUE(same(x, PowerSupply::Find(x.manufacturer, x.model)));
-    for (const auto& x : HardWareDB::Coolers) EXPECT_TRUE(same(x, Cooler::Find(x.manufacturer, x.model)));
+    for (const auto& x : HardWareDB::RAMs)
+        EXPECT_TRUE(same(x, RAM::Find(x.manufacturer, x.model)));
+    for (const auto& x : HardWareDB::HDDs)
+        EXPECT_TRUE(same(x, HDD::Find(x.manufacturer, x.model)));
+    for (const auto& x : HardWareDB::SSDs)
+        EXPECT_TRUE(same(x, SSD::Find(x.manufacturer, x.model)));
+    for (const auto& x : HardWareDB::PowerSupplys)
+        EXPECT_TRUE(same(x, PowerSupply::Find(x.manufacturer, x.model)));
+    for (const auto& x : HardWareDB::Coolers)
+        EXPECT_TRUE(same(x, Cooler::Find(x.manufacturer, x.model)));
     for (const auto& x : HardWareDB::ThermalGreases)
         EXPECT_TRUE(same(x, ThermalGrease::Find(x.manufacturer, x.model)));
-    for (const auto& x : HardWareDB::OSs) EXPECT_TRUE(same(x, OS::Find(x.osName, x.version)));
-    for (const auto& x : HardWareDB::OSPrograms) EXPECT_TRUE(same(x, OSProgram::Find(x.programName, x.version)));
+    for (const auto& x : HardWareDB::OSs)
+        EXPECT_TRUE(same(x, OS::Find(x.osName, x.version)));
+    for (const auto& x : HardWareDB::OSPrograms)
+        EXPECT_TRUE(same(x, OSProgram::Find(x.programName, x.version)));
 }
 
 TEST_F(GameCatalogue, IconsFollowThePathRule) {
     EXPECT_EQ(HardWareDB::PCCases.front().iconSprite(),
-              "Sprites/Inventory/HWIcons/CASE/" + std::to_string(HardWareDB::PCCases.front().iconIndex) + "_" +
-                  HardWareDB::PCCases.front().manufacturer);
+              "Sprites/Inventory/HWIcons/CASE/" + std::to_string(HardWareDB::PCCases.front().iconIndex) +
+                  "_" + HardWareDB::PCCases.front().manufacturer);
     for (const VideoCard& v : HardWareDB::videoCards)
         EXPECT_EQ(v.iconSprite(),
                   "Sprites/Inventory/HWIcons/GPU/" + std::to_string(v.iconIndex) + "_" + v.chipManufacturer);
     for (const OSProgram& p : HardWareDB::OSPrograms)
-        EXPECT_EQ(p.iconSprite(), "Sprites/Inventory/HWIcons/OS/" + std::to_string(p.iconIndex) + "_" + p.programName);
+        EXPECT_EQ(p.iconSprite(),
+                  "Sprites/Inventory/HWIcons/OS/" + std::to_string(p.iconIndex) + "_" + p.programName);
 }
 
 // A deep copy goes through the plain form; every catalogue record must come back from it unchanged.
@@ -529,7 +602,8 @@ TEST_F(GameCatalogue, EveryItemSurvivesThePlainRoundTrip) {
             const T copy = item;
             const auto back = JSON::UFrom<T>(JSON::UTo(copy));
             ASSERT_TRUE(back.has_value()) << name;
-            EXPECT_TRUE(SameFields(copy, *back)) << name << ": " << JSON::UTo(copy) << "\n" << JSON::UTo(*back);
+            EXPECT_TRUE(SameFields(copy, *back)) << name << ": " << JSON::UTo(copy) << "\n"
+                                                 << JSON::UTo(*back);
         }
     });
 }

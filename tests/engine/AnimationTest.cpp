@@ -89,7 +89,8 @@ TEST_F(AnimFixture, EventsFireOnceInTheFrameThatReachesThem) {
     ASSERT_TRUE(anim->Play("Loop"));
     h.Frames(61); // the first pose, then two rounds
     std::vector<std::string> names;
-    for (auto& g : got) names.push_back(g.first);
+    for (auto& g : got)
+        names.push_back(g.first);
     EXPECT_EQ(names, (std::vector<std::string>{"Start", "Tick", "End", "Start", "Tick", "End", "Start"}));
 }
 

@@ -194,6 +194,20 @@ TEST_F(DeviceUrlTest, RecordModeKeepsAddressesInOrder) {
     EXPECT_EQ(log.Count("[DEVICE]"), 0u);
 }
 
+TEST_F(DeviceUrlTest, OnlyAllowedLocalPagesOpenAsFileAddresses) {
+    device.SetUrlMode(Device::UrlMode::Record);
+    const std::string page = device.AllowLocalPage("/opt/game files/assets/privacy.html");
+    EXPECT_EQ(page, "file:///opt/game%20files/assets/privacy.html");
+    EXPECT_EQ(device.AllowLocalPage("/opt/game files/assets/../assets/privacy.html"), page) << "one page, one address";
+    engine::LogCapture log;
+    EXPECT_TRUE(device.OpenURL(page));
+    for (const char* other : {"file:///etc/passwd", "file:///opt/game%20files/assets/other.html",
+                              "file:///opt/game files/assets/privacy.html"})
+        EXPECT_FALSE(device.OpenURL(other)) << other;
+    EXPECT_EQ(device.OpenedURLs(), std::vector<std::string>{page});
+    EXPECT_EQ(log.Count("[DEVICE] refused"), 3u);
+}
+
 // ---- Data folder ----------------------------------------------------------------------------
 
 TEST(DeviceDataFolderTest, ChosenFromTheEnvironment) {

@@ -55,7 +55,8 @@ TEST(Input, KeyNames) {
     const Case cases[] = {{"escape", KeyCode::Escape}, {"Back", KeyCode::Escape}, {"enter", KeyCode::Return},
                           {"a", KeyCode::A},           {"Z", KeyCode::Z},         {"7", KeyCode::Alpha7},
                           {"f12", KeyCode::F12},       {"f13", KeyCode::None},    {"", KeyCode::None}};
-    for (const auto& c : cases) EXPECT_EQ(KeyFromName(c.name), c.key) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(KeyFromName(c.name), c.key) << c.name;
     EXPECT_EQ(KeyFromName(KeyName(KeyCode::Q)), KeyCode::Q);
 }
 
@@ -68,7 +69,8 @@ TEST(Input, WhatTheUIDoesNotTakeGoesToTheWorld) {
     auto& in = InputSystem::Of(h.engine());
     in.SetWorldPointerHandler([&](const WorldPointerEvent& e) {
         const char* names[] = {"down", "move", "up"};
-        world.push_back(std::string(names[static_cast<int>(e.phase)]) + " " + std::to_string(static_cast<int>(e.x)));
+        world.push_back(std::string(names[static_cast<int>(e.phase)]) + " " +
+                        std::to_string(static_cast<int>(e.x)));
     });
     h.Frames(1);
 

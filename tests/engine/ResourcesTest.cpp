@@ -43,10 +43,12 @@ TEST_F(ResourcesTest, FindsFilesWhateverTheirLetterCase) {
     const Case cases[] = {
         {"Sprites/Inventory/HWIcons/COOLER/3_Arctic", "Sprites/Inventory/HWIcons/COOLER/3_Arctic.png"},
         {"Sprites/Inventory/HWIcons/Cooler/3_Arctic", "Sprites/Inventory/HWIcons/COOLER/3_Arctic.png"},
-        {"sprites\\inventory\\hwicons\\cooler\\3_ARCTIC.PNG", "Sprites/Inventory/HWIcons/COOLER/3_Arctic.png"},
+        {"sprites\\inventory\\hwicons\\cooler\\3_ARCTIC.PNG",
+         "Sprites/Inventory/HWIcons/COOLER/3_Arctic.png"},
         {"/Sprites/Inventory/HWIcons/COOLER/3_Arctic", "Sprites/Inventory/HWIcons/COOLER/3_Arctic.png"},
         {"Sprites/Inventory/HWIcons/COOLER/4_Arctic", ""},
         {"Sprites/Inventory/HWIcons", ""},
+        {"Texts/../names.json", ""},
         {"", ""},
     };
     for (const auto& c : cases) {

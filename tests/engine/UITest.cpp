@@ -78,7 +78,8 @@ TEST_F(UIFixture, TapUnderModalReachesTheModalNotTheButton) {
 
     ::testing::AssertionResult r = h.Tap("Canvas/Under");
     EXPECT_FALSE(r);
-    EXPECT_NE(std::string(r.message()).find("under the modal panel 'Canvas/Modal'"), std::string::npos) << r.message();
+    EXPECT_NE(std::string(r.message()).find("under the modal panel 'Canvas/Modal'"), std::string::npos)
+        << r.message();
     RawTapOn(under->gameObject());
     EXPECT_EQ(clicks, 0) << "the button under the modal never hears of the tap";
     EXPECT_EQ(modalTaps, 1) << "the modal's own backdrop took it";
@@ -135,10 +136,13 @@ TEST_F(UIFixture, TapFailsForMissingHiddenAndCoveredWidgets) {
     AddImage(cover, ui_style::kPanel);
     auto r = h.Tap("Canvas/B");
     EXPECT_NE(std::string(r.message()).find("covered by 'Canvas/Cover'"), std::string::npos) << r.message();
-    AddImage(cover, ui_style::kPanel)->SetEnabled(false);
+    auto* group = cover->AddComponent<CanvasGroup>();
+    group->blocksRaycasts = false;
+    EXPECT_TRUE(h.Tap("Canvas/B")) << "a group that does not block lets taps through its subtree";
+    group->blocksRaycasts = true;
     cover->GetComponent<Image>()->raycastTarget = false;
     EXPECT_TRUE(h.Tap("Canvas/B")) << "a graphic that is no raycast target lets taps through";
-    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(clicks, 2);
 }
 
 TEST_F(UIFixture, ReleaseOutsideThePressedButtonIsNoClick) {
@@ -194,7 +198,8 @@ TEST_F(UIFixture, InputFieldHandlerThatRewritesItsTextDoesNotRecurse) {
         ++changed;
         ASSERT_LT(changed, 100) << "runaway recursion";
         std::string upper = s;
-        for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        for (char& ch : upper)
+            ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
         f->SetText(upper);
     });
     f->onEndEdit.AddListener([&](const std::string& s) { ended.push_back(s); });
@@ -246,15 +251,40 @@ struct LayoutCase {
 TEST_F(UIFixture, LayoutGroupsPlaceTheirChildren) {
     // A 400 x 300 parent with three children that prefer 100 x 50.
     const LayoutCase cases[] = {
-        {"vertical, upper left", 0, {10, 10, 20, 0}, 5, TextAnchor::UpperLeft, false,
+        {"vertical, upper left",
+         0,
+         {10, 10, 20, 0},
+         5,
+         TextAnchor::UpperLeft,
+         false,
          {{10, 230, 100, 50}, {10, 175, 100, 50}, {10, 120, 100, 50}}},
-        {"vertical, middle center", 0, {}, 0, TextAnchor::MiddleCenter, false,
+        {"vertical, middle center",
+         0,
+         {},
+         0,
+         TextAnchor::MiddleCenter,
+         false,
          {{150, 175, 100, 50}, {150, 125, 100, 50}, {150, 75, 100, 50}}},
-        {"vertical, expanded", 0, {}, 0, TextAnchor::UpperLeft, true,
+        {"vertical, expanded",
+         0,
+         {},
+         0,
+         TextAnchor::UpperLeft,
+         true,
          {{0, 200, 400, 100}, {0, 100, 400, 100}, {0, 0, 400, 100}}},
-        {"horizontal, lower right", 1, {0, 10, 0, 10}, 10, TextAnchor::LowerRight, false,
+        {"horizontal, lower right",
+         1,
+         {0, 10, 0, 10},
+         10,
+         TextAnchor::LowerRight,
+         false,
          {{70, 10, 100, 50}, {180, 10, 100, 50}, {290, 10, 100, 50}}},
-        {"grid, two columns", 2, {5, 5, 5, 5}, 10, TextAnchor::UpperLeft, false,
+        {"grid, two columns",
+         2,
+         {5, 5, 5, 5},
+         10,
+         TextAnchor::UpperLeft,
+         false,
          {{5, 235, 120, 60}, {135, 235, 120, 60}, {5, 165, 120, 60}}},
     };
     for (const auto& c : cases) {
@@ -373,7 +403,8 @@ TEST(RichText, ParsesColourAndBoldRuns) {
         {"<size=40>big</size> <i>it</i>", "big it"},
         {"5 < 6 > 4", "5 < 6 > 4"},
     };
-    for (const auto& c : cases) EXPECT_EQ(StripRichText(c.text), c.plain) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(StripRichText(c.text), c.plain) << c.text;
     auto clear = ParseRichText("ab<color=\"#0000\">c</color>", base, false);
     ASSERT_EQ(clear.size(), 2u);
     EXPECT_EQ(clear[1].color.a, 0) << "the typewriter's hidden tail";
@@ -403,7 +434,8 @@ TEST_F(UIFixture, DrawListHoldsTheCanvasBackToFront) {
     EXPECT_FLOAT_EQ(text.color.a, t->color.a * 0.5f);
     // The scroll view's viewport clips what is inside it, and the clip ends after it.
     std::vector<DrawCommand::Kind> kinds;
-    for (size_t i = 2; i < d.commands.size(); ++i) kinds.push_back(d.commands[i].kind);
+    for (size_t i = 2; i < d.commands.size(); ++i)
+        kinds.push_back(d.commands[i].kind);
     ASSERT_EQ(kinds.front(), DrawCommand::Kind::Clip);
     EXPECT_EQ(kinds.back(), DrawCommand::Kind::Clip);
     EXPECT_FLOAT_EQ(d.commands.back().rect.w, 0) << "an empty clip ends clipping";

@@ -15,7 +15,8 @@ namespace testing_support {
 Harness::Harness(HarnessOptions options) {
     engine::Log::SetEcho(false);
     std::random_device rd;
-    dataDir_ = std::filesystem::temp_directory_path() / ("pcw-test-" + std::to_string(rd()) + std::to_string(rd()));
+    dataDir_ =
+        std::filesystem::temp_directory_path() / ("pcw-test-" + std::to_string(rd()) + std::to_string(rd()));
     std::filesystem::create_directories(dataDir_);
     pcw::Random::Shared().Seed(options.seed);
 
@@ -54,10 +55,13 @@ void Harness::Advance(double seconds) {
 }
 
 void Harness::Frames(int n) {
-    for (int i = 0; i < n; ++i) engine_->Step();
+    for (int i = 0; i < n; ++i)
+        engine_->Step();
 }
 
-engine::GameObject* Harness::Find(const std::string& path) const { return engine_->Find(path); }
+engine::GameObject* Harness::Find(const std::string& path) const {
+    return engine_->Find(path);
+}
 
 ::testing::AssertionResult Harness::Result(const std::string& error, const std::string& what) {
     if (error.empty()) return ::testing::AssertionSuccess();
@@ -77,7 +81,8 @@ engine::GameObject* Harness::Find(const std::string& path) const { return engine
     // The release goes in the first frame at or after the hold time.
     const double step = 1.0 / 60.0;
     double until = engine_->time().time + seconds;
-    while (engine_->time().time + step < until - 1e-9) engine_->Step();
+    while (engine_->time().time + step < until - 1e-9)
+        engine_->Step();
     err = driver_->Release();
     Frames(1);
     return Result(err, "long press " + path);
@@ -128,7 +133,9 @@ std::string Harness::TextOf(const std::string& path) const {
     return engine::UIDriver::TextOf(driver_->FindAny(path));
 }
 
-bool Harness::IsShown(const std::string& path) const { return engine::UIDriver::IsShown(driver_->FindAny(path)); }
+bool Harness::IsShown(const std::string& path) const {
+    return engine::UIDriver::IsShown(driver_->FindAny(path));
+}
 
 std::vector<std::string> Harness::ClipsPlayed(const std::string& path) const {
     engine::GameObject* o = driver_->FindAny(path);

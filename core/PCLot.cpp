@@ -1,0 +1,44 @@
+#include "core/PCLot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace pcw {
+namespace {
+
+const BasicOwnShopContext kNewShop{1};
+const OwnShopContext* installedShop = nullptr;
+
+} // namespace
+
+const OwnShopContext& OwnShopContext::Current() {
+    return installedShop ? *installedShop : kNewShop;
+}
+
+void OwnShopContext::SetCurrent(const OwnShopContext* context) {
+    installedShop = context;
+}
+
+float PCLot::LotAffordability(float instantPrice, float askingPrice, int32_t shopLevel) {
+    // A free listing would divide by zero (and 0 / 0 has no value).
+    if (!(askingPrice > 0.0f)) return std::numeric_limits<float>::max();
+    const float level = static_cast<float>(shopLevel);
+    float a = static_cast<float>(std::pow(static_cast<double>(instantPrice / askingPrice), 5.0));
+    a *= level / 10.0f * 0.5f + 1.0f;
+    a *= std::max(level - 10.0f, 0.0f) / 100.0f + 1.0f;
+    if (std::isnan(a)) return 0.0f;
+    return a;
+}
+
+OwnShopProductAffordability PCLot::AffordabilityClass(float affordability) {
+    if (affordability > 0.5f) return OwnShopProductAffordability::High;
+    if (affordability > 0.1f) return OwnShopProductAffordability::Medium;
+    return OwnShopProductAffordability::Low;
+}
+
+float PCLot::GetLotAffordability() const {
+    return LotAffordability(obj.GetInstantlyPrice(), price, OwnShopContext::Current().GetShopLevel());
+}
+
+} // namespace pcw

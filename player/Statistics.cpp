@@ -1,0 +1,80 @@
+#include "player/Statistics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Log.h"
+#include "player/DataBaseController.h"
+#include "player/User.h"
+
+namespace pcw {
+
+UserLevel::UserLevel(std::string name, int32_t levelOrder, int32_t expRequired, int32_t rewardRep,
+                     float rewardUSD, float rewardBTC)
+    : name(std::move(name)), levelOrder(levelOrder), expRequired(static_cast<float>(expRequired)),
+      rewardRep(rewardRep), rewardUSD(rewardUSD), rewardBTC(rewardBTC) {}
+
+namespace {
+const UserLevel& RowAt(int index) {
+    const int last = static_cast<int>(UserLevel::userLevels.size()) - 1;
+    return UserLevel::userLevels[static_cast<size_t>(std::clamp(index, 0, last))];
+}
+} // namespace
+
+UserLevel UserLevel::nextLevel() const {
+    return RowAt(levelOrder + 1);
+}
+
+UserLevel UserLevel::prevLevel() const {
+    return RowAt(levelOrder - 1);
+}
+
+int UserLevel::IndexOf(const std::string& levelName) {
+    for (size_t i = 0; i < userLevels.size(); ++i)
+        if (userLevels[i].name == levelName) return static_cast<int>(i);
+    return -1;
+}
+
+Statistics::Statistics() : userLevel(UserLevel::NOVICE) {}
+
+// Each completed level pays its own rewards, so a gain that passes two thresholds pays both levels.
+// The money and the open-order limit belong to the record that the hub holds.
+void Statistics::EXP(float value) {
+    if (!std::isfinite(value)) {
+        engine::Log::Write("[STATISTICS] Refused an experience value that is not a number");
+        return;
+    }
+    exp = value;
+    const size_t rows = UserLevel::userLevels.size();
+    int completed = 0;
+    while (exp >= userLevel.expRequired && userLevel.levelOrder >= 0 &&
+           static_cast<size_t>(userLevel.levelOrder) + 1 < rows) {
+        reputation += userLevel.rewardRep;
+        if (User* user = DataBaseController::localUser(); user && user->currency) {
+            user->currency->USD(user->currency->USD() + userLevel.rewardUSD);
+            user->currency->BTC(user->currency->BTC() + userLevel.rewardBTC);
+        }
+        userLevel = userLevel.nextLevel();
+        if (User* user = DataBaseController::localUser(); user && user->orders) {
+            const int index = UserLevel::IndexOf(userLevel.name);
+            user->orders->concurrentOrdersLimit = (index < 0 ? 0 : index) + 3;
+        }
+        ++completed;
+    }
+    if (completed == 0) return;
+    DataBaseController::SaveLocalUser();
+    if (onLevelUp) onLevelUp();
+}
+
+// A player exactly on a threshold has completed that level, as the experience assignment counts it,
+// so the rows at or below the experience are the completed ones.
+void Statistics::FixUserLevel() {
+    int lastCompleted = -1;
+    for (size_t i = 0; i < UserLevel::userLevels.size(); ++i)
+        if (UserLevel::userLevels[i].expRequired <= exp) lastCompleted = static_cast<int>(i);
+    if (lastCompleted < 0) return;
+    const UserLevel& target = RowAt(lastCompleted + 1);
+    if (target.name != userLevel.name) userLevel = target;
+}
+
+} // namespace pcw

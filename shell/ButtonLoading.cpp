@@ -1,0 +1,40 @@
+#include "shell/ButtonLoading.h"
+
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/ui/Selectable.h"
+
+namespace pcw {
+
+void ButtonLoading::StartLoading() {
+    SetLoading(true);
+}
+
+void ButtonLoading::StopLoading() {
+    SetLoading(false);
+}
+
+void ButtonLoading::SetLoading(bool loading) {
+    engine::GameObject* self = gameObject();
+    if (!self) return;
+    if (auto* button = self->GetComponent<engine::Button>()) button->interactable = !loading;
+    // Listed first: enabling a child may run code that changes the children.
+    std::vector<engine::Ref<engine::GameObject>> children;
+    for (const auto& child : self->children())
+        children.emplace_back(child.get());
+    engine::GameObject* spinner = nullptr;
+    for (auto& ref : children) {
+        engine::GameObject* child = ref.get();
+        if (!child) continue;
+        child->SetActive(!loading);
+        if (!spinner && child->name == LoadingObjectName) spinner = child;
+    }
+    if (spinner)
+        spinner->SetActive(loading);
+    else
+        engine::Log::Write("[BUTTON LOADING] No child named " + engine::Excerpt(LoadingObjectName, 60) +
+                           " on " + engine::Excerpt(self->Path(), 120));
+}
+
+} // namespace pcw

@@ -1,0 +1,24 @@
+#pragma once
+// Puts a button into its loading state while a request, a purchase or an ad runs: the button stops
+// reacting and shows its spinner instead of its content. The caller pairs the two calls itself.
+#include <string>
+
+#include "engine/GameObject.h"
+
+namespace pcw {
+
+class ButtonLoading : public engine::Behaviour {
+public:
+    // The direct child that is the spinner.
+    std::string LoadingObjectName = "LoadingCircle";
+
+    // Not interactable; every direct child hidden, then the spinner shown.
+    void StartLoading();
+    // Interactable; every direct child shown (also one hidden before), then the spinner hidden.
+    void StopLoading();
+
+private:
+    void SetLoading(bool loading);
+};
+
+} // namespace pcw

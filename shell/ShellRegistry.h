@@ -1,0 +1,11 @@
+#pragma once
+// Registers the shell's templates and clips with the engine (called by RegisterGame).
+namespace engine {
+class Engine;
+}
+
+namespace pcw {
+
+void RegisterShell(engine::Engine& engine);
+
+} // namespace pcw
