@@ -506,7 +506,70 @@ void Renderer::DrawRect(const engine::DrawCommand& c) {
 }
 
 void Renderer::DrawText(const engine::DrawCommand& c) {
-    DrawTextIn(c.rect, c.text, c.fontSize, c.bold, c.align, c.wrap, c.color);
+    if (c.spans.empty()) {
+        DrawTextIn(c.rect, c.text, c.fontSize, c.bold, c.align, c.wrap, c.color);
+        return;
+    }
+    DrawSpans(c);
+}
+
+// Styled text: laid out as plain text, then each line is drawn run by run in its span's style.
+void Renderer::DrawSpans(const engine::DrawCommand& c) {
+    const engine::Rect& box = c.rect;
+    if (c.text.empty() || !fonts_.available() || !Finite(box)) return;
+    if (ToSdl(c.color).a == 0) return;
+    const TextLayout& layout = Layout(c.text, box, c.fontSize, c.bold, c.wrap);
+    if (layout.lines.empty()) return;
+    // Where each span starts in the plain text.
+    std::vector<size_t> starts;
+    size_t total = 0;
+    for (const auto& span : c.spans) {
+        starts.push_back(total);
+        total += span.text.size();
+    }
+    const float top = layout.fits ? box.y + (box.h - static_cast<float>(layout.height)) / 2 : box.y;
+    std::optional<SDL_Rect> clipBox;
+    if (!layout.fits) {
+        clipBox = PixelRect(box);
+        if (!clipBox || !PushClip(*clipBox)) return;
+    }
+    size_t cursor = 0;
+    for (size_t i = 0; i < layout.lines.size(); ++i) {
+        const TextLine& line = layout.lines[i];
+        size_t at = c.text.find(line.text, cursor);
+        if (at == std::string::npos) at = cursor;
+        size_t end = std::min(at + line.text.size(), c.text.size());
+        cursor = end;
+        struct Run {
+            TextTexture* tex;
+        };
+        std::vector<Run> runs;
+        int width = 0;
+        for (size_t k = 0; k < c.spans.size(); ++k) {
+            size_t from = std::max(at, starts[k]), to = std::min(end, starts[k] + c.spans[k].text.size());
+            if (from >= to) continue;
+            std::string piece = c.text.substr(from, to - from);
+            engine::Color color = c.spans[k].color.WithAlpha(c.spans[k].color.a * c.color.a);
+            TextTexture* tex = LineTexture(piece, layout.px, c.bold || c.spans[k].bold, color);
+            if (!tex) continue;
+            runs.push_back({tex});
+            width += tex->w;
+        }
+        float x = box.x;
+        if (c.align == engine::TextAlign::Center)
+            x = box.x + (box.w - static_cast<float>(width)) / 2;
+        else if (c.align == engine::TextAlign::Right)
+            x = box.x + box.w - static_cast<float>(width);
+        float y = top + static_cast<float>(i) * static_cast<float>(layout.lineHeight);
+        for (const Run& run : runs) {
+            SDL_Rect dst{static_cast<int>(std::lround(ClampCoord(x))), static_cast<int>(std::lround(ClampCoord(y))),
+                         run.tex->w, run.tex->h};
+            SDL_SetTextureAlphaMod(run.tex->texture, ToSdl(c.color).a);
+            SDL_RenderCopy(renderer_, run.tex->texture, nullptr, &dst);
+            x += static_cast<float>(run.tex->w);
+        }
+    }
+    if (clipBox) RestoreClip();
 }
 
 void Renderer::DrawTextIn(const engine::Rect& box, const std::string& text, float fontSize, bool bold,

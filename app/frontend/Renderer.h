@@ -105,6 +105,7 @@ class Renderer {
 
     void DrawRect(const engine::DrawCommand& c);
     void DrawText(const engine::DrawCommand& c);
+    void DrawSpans(const engine::DrawCommand& c);
     void DrawTextIn(const engine::Rect& box, const std::string& text, float fontSize, bool bold,
                     engine::TextAlign align, bool wrap, engine::Color color);
     void DrawImage(const engine::DrawCommand& c);

@@ -366,3 +366,28 @@ TEST_F(RendererTest, TextCacheKeepsToItsLimit) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RendererTest, StyledTextDrawsEachRunInItsOwnColour) {
+    const Color red = Color::RGBA8(220, 20, 20), blue = Color::RGBA8(20, 40, 220);
+    const Rect box{20, 20, 360, 60};
+    DrawList list = List(400, 100);
+    DrawCommand text = TextCmd(box, "REDREDRED BLUEBLUE", Color::RGBA8(0, 0, 0), 32, engine::TextAlign::Left);
+    text.spans = {{"REDREDRED", red, true}, {" BLUEBLUE", blue, false}};
+    list.commands.push_back(text);
+    app::SurfacePtr s = app::RenderToSurface(list);
+    ASSERT_TRUE(s);
+    int reds = 0, blues = 0, redRight = 0, blueLeft = s->w;
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x) {
+            SDL_Color p = At(s.get(), x, y);
+            if (Near(p, red, 40)) ++reds, redRight = std::max(redRight, x);
+            if (Near(p, blue, 40)) ++blues, blueLeft = std::min(blueLeft, x);
+        }
+    EXPECT_GT(reds, 50);
+    EXPECT_GT(blues, 50);
+    EXPECT_LT(redRight, blueLeft) << "the runs follow each other on the line";
+}
+
+} // namespace
