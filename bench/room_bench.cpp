@@ -72,7 +72,8 @@ BENCHMARK(BM_RoomFrameTenPCs)->Unit(benchmark::kMicrosecond);
 void BM_RoomFrameTenPCsWithPCMenu(benchmark::State& state) {
     RoomRun run(10);
     MainController::activePCIndex = 3;
-    if (auto* c = run.engine->Find("3")->GetComponent<PCCaseController>()) c->SetState(PCCaseController::State::OnTable);
+    if (auto* c = run.engine->Find("3")->GetComponent<PCCaseController>())
+        c->SetState(PCCaseController::State::OnTable);
     EnterPCView();
     for (int i = 0; i < 120; ++i)
         run.engine->Step();

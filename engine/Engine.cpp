@@ -272,6 +272,32 @@ std::vector<GameObject*> Engine::FindAllWithTag(std::string_view tag) const {
 
 // ---------------------------------------------------------------- lifecycle
 
+namespace {
+std::vector<Ref<Behaviour>> BehavioursBelow(GameObject* object, bool includeInactive) {
+    std::vector<Ref<Behaviour>> list;
+    Preorder(
+        object,
+        [&](GameObject* o) {
+            for (const auto& b : o->behaviours()) list.emplace_back(b.get());
+        },
+        includeInactive);
+    return list;
+}
+} // namespace
+
+// Awake once, then OnEnable while enabled and shown; either call may destroy the behaviour.
+void Engine::WakeAndEnable(Behaviour* b) {
+    Ref<Behaviour> r(b);
+    if (!b->awoken_) {
+        b->awoken_ = true;
+        b->Awake();
+    }
+    if (r && b->enabled_ && !b->enableCalled_ && b->gameObject()->activeInHierarchy()) {
+        b->enableCalled_ = true;
+        b->OnEnable();
+    }
+}
+
 Engine::BuildScope::BuildScope() { Engine::Current().buildDepth_++; }
 
 Engine::BuildScope::~BuildScope() {
@@ -284,14 +310,7 @@ Engine::BuildScope::~BuildScope() {
     for (auto& r : built) {
         Behaviour* b = r.get();
         if (!b || b->destroyed_ || !b->gameObject()->activeInHierarchy()) continue;
-        if (!b->awoken_) {
-            b->awoken_ = true;
-            b->Awake();
-        }
-        if (r.get() && b->enabled_ && !b->enableCalled_ && b->gameObject()->activeInHierarchy()) {
-            b->enableCalled_ = true;
-            b->OnEnable();
-        }
+        e.WakeAndEnable(b);
     }
 }
 
@@ -302,46 +321,19 @@ void Engine::NoteNewBehaviour(Behaviour* b) {
         return;
     }
     if (!b->gameObject()->activeInHierarchy()) return;
-    Ref<Behaviour> r(b);
-    b->awoken_ = true;
-    b->Awake();
-    if (r && b->enabled_ && !b->enableCalled_ && b->gameObject()->activeInHierarchy()) {
-        b->enableCalled_ = true;
-        b->OnEnable();
-    }
+    WakeAndEnable(b);
 }
 
 void Engine::Activate(GameObject* object) {
-    std::vector<Ref<Behaviour>> list;
-    Preorder(
-        object,
-        [&](GameObject* o) {
-            for (const auto& b : o->behaviours()) list.emplace_back(b.get());
-        },
-        false);
-    for (auto& r : list) {
+    for (auto& r : BehavioursBelow(object, false)) {
         Behaviour* b = r.get();
         if (!b || b->destroyed_ || b->pendingBuild_ || !b->gameObject()->activeInHierarchy()) continue;
-        if (!b->awoken_) {
-            b->awoken_ = true;
-            b->Awake();
-        }
-        if (r.get() && b->enabled_ && !b->enableCalled_ && b->gameObject()->activeInHierarchy()) {
-            b->enableCalled_ = true;
-            b->OnEnable();
-        }
+        WakeAndEnable(b);
     }
 }
 
 void Engine::Deactivate(GameObject* object) {
-    std::vector<Ref<Behaviour>> list;
-    Preorder(
-        object,
-        [&](GameObject* o) {
-            for (const auto& b : o->behaviours()) list.emplace_back(b.get());
-        },
-        true);
-    for (auto& r : list) {
+    for (auto& r : BehavioursBelow(object, true)) {
         Behaviour* b = r.get();
         if (!b || !b->enableCalled_) continue;
         b->enableCalled_ = false;
@@ -352,14 +344,7 @@ void Engine::Deactivate(GameObject* object) {
 
 void Engine::EnableBehaviour(Behaviour* b) {
     if (b->destroyed_ || b->pendingBuild_ || !b->gameObject()->activeInHierarchy()) return;
-    if (!b->awoken_) {
-        b->awoken_ = true;
-        b->Awake();
-    }
-    if (!b->enableCalled_ && b->enabled_) {
-        b->enableCalled_ = true;
-        b->OnEnable();
-    }
+    WakeAndEnable(b);
 }
 
 void Engine::DisableBehaviour(Behaviour* b) {

@@ -167,6 +167,7 @@ private:
     void SwitchScene(int buildIndex);
     void ResumeEntry(RoutineEntry& entry);
     void DestroyBehaviourNow(Behaviour* b);
+    void WakeAndEnable(Behaviour* b);
     void CollectBehaviours(std::vector<Ref<Behaviour>>& out) const;
 
     static Engine* current_;

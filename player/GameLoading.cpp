@@ -127,8 +127,9 @@ void GameLoading::FetchFromCloud(const std::string& hash) {
         if (GameLoading* loader = self.get()) loader->OnUserNode(hash, node);
     });
     request.OnFailure(Ref<Object>(this), [self](platform::RequestStatus status, const std::string& error) {
-        Say(std::string(status == platform::RequestStatus::Canceled ? "Fetching the player record was cancelled"
-                                                                     : "Fetching the player record failed") +
+        Say(std::string(status == platform::RequestStatus::Canceled
+                            ? "Fetching the player record was cancelled"
+                            : "Fetching the player record failed") +
             ": " + Excerpt(error, 120));
         if (GameLoading* loader = self.get()) loader->ShowCloudFailure();
     });
@@ -186,7 +187,14 @@ void GameLoading::ChooseNewGame() {
 
 void GameLoading::ChooseRestore() {
     if (finishing_) return;
+    if (GameObject* choice = ChoicePanel.get()) choice->SetActive(false);
     if (GameObject* restore = RestorePanelWindow.get()) restore->SetActive(true);
+}
+
+void GameLoading::CloseRestore() {
+    if (GameObject* restore = RestorePanelWindow.get()) restore->SetActive(false);
+    if (finishing_) return;
+    if (GameObject* choice = ChoicePanel.get()) choice->SetActive(true);
 }
 
 void GameLoading::StartRegistration() {
@@ -219,7 +227,8 @@ void GameLoading::OnRegistered(User user) {
             if (fetchedParts_->currency) user.currency = std::move(fetchedParts_->currency);
             if (fetchedParts_->inventory) user.inventory = std::move(fetchedParts_->inventory);
             if (fetchedParts_->friends) user.friends = std::move(fetchedParts_->friends);
-            if (fetchedParts_->dialogReferences) user.dialogReferences = std::move(fetchedParts_->dialogReferences);
+            if (fetchedParts_->dialogReferences)
+                user.dialogReferences = std::move(fetchedParts_->dialogReferences);
         }
         fetchedParts_.reset();
     }

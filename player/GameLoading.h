@@ -41,7 +41,7 @@ public:
 
     // The way on when loading cannot go on (all on the loading scene's canvas).
     engine::Ref<engine::GameObject> RetryButton;
-    engine::Ref<engine::GameObject> ChoicePanel;       // new game or restore
+    engine::Ref<engine::GameObject> ChoicePanel;        // new game or restore
     engine::Ref<engine::GameObject> RestorePanelWindow; // holds the restore panel
     // The curtain on the loader's own canvas: up while the main room loads.
     engine::Ref<engine::CanvasGroup> Curtain;
@@ -60,6 +60,7 @@ public:
     void Retry();
     void ChooseNewGame();
     void ChooseRestore();
+    void CloseRestore();
 
     bool OnAnimationEvent(const engine::AnimationEvent& event) override;
 

@@ -33,7 +33,8 @@ Text* TranslatedLabel(Button* button, const char* key) {
 
 // The game's name and motto, on the loading screen and on the curtain.
 void AddTitle(GameObject* parent) {
-    Text* title = CreateText(parent, "Title", "PC WORKSHOP", 110, TextAnchor::MiddleCenter, ui_style::kTextLight);
+    Text* title =
+        CreateText(parent, "Title", "PC WORKSHOP", 110, TextAnchor::MiddleCenter, ui_style::kTextLight);
     title->bold = true;
     title->raycastTarget = false;
     RectTransform::Of(title->gameObject())->Place({0.5f, 1}, {0.5f, 1}, {0, -120}, {1600, 150});
@@ -74,8 +75,8 @@ GameObject* BuildChoicePanel(GameObject* canvas, GameLoading* loader) {
     fresh->onClick.AddListener(loader, [self] {
         if (GameLoading* l = self.get()) l->ChooseNewGame();
     });
-    Button* restore = CreateButton(panel, "RestoreButton", "Restore account copy", ui_style::kField,
-                                   ui_style::kTextDark);
+    Button* restore =
+        CreateButton(panel, "RestoreButton", "Restore account copy", ui_style::kField, ui_style::kTextDark);
     RectTransform::Of(restore->gameObject())->Place({0.5f, 0}, {0.5f, 0}, {270, 36}, {480, 96});
     TranslatedLabel(restore, LanguageKey("loadingRestore"));
     restore->onClick.AddListener(loader, [self] {
@@ -85,7 +86,7 @@ GameObject* BuildChoicePanel(GameObject* canvas, GameLoading* loader) {
     return panel;
 }
 
-GameObject* BuildRestoreWindow(GameObject* canvas) {
+GameObject* BuildRestoreWindow(GameObject* canvas, GameLoading* loader) {
     GameObject* holder = CreateUIObject("RestorePanelWindow", canvas);
     RectTransform::Of(holder)->Stretch();
     AddImage(holder, ui_style::kShade)->cornerRadius = 0;
@@ -94,9 +95,9 @@ GameObject* BuildRestoreWindow(GameObject* canvas) {
     Button* close = CreateButton(holder, "CloseButton", "Close");
     RectTransform::Of(close->gameObject())->Place({0.5f, 0.5f}, {0.5f, 1}, {0, -250}, {320, 90});
     TranslatedLabel(close, LanguageKey("restoreClose"));
-    Ref<GameObject> self(holder);
-    close->onClick.AddListener(holder, [self] {
-        if (GameObject* h = self.get()) h->SetActive(false);
+    Ref<GameLoading> self(loader);
+    close->onClick.AddListener(loader, [self] {
+        if (GameLoading* l = self.get()) l->CloseRestore();
     });
     holder->SetActive(false);
     return holder;
@@ -147,7 +148,7 @@ void BuildLoadingScene(Scene&) {
     GameObject* choice = BuildChoicePanel(root, loader);
     GameObject* registration = BuildRegistrationPanel(root);
     registration->SetActive(false);
-    GameObject* restore = BuildRestoreWindow(root);
+    GameObject* restore = BuildRestoreWindow(root, loader);
 
     loader->LoadingCircle = Ref<CanvasGroup>(circle->GetComponent<CanvasGroup>());
     loader->RegistrationPanel = registration;
@@ -191,7 +192,8 @@ void RegisterLoadingScene(Engine& engine) {
     RegisterRegistrationClips(clips);
     RegisterPrivacyPolicyPanel(engine);
     RegisterRestoringPanel(engine);
-    engine.templates().Register("RegistrationPanel", [](GameObject* parent) { return BuildRegistrationPanel(parent); });
+    engine.templates().Register("RegistrationPanel",
+                                [](GameObject* parent) { return BuildRegistrationPanel(parent); });
     engine.scenes().Register(kLoadingScene, "Loading", BuildLoadingScene);
 }
 

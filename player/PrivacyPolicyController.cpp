@@ -85,11 +85,12 @@ GameObject* BuildPanel(GameObject* parent) {
     RectTransform::Of(title->gameObject())->Place({0.5f, 1}, {0.5f, 1}, {0, -40}, {940, 80});
     AddTranslator(title, "privacyPolicyTitle");
 
-    Text* body = CreateText(window, "Text",
-                            "Your game is saved on this device. Your nickname, avatar, friends and the account "
-                            "copy you make are kept in the game's cloud database. Tap \"More information\" to "
-                            "read the whole privacy policy.",
-                            32, TextAnchor::MiddleCenter);
+    Text* body =
+        CreateText(window, "Text",
+                   "Your game is saved on this device. Your nickname, avatar, friends and the account "
+                   "copy you make are kept in the game's cloud database. Tap \"More information\" to "
+                   "read the whole privacy policy.",
+                   32, TextAnchor::MiddleCenter);
     RectTransform::Of(body->gameObject())->Stretch(60, 170, 60, 140);
     AddTranslator(body, "privacyPolicyText");
 

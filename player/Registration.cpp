@@ -99,7 +99,8 @@ void Registration::SetNickname() {
     if (!isAllowedNickname(nickname)) {
         engine::Log::Write("[REGISTRATION] Nickname refused: \"" + engine::Excerpt(nickname, 40) + "\"");
         const LanguagePreset& preset = LanguagesController::ActiveLanguagePreset();
-        PopupDialog::ShowDialog(preset.GetValue("nickNameErrorPopupHeader"), preset.GetValue("nickNameErrorPopupMain"));
+        PopupDialog::ShowDialog(preset.GetValue("nickNameErrorPopupHeader"),
+                                preset.GetValue("nickNameErrorPopupMain"));
         return;
     }
     registratingUser.emplace(nickname, 0);
@@ -182,8 +183,10 @@ GameObject* BuildRegistrationPanel(GameObject* parent) {
     GameObject* nickStep = CreateUIObject("NicknameStep", window);
     RectTransform::Of(nickStep)->Stretch();
     nickStep->AddComponent<CanvasGroup>();
-    AddLabel(nickStep, "Title", "Welcome to the workshop!", LanguageKey("registrationTitle"), 50, -70, 80, true);
-    AddLabel(nickStep, "Prompt", "Choose your nickname", LanguageKey("registrationNicknamePrompt"), 34, -170, 60, false);
+    AddLabel(nickStep, "Title", "Welcome to the workshop!", LanguageKey("registrationTitle"), 50, -70, 80,
+             true);
+    AddLabel(nickStep, "Prompt", "Choose your nickname", LanguageKey("registrationNicknamePrompt"), 34, -170,
+             60, false);
     InputField* field = CreateInputField(nickStep, "NicknameInputField", "Nickname");
     RectTransform::Of(field->gameObject())->Place({0.5f, 1}, {0.5f, 1}, {-70, -270}, {620, 100});
     field->characterLimit = Registration::kMaxLength;
@@ -199,14 +202,16 @@ GameObject* BuildRegistrationPanel(GameObject* parent) {
     next->onClick.AddListener(registration, [self] {
         if (Registration* r = self.get()) r->SetNickname();
     });
-    AddLabel(nickStep, "Hint", "2 to 20 characters, without symbols such as . / @ # and without a blank at either end.",
+    AddLabel(nickStep, "Hint",
+             "2 to 20 characters, without symbols such as . / @ # and without a blank at either end.",
              LanguageKey("registrationNicknameHint"), 26, -420, 90, false, ui_style::kMuted);
 
     // Step two: the avatar.
     GameObject* avatarStep = CreateUIObject("AvatarStep", window);
     RectTransform::Of(avatarStep)->Stretch();
     avatarStep->AddComponent<CanvasGroup>();
-    AddLabel(avatarStep, "Prompt", "Pick your avatar", LanguageKey("registrationAvatarPrompt"), 46, -60, 80, true);
+    AddLabel(avatarStep, "Prompt", "Pick your avatar", LanguageKey("registrationAvatarPrompt"), 46, -60, 80,
+             true);
     GameObject* avatars = CreateUIObject("Avatars", avatarStep);
     RectTransform::Of(avatars)->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -50}, {4 * 150 + 3 * 28, 2 * 150 + 28});
     auto* grid = avatars->AddComponent<GridLayoutGroup>();
@@ -216,7 +221,8 @@ GameObject* BuildRegistrationPanel(GameObject* parent) {
     grid->constraintCount = 4;
     for (int i = 0; i < Registration::kAvatarCount; ++i) {
         GameObject* avatar = CreateUIObject("Avatar" + std::to_string(i), avatars);
-        Image* picture = AddImage(avatar, Color::RGBA8(255, 255, 255), "Sprites/Avatars/" + std::to_string(i));
+        Image* picture =
+            AddImage(avatar, Color::RGBA8(255, 255, 255), "Sprites/Avatars/" + std::to_string(i));
         picture->cornerRadius = 20;
         auto* button = avatar->AddComponent<Button>();
         button->onClick.AddListener(registration, [self, i] {
@@ -238,7 +244,8 @@ void RegisterRegistrationClips(AnimationClips& clips) {
              "Window/NicknameStep");
     next.Add(AnimProperty::Active, {{0, {0, 0, 0}, Interpolation::Constant}, {0.25f, {1, 0, 0}}},
              "Window/AvatarStep");
-    next.Add(AnimProperty::Alpha, {{0, {0, 0, 0}, Interpolation::Constant}, {0.25f, {0, 0, 0}}, {0.5f, {1, 0, 0}}},
+    next.Add(AnimProperty::Alpha,
+             {{0, {0, 0, 0}, Interpolation::Constant}, {0.25f, {0, 0, 0}}, {0.5f, {1, 0, 0}}},
              "Window/AvatarStep");
     clips.Register(std::move(next));
 

@@ -56,7 +56,8 @@ std::optional<User> RestoringController::ReadCopy(const std::string& json) {
     if (!copy) return std::nullopt;
     // The cloud keeps no empty list, so a new player's inventory or friends may be absent; the
     // loader fills those. Identity, statistics and currency always hold values.
-    if (copy->userHash.empty() || copy->userName.empty() || !copy->stats || !copy->currency) return std::nullopt;
+    if (copy->userHash.empty() || copy->userName.empty() || !copy->stats || !copy->currency)
+        return std::nullopt;
     return copy;
 }
 
@@ -88,7 +89,8 @@ void RestoringController::GPSAuthenticate(std::function<void()> onLoaded) {
     });
     request.OnFailure(Ref<Object>(this), [self](platform::RequestStatus, const std::string& error) {
         Say("Sign-in failed: " + Excerpt(error, 120));
-        if (RestoringController* c = self.get()) PopupDialog::Show(PopupType::Error, c->AuthenticationFailedText());
+        if (RestoringController* c = self.get())
+            PopupDialog::Show(PopupType::Error, c->AuthenticationFailedText());
     });
 }
 
@@ -100,15 +102,16 @@ void RestoringController::GenerateDownloadButton() {
     }
     const int generation = generation_;
     Ref<RestoringController> self(this);
-    CopyNode(id).GetValueAsync().Then(Ref<Object>(this), [self, generation](const platform::DataSnapshot& node) {
-        RestoringController* c = self.get();
-        if (!c || c->generation_ != generation) return;
-        c->ResetDownloadButtonLoading();
-        std::optional<User> copy;
-        if (node.Exists()) copy = ReadCopy(node.GetRawJsonValue());
-        c->copyHash_ = copy ? copy->userHash : std::string();
-        c->SetUsable(c->DownloadButton.get(), copy && copy->userHash != CurrentHash());
-    });
+    CopyNode(id).GetValueAsync().Then(
+        Ref<Object>(this), [self, generation](const platform::DataSnapshot& node) {
+            RestoringController* c = self.get();
+            if (!c || c->generation_ != generation) return;
+            c->ResetDownloadButtonLoading();
+            std::optional<User> copy;
+            if (node.Exists()) copy = ReadCopy(node.GetRawJsonValue());
+            c->copyHash_ = copy ? copy->userHash : std::string();
+            c->SetUsable(c->DownloadButton.get(), copy && copy->userHash != CurrentHash());
+        });
 }
 
 void RestoringController::UploadSave() {
@@ -301,15 +304,16 @@ GameObject* BuildPanel(GameObject* parent) {
     RectTransform::Of(title->gameObject())->Place({0.5f, 1}, {0.5f, 1}, {0, -28}, {820, 70});
     AddTranslator(title, "restoreTitle");
     Text* about = CreateText(panel, "Description",
-                             "Keep a copy of your game in the cloud, or bring your copy back to this device.", 28,
-                             TextAnchor::MiddleCenter, ui_style::kMuted);
+                             "Keep a copy of your game in the cloud, or bring your copy back to this device.",
+                             28, TextAnchor::MiddleCenter, ui_style::kMuted);
     RectTransform::Of(about->gameObject())->Place({0.5f, 1}, {0.5f, 1}, {0, -104}, {800, 110});
     AddTranslator(about, "restoreDescription");
 
     auto* controller = panel->AddComponent<RestoringController>();
-    GameObject* upload = BuildLoadButton(panel, "UploadButton", 0.27f, "\u2191", "Upload copy", LanguageKey("restoreUpload"));
-    GameObject* download =
-        BuildLoadButton(panel, "DownloadButton", 0.73f, "\u2193", "Restore copy", LanguageKey("restoreDownload"));
+    GameObject* upload =
+        BuildLoadButton(panel, "UploadButton", 0.27f, "\u2191", "Upload copy", LanguageKey("restoreUpload"));
+    GameObject* download = BuildLoadButton(panel, "DownloadButton", 0.73f, "\u2193", "Restore copy",
+                                           LanguageKey("restoreDownload"));
     controller->UploadButton = upload;
     controller->DownloadButton = download;
     Ref<RestoringController> self(controller);
@@ -336,9 +340,12 @@ AnimationClip ErrorClip() {
     AnimationClip clip;
     clip.name = RestoringController::kErrorClip;
     clip.length = 0.4f;
-    clip.Add(AnimProperty::AnchoredPosition,
-             {{0, {0, 0, 0}}, {0.08f, {-14, 0, 0}}, {0.16f, {14, 0, 0}}, {0.24f, {-10, 0, 0}}, {0.32f, {10, 0, 0}},
-              {0.4f, {0, 0, 0}}});
+    clip.Add(AnimProperty::AnchoredPosition, {{0, {0, 0, 0}},
+                                              {0.08f, {-14, 0, 0}},
+                                              {0.16f, {14, 0, 0}},
+                                              {0.24f, {-10, 0, 0}},
+                                              {0.32f, {10, 0, 0}},
+                                              {0.4f, {0, 0, 0}}});
     return clip;
 }
 

@@ -152,9 +152,7 @@ void MainController::Start() {
     GenerateUI();
 
     if (user && user->stats)
-        user->stats->OnLevelUp([] {
-            OpenUnderCanvas("level-up", PrefabsController::levelUpPanel());
-        });
+        user->stats->OnLevelUp([] { OpenUnderCanvas("level-up", PrefabsController::levelUpPanel()); });
 
     if (OpenOrdersPanelOnStart) {
         OpenOrdersPanel();
@@ -174,7 +172,8 @@ engine::Routine MainController::privacyPolicyChecker() {
     if (!user) co_return;
     const bool accepted = user->accountInfo && user->accountInfo->privacyPolicyAccepted;
     if (!accepted) {
-        engine::GameObject* panel = OpenUnderCanvas("privacy consent", PrefabsController::privacyPolicyPrefab());
+        engine::GameObject* panel =
+            OpenUnderCanvas("privacy consent", PrefabsController::privacyPolicyPrefab());
         auto* consent = FindIn<PrivacyPolicyController>(panel);
         if (!consent) co_return;
         consent->OnAccept([] {
@@ -233,9 +232,8 @@ void MainController::InstantiatePCs() {
     std::vector<PC>* pcs = PlayerPCs();
     engine::GameObject* room = roomObject.get();
     if (!pcs || !room) return;
-    const int r = RoomPresetIndex(DataBaseController::localUser()->property
-                                      ? DataBaseController::localUser()->property->roomId
-                                      : 0);
+    const int r = RoomPresetIndex(
+        DataBaseController::localUser()->property ? DataBaseController::localUser()->property->roomId : 0);
     const RoomEP& preset = rooms[static_cast<size_t>(r)];
     if (pcs->size() > preset.PCWaypoints.size())
         Log(std::to_string(pcs->size()) + " PCs for " + std::to_string(preset.PCWaypoints.size()) +
@@ -339,7 +337,8 @@ void MainController::OpenOrdersPanel() {
 void MainController::OpenFortuneWheelPanel() {
     OpenMainMenuPanel("fortune wheel", PrefabsController::fortuneWheelPanel());
     E().store().SetInt(kWheelOpenedKey, 1);
-    if (auto* a = WheelButton ? WheelButton->GetComponent<engine::Animation>() : nullptr) a->Stop("WheelBouncing");
+    if (auto* a = WheelButton ? WheelButton->GetComponent<engine::Animation>() : nullptr)
+        a->Stop("WheelBouncing");
 }
 
 void MainController::OpenSantaGamePanel() {
@@ -438,7 +437,8 @@ void MainController::ResetAllTableStates() {
     activePCIndex = -1;
     LeavePCView();
     for (engine::GameObject* o : E().FindAllWithTag(kCaseTag))
-        if (auto* c = o->GetComponent<PCCaseController>()) c->SetState(PCCaseController::State::NativePosition);
+        if (auto* c = o->GetComponent<PCCaseController>())
+            c->SetState(PCCaseController::State::NativePosition);
 }
 
 } // namespace pcw

@@ -74,8 +74,8 @@ public:
     static constexpr const char* kCaseTag = "PCCase";
 
     // ---- scene data ----
-    std::vector<RoomEP> rooms;     // by the record's roomId
-    std::vector<PCCaseEP> pcCases; // by a case's prefabIndex
+    std::vector<RoomEP> rooms;         // by the record's roomId
+    std::vector<PCCaseEP> pcCases;     // by a case's prefabIndex
     std::vector<std::string> monitors; // desk monitor templates, by the monitor's prefabId
     engine::Ref<engine::Image> personImage;
     engine::Ref<engine::Image> AvatarImage;

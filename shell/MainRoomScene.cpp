@@ -174,8 +174,9 @@ void Decor(GameObject* room, const RoomLook& look) {
         GameObject* shelf = GameObject::Create("Shelf", room);
         shelf->transform.localPosition = {1.6f, 2.1f, kBackWallZ - 0.15f};
         Box("Board", shelf, {}, {1.8f, 0.05f, 0.28f}, kWalnut);
-        const Color books[] = {Color::RGBA8(211, 47, 47), Color::RGBA8(25, 118, 210), Color::RGBA8(56, 142, 60),
-                               Color::RGBA8(251, 192, 45), Color::RGBA8(123, 31, 162)};
+        const Color books[] = {Color::RGBA8(211, 47, 47), Color::RGBA8(25, 118, 210),
+                               Color::RGBA8(56, 142, 60), Color::RGBA8(251, 192, 45),
+                               Color::RGBA8(123, 31, 162)};
         for (int i = 0; i < 5; ++i)
             Box("Book" + std::to_string(i), shelf, {-0.7f + 0.13f * static_cast<float>(i), 0.17f, 0},
                 {0.1f, 0.3f - 0.02f * static_cast<float>(i % 3), 0.22f}, books[i]);
@@ -201,8 +202,10 @@ void Decor(GameObject* room, const RoomLook& look) {
                 {0.02f, 0.16f, 0.6f}, i % 2 ? Color::RGBA8(0, 200, 83) : Color::RGBA8(41, 182, 246));
     }
     if (look.neon) {
-        Box("NeonStrip", room, {1.6f, 2.9f, kBackWallZ - 0.03f}, {5.5f, 0.05f, 0.04f}, Color::RGBA8(236, 64, 122));
-        Box("NeonStripLeft", room, {kLeftWallX + 0.03f, 2.9f, 0}, {0.04f, 0.05f, 6.0f}, Color::RGBA8(236, 64, 122));
+        Box("NeonStrip", room, {1.6f, 2.9f, kBackWallZ - 0.03f}, {5.5f, 0.05f, 0.04f},
+            Color::RGBA8(236, 64, 122));
+        Box("NeonStripLeft", room, {kLeftWallX + 0.03f, 2.9f, 0}, {0.04f, 0.05f, 6.0f},
+            Color::RGBA8(236, 64, 122));
     }
 }
 
@@ -238,10 +241,10 @@ struct CaseModel {
 };
 
 constexpr CaseModel kCaseModels[] = {
-    {{0.42f, 0.92f, 0.86f}, kBlack, Color::RGBA8(0, 229, 255)},             // tower
+    {{0.42f, 0.92f, 0.86f}, kBlack, Color::RGBA8(0, 229, 255)},                   // tower
     {{0.38f, 0.78f, 0.78f}, Color::RGBA8(40, 44, 52), Color::RGBA8(255, 82, 82)}, // mid tower
     {{0.55f, 0.56f, 0.62f}, Color::RGBA8(34, 36, 40), Color::RGBA8(118, 255, 3)}, // cube
-    {{0.46f, 1.05f, 0.95f}, kBlack, Color::RGBA8(213, 0, 249)},             // full tower
+    {{0.46f, 1.05f, 0.95f}, kBlack, Color::RGBA8(213, 0, 249)},                   // full tower
 };
 constexpr int kCaseModelCount = 4;
 
@@ -275,9 +278,9 @@ struct MonitorModel {
 };
 
 constexpr MonitorModel kMonitorModels[] = {
-    {0.56f, 0.34f, Color::RGBA8(96, 125, 139)},  {0.6f, 0.36f, Color::RGBA8(79, 130, 190)},
-    {0.68f, 0.4f, Color::RGBA8(66, 150, 230)},   {0.7f, 0.41f, Color::RGBA8(38, 166, 154)},
-    {0.82f, 0.46f, Color::RGBA8(126, 87, 194)},  {1.0f, 0.44f, Color::RGBA8(236, 64, 122)},
+    {0.56f, 0.34f, Color::RGBA8(96, 125, 139)}, {0.6f, 0.36f, Color::RGBA8(79, 130, 190)},
+    {0.68f, 0.4f, Color::RGBA8(66, 150, 230)},  {0.7f, 0.41f, Color::RGBA8(38, 166, 154)},
+    {0.82f, 0.46f, Color::RGBA8(126, 87, 194)}, {1.0f, 0.44f, Color::RGBA8(236, 64, 122)},
 };
 constexpr int kMonitorCount = 6;
 
@@ -316,7 +319,7 @@ GameObject* BuildDesk() {
     Box("Drawer", desk, {1.0f, 0.55f, -0.465f}, {0.62f, 0.2f, 0.01f}, Color::RGBA8(138, 98, 68));
     Box("Drawer2", desk, {1.0f, 0.25f, -0.465f}, {0.62f, 0.32f, 0.01f}, Color::RGBA8(138, 98, 68));
     // The pad under the lamp shows the lamp's light; the spot reaches nothing further away.
-    Box("DeskPad", desk, {0.75f, 0.785f, 0.02f}, {0.9f, 0.01f, 0.62f}, Color::RGBA8(69, 90, 100));
+    Box("DeskPad", desk, {1.1f, 0.785f, -0.17f}, {0.5f, 0.01f, 0.55f}, Color::RGBA8(69, 90, 100));
     Box("Keyboard", desk, {0.3f, 0.79f, -0.22f}, {0.5f, 0.02f, 0.16f}, kBlack);
     Box("Mouse", desk, {0.7f, 0.79f, -0.22f}, {0.06f, 0.02f, 0.1f}, kBlack);
     Box("Mug", desk, {-0.3f, 0.83f, -0.2f}, {0.08f, 0.1f, 0.08f}, Color::RGBA8(255, 112, 67));
@@ -332,7 +335,7 @@ GameObject* BuildDesk() {
     Box("Bulb", lamp, {0, 0.505f, -0.16f}, {0.1f, 0.02f, 0.12f}, Color::RGBA8(255, 249, 196));
     GameObject* spot = GameObject::Create(LampToggle::kLightName, lamp);
     spot->transform.localPosition = {0, 0.5f, -0.18f};
-    spot->transform.SetLocalEulerAngles({70, -10, 0});
+    spot->transform.SetLocalEulerAngles({63, 190, 0});
     auto* light = spot->AddComponent<Light>();
     light->type = Light::Type::Spot;
     light->range = 1.1f;
@@ -446,9 +449,12 @@ struct LineTemplate {
 };
 
 constexpr LineTemplate kLines[] = {
-    {"PCMenuMBLine", "MB", Color::RGBA8(67, 160, 71)},    {"PCMenuCPULine", "CPU", Color::RGBA8(25, 118, 210)},
-    {"PCMenuRAMLine", "RAM", Color::RGBA8(0, 151, 167)},  {"PCMenuGPULine", "GPU", Color::RGBA8(123, 31, 162)},
-    {"PCMenuDiskLine", "DISK", Color::RGBA8(97, 97, 97)}, {"PCMenuPSLine", "PSU", Color::RGBA8(245, 124, 0)},
+    {"PCMenuMBLine", "MB", Color::RGBA8(67, 160, 71)},
+    {"PCMenuCPULine", "CPU", Color::RGBA8(25, 118, 210)},
+    {"PCMenuRAMLine", "RAM", Color::RGBA8(0, 151, 167)},
+    {"PCMenuGPULine", "GPU", Color::RGBA8(123, 31, 162)},
+    {"PCMenuDiskLine", "DISK", Color::RGBA8(97, 97, 97)},
+    {"PCMenuPSLine", "PSU", Color::RGBA8(245, 124, 0)},
     {"PCMenuCoolerLine", "COOL", Color::RGBA8(3, 155, 229)},
 };
 
@@ -636,7 +642,8 @@ GameObject* BuildPCMenu(GameObject* canvas, MainController* room) {
     RectTransform::Of(rl->gameObject())->Place({0, 0.5f}, {0, 0.5f}, {0, 0}, {140, 40});
     for (int i = 0; i < 5; ++i) {
         GameObject* slot = CreateUIObject("Star" + std::to_string(i), rating);
-        RectTransform::Of(slot)->Place({0, 0.5f}, {0, 0.5f}, {150.f + 52.f * static_cast<float>(i), 0}, {44, 44});
+        RectTransform::Of(slot)->Place({0, 0.5f}, {0, 0.5f}, {150.f + 52.f * static_cast<float>(i), 0},
+                                       {44, 44});
         AddImage(slot, Color::RGBA8(224, 224, 224))->cornerRadius = 10;
         GameObject* fill = CreateUIObject("Fill", slot);
         RectTransform::Of(fill)->Stretch();
@@ -644,7 +651,8 @@ GameObject* BuildPCMenu(GameObject* canvas, MainController* room) {
         f->cornerRadius = 10;
         f->fillAmount = 0;
         f->raycastTarget = false;
-        Text* glyph = CreateText(slot, "Glyph", "\xE2\x98\x85", 28, TextAnchor::MiddleCenter, ui_style::kTextLight);
+        Text* glyph =
+            CreateText(slot, "Glyph", "\xE2\x98\x85", 28, TextAnchor::MiddleCenter, ui_style::kTextLight);
         RectTransform::Of(glyph->gameObject())->Stretch();
         glyph->raycastTarget = false;
         ctl->Stars.emplace_back(f);
@@ -674,7 +682,8 @@ GameObject* BuildPCMenu(GameObject* canvas, MainController* room) {
     stack->spacing = 12;
     stack->childAlignment = TextAnchor::LowerCenter;
     stack->childForceExpandHeight = false;
-    AddMenuButtons(actions, room, kPCActions, std::size(kPCActions), Color::RGBA8(58, 123, 213, 240), {300, 84});
+    AddMenuButtons(actions, room, kPCActions, std::size(kPCActions), Color::RGBA8(58, 123, 213, 240),
+                   {300, 84});
     for (const auto& child : actions->children())
         Fixed(child.get(), 84);
     Button* back = MenuButton(actions, "BackButton", "Back to room", Color::RGBA8(96, 125, 139, 240));
@@ -690,11 +699,13 @@ void RegisterClips(AnimationClips& clips) {
     const auto smooth = Interpolation::Smooth;
     AnimationClip show{"ShowPCContextMenu", 0.3f};
     show.Add(AnimProperty::Alpha, {K{0, {0, 0, 0}, smooth}, K{0.3f, {1, 0, 0}}}, "PCContextMenu");
-    show.Add(AnimProperty::AnchoredPosition, {K{0, {-80, 0, 0}, smooth}, K{0.3f, {0, 0, 0}}}, "PCContextMenu");
+    show.Add(AnimProperty::AnchoredPosition, {K{0, {-80, 0, 0}, smooth}, K{0.3f, {0, 0, 0}}},
+             "PCContextMenu");
     clips.Register(show);
     AnimationClip hide{"HidePCContextMenu", 0.25f};
     hide.Add(AnimProperty::Alpha, {K{0, {1, 0, 0}, smooth}, K{0.25f, {0, 0, 0}}}, "PCContextMenu");
-    hide.Add(AnimProperty::AnchoredPosition, {K{0, {0, 0, 0}, smooth}, K{0.25f, {-80, 0, 0}}}, "PCContextMenu");
+    hide.Add(AnimProperty::AnchoredPosition, {K{0, {0, 0, 0}, smooth}, K{0.25f, {-80, 0, 0}}},
+             "PCContextMenu");
     hide.Add(AnimProperty::Alpha, {K{0, {0, 0, 0}, smooth}, K{0.25f, {1, 0, 0}}}, "MainMenu");
     clips.Register(hide);
 
@@ -707,8 +718,9 @@ void RegisterClips(AnimationClips& clips) {
                                     K{0.7f, {0.94f, 1.08f, 1}, smooth}, K{1.4f, {1, 1, 1}}});
     clips.Register(santa);
     AnimationClip tip{"MonitorTipBlinking", 1.0f, WrapMode::Loop};
-    tip.Add(AnimProperty::LocalPosition, {K{0, {0.35f, 1.65f, 0.2f}, smooth}, K{0.5f, {0.35f, 1.8f, 0.2f}, smooth},
-                                          K{1.0f, {0.35f, 1.65f, 0.2f}}});
+    tip.Add(AnimProperty::LocalPosition,
+            {K{0, {0.35f, 1.65f, 0.2f}, smooth}, K{0.5f, {0.35f, 1.8f, 0.2f}, smooth},
+             K{1.0f, {0.35f, 1.65f, 0.2f}}});
     clips.Register(tip);
 }
 
@@ -718,7 +730,8 @@ std::vector<RoomEP> RoomPresets() {
     for (int i = 0; i < kRoomCount; ++i) {
         RoomEP r;
         r.prefab = "Room" + std::to_string(i);
-        int capacity = i < static_cast<int>(table.size()) ? table[static_cast<size_t>(i)].pcCapacity : 2 * (i + 1);
+        int capacity =
+            i < static_cast<int>(table.size()) ? table[static_cast<size_t>(i)].pcCapacity : 2 * (i + 1);
         r.PCWaypoints = RoomWaypoints(capacity);
         out.push_back(std::move(r));
     }
@@ -827,7 +840,8 @@ void RegisterMainRoomScene(Engine& engine) {
     for (int i = 0; i < kCaseModelCount; ++i)
         t.Register("PCCase" + std::to_string(i), [i](GameObject* parent) { return BuildCase(parent, i); });
     for (int i = 0; i < kMonitorCount; ++i)
-        t.Register("DeskMonitor" + std::to_string(i), [i](GameObject* parent) { return BuildMonitor(parent, i); });
+        t.Register("DeskMonitor" + std::to_string(i),
+                   [i](GameObject* parent) { return BuildMonitor(parent, i); });
     RegisterPCMenuTemplates(t);
     RegisterClips(AnimationSystem::Of(engine).clips());
     engine.scenes().Register(MainController::kBuildIndex, "MainRoom", BuildMainRoom);

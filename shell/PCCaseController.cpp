@@ -111,7 +111,8 @@ void PCCaseController::UpdateNative(float dt) {
     Reparent(MainController::roomObject.get());
     engine::Transform& t = gameObject()->transform;
     t.localPosition.y = engine::SmoothStepToward(t.localPosition.y, groundY, transitionSpeedLifting * dt);
-    t.localPosition = engine::Vector3::SmoothStepToward(t.localPosition, nativePosition, transitionSpeedReturningPC);
+    t.localPosition =
+        engine::Vector3::SmoothStepToward(t.localPosition, nativePosition, transitionSpeedReturningPC);
     GlideYaw(nativeRotation.y);
 }
 
@@ -158,7 +159,8 @@ void PCCaseController::UpdateCarried(float dt) {
 void PCCaseController::GlideToTable() {
     Reparent(Table.get());
     engine::Transform& t = gameObject()->transform;
-    t.localPosition = engine::Vector3::SmoothStepToward(t.localPosition, PCTablePosition, transitionSpeedReturningPC);
+    t.localPosition =
+        engine::Vector3::SmoothStepToward(t.localPosition, PCTablePosition, transitionSpeedReturningPC);
     float target = PCTableRotation.y;
     if (target < 0) target += 360.f;
     GlideYaw(target);

@@ -45,7 +45,8 @@ std::vector<float> PCContextMenuController::StarFills(float rating, int starCoun
     return fills;
 }
 
-engine::GameObject* PCContextMenuController::AddLine(const std::string& templateName, const std::string* text) {
+engine::GameObject* PCContextMenuController::AddLine(const std::string& templateName,
+                                                     const std::string* text) {
     engine::GameObject* list = HWList.get();
     if (!list || templateName.empty()) return nullptr;
     engine::GameObject* line = engine::Engine::Current().templates().Instantiate(templateName, list);
@@ -118,7 +119,8 @@ void PCContextMenuController::GenerateNewHWList(const PC& pc) {
 
     if (engine::GameObject* wear = WearIndicator.get())
         if (engine::GameObject* value = wear->Find("WearIndicatorValue"))
-            if (auto* image = value->GetComponent<engine::Image>()) image->SetFillAmount(pc.GetWear() / 100.f);
+            if (auto* image = value->GetComponent<engine::Image>())
+                image->SetFillAmount(pc.GetWear() / 100.f);
 
     if (engine::GameObject* info = gameObject()->Find(kInfoName)) info->SetActive(true);
 
@@ -175,9 +177,8 @@ MainCanvasController* MainCanvasController::Find() {
 void LeavePCView() {
     if (auto* camera = MainCameraController::Find()) camera->SetMainState();
     if (engine::GameObject* canvas = CanvasObject())
-        if (engine::GameObject* info =
-                canvas->Find(std::string(PCContextMenuController::kObjectName) + "/" +
-                             PCContextMenuController::kInfoName))
+        if (engine::GameObject* info = canvas->Find(std::string(PCContextMenuController::kObjectName) + "/" +
+                                                    PCContextMenuController::kInfoName))
             info->SetActive(false);
     if (auto* c = MainCanvasController::Find()) c->HidePCContextMenu();
 }

@@ -20,8 +20,9 @@ void Hide(GameObject* panel, const char* clip) {
 
 // A shaded modal with a window: a title, a line of text and one button.
 template <class Controller>
-GameObject* BuildPanel(GameObject* parent, const char* name, const std::string& title, const std::string& body,
-                       const char* buttonName, const std::string& buttonLabel, void (Controller::*action)()) {
+GameObject* BuildPanel(GameObject* parent, const char* name, const std::string& title,
+                       const std::string& body, const char* buttonName, const std::string& buttonLabel,
+                       void (Controller::*action)()) {
     GameObject* panel = CreateUIObject(name, parent);
     RectTransform::Of(panel)->Stretch();
     AddImage(panel, ui_style::kShade)->cornerRadius = 0;
@@ -79,17 +80,17 @@ void RegisterUpdatePanelStubs(engine::Engine& e) {
     if (!e.templates().Has(UpdateDescriptionController::kTemplate)) {
         RegisterPanelClips(clips, "UpdateDescriptionPanel");
         e.templates().Register(UpdateDescriptionController::kTemplate, [](GameObject* parent) {
-            return BuildPanel<UpdateDescriptionController>(
-                parent, "UpdateDescriptionPanel", "What's new", "Thanks for playing this version!", "CloseButton",
-                "OK", &UpdateDescriptionController::Close);
+            return BuildPanel<UpdateDescriptionController>(parent, "UpdateDescriptionPanel", "What's new",
+                                                           "Thanks for playing this version!", "CloseButton",
+                                                           "OK", &UpdateDescriptionController::Close);
         });
     }
     if (!e.templates().Has(UpdateBonusController::kTemplate)) {
         RegisterPanelClips(clips, "UpdateBonusPanel");
         e.templates().Register(UpdateBonusController::kTemplate, [](GameObject* parent) {
             return BuildPanel<UpdateBonusController>(parent, "UpdateBonusPanel", "Update bonus",
-                                                     "A gift for updating the game.", "CollectButton", "Collect",
-                                                     &UpdateBonusController::Collect);
+                                                     "A gift for updating the game.", "CollectButton",
+                                                     "Collect", &UpdateBonusController::Collect);
         });
     }
 }

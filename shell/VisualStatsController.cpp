@@ -224,6 +224,7 @@ void VisualStatsController::SpawnElements(int count, VisualStatsElementType type
             }
             ++made_;
         }
+        ++spawned_;
         element->visualStatsController = this;
         element->SetType(type);
         element->Launch();
@@ -328,7 +329,9 @@ void VisualStatsElement::EndAnimation() {
     animationEnded = true;
     auto* anim = GetComponent<engine::Animation>();
     if (anim && anim->Play(kHideClip)) return;
-    OnAnimationEvent(engine::AnimationEvent{0, kReleaseEvent});
+    engine::AnimationEvent release;
+    release.function = kReleaseEvent;
+    OnAnimationEvent(release);
 }
 
 void VisualStatsElement::Update() {

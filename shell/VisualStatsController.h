@@ -57,7 +57,8 @@ public:
 
     // Takes an icon back whose glide ended.
     void Release(VisualStatsElement* element);
-    // Icons made so far / waiting in the pool (for tests).
+    // Icons spawned / made so far, and waiting in the pool.
+    int iconsSpawned() const { return spawned_; }
     int iconsMade() const { return made_; }
     int iconsPooled() const { return static_cast<int>(pool_.size()); }
 
@@ -75,6 +76,7 @@ private:
                engine::GameObject* extraPanel);
 
     bool initialized_ = false;
+    int spawned_ = 0;
     int made_ = 0;
     std::vector<engine::Ref<VisualStatsElement>> pool_;
 };

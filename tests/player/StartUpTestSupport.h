@@ -58,7 +58,8 @@ struct StartUpFixture : ::testing::Test {
         setup.settings = [] {
             pcw::DataBaseSettings s;
             s.hardwareController = [] {
-                return std::optional<std::string>(R"({"cpuList":[{"model":"X1","obj":{"manufacturer":"Maker","model":"X1"}}]})");
+                return std::optional<std::string>(
+                    R"({"cpuList":[{"model":"X1","obj":{"manufacturer":"Maker","model":"X1"}}]})");
             };
             return s;
         };

@@ -1,0 +1,93 @@
+// The program as a new player starts it: the loading scene, a registration typed and tapped by
+// script, and the record it leaves in the data folder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <sys/wait.h>
+
+#include "engine/KeyValueStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct StartUpProgram : ::testing::Test {
+    fs::path dir;
+    std::string err;
+
+    StartUpProgram() {
+        std::random_device rd;
+        dir = fs::temp_directory_path() / ("pcw-start-" + std::to_string(rd()) + std::to_string(rd()));
+        fs::create_directories(dir);
+    }
+    ~StartUpProgram() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    int Run(const std::string& script) {
+        std::ofstream(dir / "run.txt") << script;
+        const std::string cmd = std::string(PCW_BINARY) + " --headless --seed 1 --data-dir " +
+                                (dir / "data").string() + " --script " + (dir / "run.txt").string() + " 2>" +
+                                (dir / "err.txt").string();
+        const int rc = std::system(cmd.c_str());
+        std::ifstream in(dir / "err.txt");
+        err.assign(std::istreambuf_iterator<char>(in), {});
+        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    }
+
+    // The text stored under a key of the game's store.
+    std::string Stored(const std::string& key) {
+        auto store = engine::OpenSqliteStore(dir / "data" / "store.db");
+        return store ? store->GetString(key) : std::string();
+    }
+};
+
+const std::string kPanel = "Canvas/RegistrationPanel/Window/";
+
+TEST_F(StartUpProgram, ANewPlayerRegistersByScript) {
+    ASSERT_EQ(Run("wait 0.5\n"
+                  "type " +
+                  kPanel +
+                  "NicknameStep/NicknameInputField Scripted\n"
+                  "tap " +
+                  kPanel +
+                  "NicknameStep/NextButton\n"
+                  "wait 0.6\n"
+                  "tap " +
+                  kPanel +
+                  "AvatarStep/Avatars/Avatar3\n"
+                  "wait 3\n"),
+              0)
+        << err;
+    const std::string user = Stored("User");
+    EXPECT_NE(user.find("\"userName\":\"Scripted\""), std::string::npos) << user.substr(0, 200);
+    EXPECT_NE(user.find("\"avatarId\":3"), std::string::npos);
+    EXPECT_EQ(Stored("UserHash").size(), 25u);
+    EXPECT_TRUE(fs::exists(dir / "data" / "GameLoadingLogs.log"));
+}
+
+TEST_F(StartUpProgram, ARefusedNicknameHoldsThePanelUnderItsDialog) {
+    EXPECT_EQ(Run("wait 0.5\n"
+                  "type " +
+                  kPanel +
+                  "NicknameStep/NicknameInputField a\n"
+                  "tap " +
+                  kPanel +
+                  "NicknameStep/NextButton\n"
+                  "wait 0.3\n"
+                  "tap " +
+                  kPanel + "NicknameStep/NextButton\n"),
+              2);
+    EXPECT_NE(err.find("run.txt:5: '" + kPanel + "NicknameStep/NextButton' is under the modal panel"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(Stored("User"), "");
+}
+
+} // namespace
