@@ -48,7 +48,7 @@ std::string RestoringController::CurrentHash() {
 }
 
 std::string RestoringController::AuthenticationFailedText() const {
-    return "Google Play authentication failed! Please contact with developers " + supportEmail;
+    return "Game services sign-in failed! Please contact the developers: " + supportEmail;
 }
 
 std::optional<User> RestoringController::ReadCopy(const std::string& json) {

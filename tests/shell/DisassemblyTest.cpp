@@ -57,7 +57,7 @@ TEST_F(DisassemblyTest, ThePanelListsEveryHardwarePartAndEachOpensItsOwnCard) {
     OpenFor(0);
     ASSERT_TRUE(h.IsShown(panel));
     EXPECT_FALSE(RayCastController::RayCastsEnabled());
-    GameObject* content = h.Find(panel + "/Window/List/Viewport/Content");
+    engine::GameObject* content = h.Find(panel + "/Window/List/Viewport/Content");
     ASSERT_TRUE(content);
     // Case, board, processor, two sticks, two cards, one disk, two SSDs, supply, cooler.
     ASSERT_EQ(content->childCount(), 12);
@@ -68,7 +68,8 @@ TEST_F(DisassemblyTest, ThePanelListsEveryHardwarePartAndEachOpensItsOwnCard) {
         std::visit([&](auto* part) { opened.push_back(part->hwHash); }, item);
     };
     for (int i : {0, 4, 10}) {
-        ASSERT_TRUE(h.driver().TapObject(content->Child(i)).empty());
+        const std::string error = h.driver().TapObject(content->Child(i));
+        ASSERT_TRUE(error.empty()) << error;
         h.Frames(1);
     }
     EXPECT_EQ(opened, (std::vector<std::string>{"CASE1A", "RAM-A2", "PSU01A"}));
