@@ -15,7 +15,7 @@ std::string UsageText() {
     return "Usage: pcworkshop [options]\n"
            "  --headless          run without a window (tests, scripted runs)\n"
            "  --data-dir DIR      where saved state lives (default: $XDG_DATA_HOME/pcworkshop)\n"
-           "  --script FILE       feed taps, typing and waits to the game, one per line\n"
+           "  --script FILE       feed taps, typing, drags and waits to the game, one per line\n"
            "  --screenshot FILE   write the frame as PNG when the script ends\n"
            "  --frames N          run N frames, then quit\n"
            "  --seed N            seed the shared random source\n"

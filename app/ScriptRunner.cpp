@@ -11,13 +11,39 @@
 namespace app {
 
 // The same driver as the test harness: the checks of a real tap, then events for the next frame.
-std::string ObjectScriptActions::Tap(const std::string& path) { return engine::UIDriver(engine_).Tap(path); }
+std::string ObjectScriptActions::Tap(const std::string& path) {
+    return engine::UIDriver(engine_).Tap(path);
+}
 
 std::string ObjectScriptActions::Type(const std::string& path, const std::string& text) {
     return engine::UIDriver(engine_).Type(path, text);
 }
 
-std::string ObjectScriptActions::Key(const std::string& name) { return engine::UIDriver(engine_).Key(name); }
+std::string ObjectScriptActions::Key(const std::string& name) {
+    return engine::UIDriver(engine_).Key(name);
+}
+
+std::string ObjectScriptActions::DragStart(const std::string& from, const std::string& to) {
+    engine::WorldDriver d(engine_);
+    // The target is checked before the press, so a bad one leaves nothing held.
+    if (std::string err = d.ScreenPointOf(to, toX_, toY_); !err.empty()) return err;
+    if (std::string err = d.Press(from); !err.empty()) return err;
+    fromX_ = d.x();
+    fromY_ = d.y();
+    drag_.emplace(d);
+    return "";
+}
+
+void ObjectScriptActions::DragMove(float t) {
+    if (!drag_) return;
+    drag_->MoveTo(fromX_ + (toX_ - fromX_) * t, fromY_ + (toY_ - fromY_) * t);
+}
+
+void ObjectScriptActions::DragEnd() {
+    if (!drag_) return;
+    drag_->Release();
+    drag_.reset();
+}
 
 namespace {
 std::string Trim(const std::string& s) {
@@ -51,7 +77,8 @@ std::optional<ScriptRunner> ScriptRunner::Parse(const std::string& text, const s
         if (cmd == "wait") {
             double s = 0;
             auto [p, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), s);
-            if (rest.empty() || ec != std::errc() || p != rest.data() + rest.size() || !std::isfinite(s) || s < 0)
+            if (rest.empty() || ec != std::errc() || p != rest.data() + rest.size() || !std::isfinite(s) ||
+                s < 0)
                 return fail("wait needs a number of seconds, got '" + rest + "'");
             c.kind = ScriptCommand::Kind::Wait;
             c.seconds = s;
@@ -69,6 +96,14 @@ std::optional<ScriptRunner> ScriptRunner::Parse(const std::string& text, const s
             if (rest.empty()) return fail("key needs a key name, such as escape");
             c.kind = ScriptCommand::Kind::Key;
             c.text = rest;
+        } else if (cmd == "drag") {
+            size_t sp2 = rest.find(' ');
+            std::string to = sp2 == std::string::npos ? "" : Trim(rest.substr(sp2 + 1));
+            if (rest.empty() || to.empty() || to.find_first_of(" \t") != std::string::npos)
+                return fail("drag needs two objects, FROM and TO, got '" + rest + "'");
+            c.kind = ScriptCommand::Kind::Drag;
+            c.path = rest.substr(0, sp2);
+            c.text = to;
         } else if (cmd == "quit") {
             if (!rest.empty()) return fail("quit takes nothing after it");
             c.kind = ScriptCommand::Kind::Quit;
@@ -98,6 +133,16 @@ void ScriptRunner::Tick(engine::Engine& e, ScriptActions& actions) {
             if (now + 1e-9 < *waitUntil_) return;
             waitUntil_.reset();
         }
+        if (dragStep_ >= 0) {
+            // A drag under way: its moves and its release take a frame each.
+            if (++dragStep_ <= kDragSteps) {
+                actions.DragMove(static_cast<float>(dragStep_) / static_cast<float>(kDragSteps));
+            } else {
+                actions.DragEnd();
+                dragStep_ = -1;
+            }
+            return;
+        }
         if (next_ >= commands_.size()) {
             finished_ = true;
             return;
@@ -105,11 +150,25 @@ void ScriptRunner::Tick(engine::Engine& e, ScriptActions& actions) {
         const ScriptCommand& c = commands_[next_++];
         std::string err;
         switch (c.kind) {
-        case ScriptCommand::Kind::Wait: waitUntil_ = now + c.seconds; break;
-        case ScriptCommand::Kind::Tap: err = actions.Tap(c.path); break;
-        case ScriptCommand::Kind::Type: err = actions.Type(c.path, c.text); break;
-        case ScriptCommand::Kind::Key: err = actions.Key(c.text); break;
-        case ScriptCommand::Kind::Quit: finished_ = true; return;
+        case ScriptCommand::Kind::Wait:
+            waitUntil_ = now + c.seconds;
+            break;
+        case ScriptCommand::Kind::Tap:
+            err = actions.Tap(c.path);
+            break;
+        case ScriptCommand::Kind::Type:
+            err = actions.Type(c.path, c.text);
+            break;
+        case ScriptCommand::Kind::Key:
+            err = actions.Key(c.text);
+            break;
+        case ScriptCommand::Kind::Drag:
+            err = actions.DragStart(c.path, c.text);
+            if (err.empty()) dragStep_ = 0;
+            break;
+        case ScriptCommand::Kind::Quit:
+            finished_ = true;
+            return;
         }
         if (!err.empty()) {
             error_ = fileName_ + ":" + std::to_string(c.line) + ": " + err;

@@ -4,12 +4,17 @@
 //   tap Canvas/Panel/Button      tap a widget by path
 //   type Canvas/Panel/Input text type into a field
 //   key escape                   press a key
+//   drag 1 PCTable               carry a 3D object onto another: press on the first, move over
+//                                8 frames to the second, release (objects by path, name or tag)
 //   quit                         end the run
-// Blank lines and lines starting with '#' are skipped.
+// Blank lines and lines starting with '#' are skipped. A tap, type or drag fails its line when a
+// player could not do it there: the object is missing or hidden, or the UI lies over it.
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/world/WorldDriver.h"
 
 namespace engine {
 class Engine;
@@ -24,6 +29,12 @@ public:
     virtual std::string Tap(const std::string& path) = 0;
     virtual std::string Type(const std::string& path, const std::string& text) = 0;
     virtual std::string Key(const std::string& name) = 0;
+    // A drag in the 3D world, over several frames: DragStart checks both objects and presses on
+    // `from`; DragMove moves the held pointer the fraction t (0..1] of the way to `to`; DragEnd
+    // releases there.
+    virtual std::string DragStart(const std::string& from, const std::string& to) = 0;
+    virtual void DragMove(float t) = 0;
+    virtual void DragEnd() = 0;
 };
 
 // Until the widgets answer taps, a tap only checks that the object is there and shown.
@@ -33,22 +44,30 @@ public:
     std::string Tap(const std::string& path) override;
     std::string Type(const std::string& path, const std::string& text) override;
     std::string Key(const std::string& name) override;
+    std::string DragStart(const std::string& from, const std::string& to) override;
+    void DragMove(float t) override;
+    void DragEnd() override;
 
 private:
     engine::Engine& engine_;
+    std::optional<engine::WorldDriver> drag_;
+    float fromX_ = 0, fromY_ = 0, toX_ = 0, toY_ = 0;
 };
 
 struct ScriptCommand {
-    enum class Kind { Wait, Tap, Type, Key, Quit };
+    enum class Kind { Wait, Tap, Type, Key, Drag, Quit };
     Kind kind = Kind::Quit;
     int line = 0;
     double seconds = 0;
-    std::string path;
-    std::string text;
+    std::string path; // a drag's FROM
+    std::string text; // a drag's TO
 };
 
 class ScriptRunner {
 public:
+    // The moves of a drag, one a frame, between its press and its release.
+    static constexpr int kDragSteps = 8;
+
     // Parses the whole script first: a bad line stops the run before anything happens.
     static std::optional<ScriptRunner> Parse(const std::string& text, const std::string& fileName,
                                              std::string& error);
@@ -66,6 +85,7 @@ private:
     std::vector<ScriptCommand> commands_;
     size_t next_ = 0;
     std::optional<double> waitUntil_;
+    int dragStep_ = -1; // the last move of the drag under way; -1 when none is
     bool finished_ = false;
     std::string error_;
 };

@@ -12,6 +12,8 @@
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
+#include "player/DataBaseController.h"
+#include "shell/DebugSettings.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -45,6 +47,8 @@ int main(int argc, char** argv) {
     engine::Log::SetFile(dataDir / "pcworkshop.log");
 
     if (options->seed) pcw::Random::Shared().Seed(*options->seed);
+    // Developer aids (GeneratePC and the like) are on only when the environment asks for them.
+    pcw::DebugSettings::SetEnabled(pcw::DataBaseSettings::FromEnvironment().debug);
 
     engine::EngineOptions engineOptions;
     // Headless runs step fixed frames, so a script gives the same run every time.
@@ -56,7 +60,8 @@ int main(int argc, char** argv) {
         engine.SetStore(engine::OpenSqliteStore(dataDir / "store.db"));
         pcw::RegisterGame(engine);
         if (!engine.LoadSceneNow(options->scene.value_or(pcw::kStartScene))) {
-            std::fprintf(stderr, "pcworkshop: no scene with build index %d\n", options->scene.value_or(pcw::kStartScene));
+            std::fprintf(stderr, "pcworkshop: no scene with build index %d\n",
+                         options->scene.value_or(pcw::kStartScene));
             return 2;
         }
 

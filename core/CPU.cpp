@@ -2,45 +2,13 @@
 
 #include "core/EnumController.h"
 #include "core/HardWareDB.h"
-#include "core/RarityColors.h"
 
 namespace pcw {
 
 using namespace item_detail;
 
-std::string CPU::shortName() const {
-    return manufacturer + " " + model;
-}
-
-std::string CPU::iconSprite() const {
-    return IconPath("CPU", iconIndex, manufacturer);
-}
-
-engine::Color CPU::rarityColor() const {
-    return RarityColors::ForRarity(rarity);
-}
-
-float CPU::GetPrice() const {
-    return HardwareSellPrice(factoryPrice, wear);
-}
-
 std::optional<CPU> CPU::Find(std::string_view manufacturer, std::string_view model) {
-    return FindFirst(
-        HardWareDB::cpus, [&](const CPU& r) { return r.manufacturer == manufacturer && r.model == model; },
-        manufacturer, model);
-}
-
-CPU CPU::Restore() const {
-    auto found = Find(manufacturer, model);
-    if (!found) return *this;
-    found->hwHash = hwHash;
-    found->wear = 100.0f;
-    return std::move(*found);
-}
-
-CPU& CPU::CreateHWHash(const HashTaken& taken) {
-    hwHash = NewItemHash(taken);
-    return *this;
+    return FindByMakerAndModel(HardWareDB::cpus, manufacturer, model);
 }
 
 float CPU::GetBenchmarkEvaluation() const {
@@ -83,9 +51,7 @@ bool CPU::ApplyFilter(const HWFilter& filter) const {
 }
 
 CPU CPU::GetNativeHW() const {
-    auto found = Find(manufacturer, model);
-    if (!found) return *this;
-    return std::move(*found);
+    return Find(manufacturer, model).value_or(*this);
 }
 
 std::string CPU::SocketName() const {

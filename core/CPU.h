@@ -12,6 +12,7 @@
 #include "core/HWValueTypes.h"
 #include "core/ItemCommon.h"
 #include "core/MemorySize.h"
+#include "core/RarityColors.h"
 #include "core/ThermalGrease.h"
 #include "engine/Color.h"
 
@@ -53,16 +54,16 @@ struct CPU {
                maxSupportedDDR3Frequency, maxSupportedDDR4Frequency, countRAMChannels, integratedGPU,
                thermalGrease, thermalGreaseArea)
 
-    std::string shortName() const;
-    std::string iconSprite() const;
-    engine::Color rarityColor() const;
-    float GetPrice() const;
+    std::string shortName() const { return manufacturer + " " + model; }
+    std::string iconSprite() const { return item_detail::IconPath("CPU", iconIndex, manufacturer); }
+    engine::Color rarityColor() const { return RarityColors::ForRarity(rarity); }
+    float GetPrice() const { return item_detail::HardwareSellPrice(factoryPrice, wear); }
     CPU Copy() const { return *this; }
     static std::optional<CPU> Find(std::string_view manufacturer, std::string_view model);
     // The catalogue's record of this model with this record's id and wear 100 (paste and clocks are not
     // carried over); this record itself when the catalogue has no such model.
-    CPU Restore() const;
-    CPU& CreateHWHash(const HashTaken& taken = {});
+    CPU Restore() const { return RestoreFromCatalogue(*this, Find(manufacturer, model)); }
+    CPU& CreateHWHash(const HashTaken& taken = {}) { return CreateHWHashFor(*this, taken); }
     float GetBenchmarkEvaluation() const;
     bool ApplyFilter(const HWFilter& filter) const;
     // The stock catalogue copy of this model (its clocks are the stock clocks); this record itself

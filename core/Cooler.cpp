@@ -3,46 +3,13 @@
 #include <algorithm>
 
 #include "core/HardWareDB.h"
-#include "core/RarityColors.h"
 
 namespace pcw {
 
 using namespace item_detail;
 
-std::string Cooler::shortName() const {
-    return manufacturer + " " + model;
-}
-
-std::string Cooler::iconSprite() const {
-    return IconPath("Cooler", iconIndex, manufacturer);
-}
-
-engine::Color Cooler::rarityColor() const {
-    return RarityColors::ForRarity(rarity);
-}
-
-float Cooler::GetPrice() const {
-    return HardwareSellPrice(factoryPrice, wear);
-}
-
 std::optional<Cooler> Cooler::Find(std::string_view manufacturer, std::string_view model) {
-    return FindFirst(
-        HardWareDB::Coolers,
-        [&](const Cooler& r) { return r.manufacturer == manufacturer && r.model == model; }, manufacturer,
-        model);
-}
-
-Cooler Cooler::Restore() const {
-    auto found = Find(manufacturer, model);
-    if (!found) return *this;
-    found->hwHash = hwHash;
-    found->wear = 100.0f;
-    return std::move(*found);
-}
-
-Cooler& Cooler::CreateHWHash(const HashTaken& taken) {
-    hwHash = NewItemHash(taken);
-    return *this;
+    return FindByMakerAndModel(HardWareDB::Coolers, manufacturer, model);
 }
 
 float Cooler::GetBenchmarkEvaluation() const {

@@ -10,6 +10,7 @@
 #include "core/Fields.h"
 #include "core/HWFilter.h"
 #include "core/ItemCommon.h"
+#include "core/RarityColors.h"
 #include "engine/Color.h"
 
 namespace pcw {
@@ -31,17 +32,17 @@ struct Cooler {
     PCW_FIELDS(Cooler, hwHash, prefabIndex, iconIndex, rarity, rating, factoryPrice, wear, manufacturer,
                model, coolerType, maxCoolTDP, suppSockets)
 
-    std::string shortName() const;
+    std::string shortName() const { return manufacturer + " " + model; }
     // The pictures live in one folder that answers to "Cooler" and "COOLER" alike (lookup ignores case).
-    std::string iconSprite() const;
-    engine::Color rarityColor() const;
-    float GetPrice() const;
+    std::string iconSprite() const { return item_detail::IconPath("Cooler", iconIndex, manufacturer); }
+    engine::Color rarityColor() const { return RarityColors::ForRarity(rarity); }
+    float GetPrice() const { return item_detail::HardwareSellPrice(factoryPrice, wear); }
     Cooler Copy() const { return *this; }
     static std::optional<Cooler> Find(std::string_view manufacturer, std::string_view model);
     // The catalogue's record of this model with this record's id and wear 100; this record itself when
     // the catalogue has no such model.
-    Cooler Restore() const;
-    Cooler& CreateHWHash(const HashTaken& taken = {});
+    Cooler Restore() const { return RestoreFromCatalogue(*this, Find(manufacturer, model)); }
+    Cooler& CreateHWHash(const HashTaken& taken = {}) { return CreateHWHashFor(*this, taken); }
     float GetBenchmarkEvaluation() const;
     bool ApplyFilter(const HWFilter& filter) const;
 

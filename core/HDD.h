@@ -10,6 +10,7 @@
 #include "core/HWFilter.h"
 #include "core/ItemCommon.h"
 #include "core/MemorySize.h"
+#include "core/RarityColors.h"
 #include "engine/Color.h"
 
 namespace pcw {
@@ -32,16 +33,16 @@ struct HDD {
     PCW_FIELDS(HDD, hwHash, prefabIndex, iconIndex, rarity, rating, factoryPrice, wear, manufacturer, model,
                cInterface, size, formFactor, RPMSpindle)
 
-    std::string shortName() const;
-    std::string iconSprite() const;
-    engine::Color rarityColor() const;
-    float GetPrice() const;
+    std::string shortName() const { return manufacturer + " " + model; }
+    std::string iconSprite() const { return item_detail::IconPath("HDD", iconIndex, manufacturer); }
+    engine::Color rarityColor() const { return RarityColors::ForRarity(rarity); }
+    float GetPrice() const { return item_detail::HardwareSellPrice(factoryPrice, wear); }
     HDD Copy() const { return *this; }
     static std::optional<HDD> Find(std::string_view manufacturer, std::string_view model);
     // The catalogue's record of this model with this record's id and wear 100; this record itself when
     // the catalogue has no such model.
-    HDD Restore() const;
-    HDD& CreateHWHash(const HashTaken& taken = {});
+    HDD Restore() const { return RestoreFromCatalogue(*this, Find(manufacturer, model)); }
+    HDD& CreateHWHash(const HashTaken& taken = {}) { return CreateHWHashFor(*this, taken); }
     float GetBenchmarkEvaluation() const;
     bool ApplyFilter(const HWFilter& filter) const;
 };

@@ -85,4 +85,15 @@ std::optional<MemorySize> FilterMemorySize(std::string_view value) {
     return MemorySize::Parse(value);
 }
 
+bool ApplyDriveFilter(const HWFilter& filter, std::string_view manufacturer, const MemorySize& size) {
+    return ApplyFilterWith(filter, [&](std::string_view key, std::string_view value) -> std::optional<bool> {
+        if (key == HWFilter::MANUFACTURER) return value == manufacturer;
+        if (key == HWFilter::MEMORYSIZE) {
+            const auto s = FilterMemorySize(value);
+            return s && *s == size;
+        }
+        return std::nullopt;
+    });
+}
+
 } // namespace pcw::item_detail

@@ -1,12 +1,13 @@
 #pragma once
-// What the twelve item kinds share. The kinds have no common base; each repeats the same family of
-// operations (shortName, iconSprite, rarityColor, GetPrice, Copy, Find, Restore, CreateHWHash, ...)
-// and calls these helpers for the parts that read alike.
+// What the twelve item kinds share. The kinds have no common base (a base would be one more element of
+// the aggregate); each declares the same family of operations (shortName, iconSprite, rarityColor,
+// GetPrice, Copy, Find, Restore, CreateHWHash, ...) and hands the parts that read alike to these helpers.
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/EnumController.h"
@@ -52,6 +53,15 @@ std::optional<T> FindFirst(const std::vector<T>& list, Match matches, std::strin
         if (matches(record)) return record;
     LogNotFound(first, last);
     return std::nullopt;
+}
+
+// The hardware look-up: the first record of that maker and model, logged under both when there is none.
+template <class T>
+std::optional<T> FindByMakerAndModel(const std::vector<T>& list, std::string_view manufacturer,
+                                     std::string_view model) {
+    return FindFirst(
+        list, [&](const T& r) { return r.manufacturer == manufacturer && r.model == model; }, manufacturer,
+        model);
 }
 
 // ---- integer terms of the benchmark values ---------------------------------------------------------
@@ -113,5 +123,26 @@ template <class Test> bool ApplyFilterWith(const HWFilter& filter, Test test) {
     return result;
 }
 
+// The drives' filter (HDD, SSD): maker and memory size.
+bool ApplyDriveFilter(const HWFilter& filter, std::string_view manufacturer, const MemorySize& size);
+
 } // namespace item_detail
+
+// ---- bodies of the kinds' own members ----------------------------------------------------------------
+
+// What Restore gives: the catalogue's record `found` carrying the item's own id (hardware comes back
+// new, wear 100); the item itself when the catalogue has no such record.
+template <class T> T RestoreFromCatalogue(const T& item, std::optional<T> found) {
+    if (!found) return item;
+    found->hwHash = item.hwHash;
+    if constexpr (requires { item.wear; }) found->wear = 100.0f;
+    return std::move(*found);
+}
+
+// Gives `item` a fresh id, drawn again while `taken` says it is in use.
+template <class T> T& CreateHWHashFor(T& item, const HashTaken& taken) {
+    item.hwHash = item_detail::NewItemHash(taken);
+    return item;
+}
+
 } // namespace pcw

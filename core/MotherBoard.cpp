@@ -2,7 +2,6 @@
 
 #include "core/EnumController.h"
 #include "core/HardWareDB.h"
-#include "core/RarityColors.h"
 
 namespace pcw {
 namespace {
@@ -23,40 +22,8 @@ template <class E> std::string PinText(E value, std::string_view prefix) {
 
 } // namespace
 
-std::string MotherBoard::shortName() const {
-    return manufacturer + " " + model;
-}
-
-std::string MotherBoard::iconSprite() const {
-    return IconPath("MB", iconIndex, manufacturer);
-}
-
-engine::Color MotherBoard::rarityColor() const {
-    return RarityColors::ForRarity(rarity);
-}
-
-float MotherBoard::GetPrice() const {
-    return HardwareSellPrice(factoryPrice, wear);
-}
-
 std::optional<MotherBoard> MotherBoard::Find(std::string_view manufacturer, std::string_view model) {
-    return FindFirst(
-        HardWareDB::motherBoards,
-        [&](const MotherBoard& r) { return r.manufacturer == manufacturer && r.model == model; },
-        manufacturer, model);
-}
-
-MotherBoard MotherBoard::Restore() const {
-    auto found = Find(manufacturer, model);
-    if (!found) return *this;
-    found->hwHash = hwHash;
-    found->wear = 100.0f;
-    return std::move(*found);
-}
-
-MotherBoard& MotherBoard::CreateHWHash(const HashTaken& taken) {
-    hwHash = NewItemHash(taken);
-    return *this;
+    return FindByMakerAndModel(HardWareDB::motherBoards, manufacturer, model);
 }
 
 float MotherBoard::GetBenchmarkEvaluation() const {

@@ -11,6 +11,7 @@
 #include "core/HWValueTypes.h"
 #include "core/ItemCommon.h"
 #include "core/MemorySize.h"
+#include "core/RarityColors.h"
 #include "engine/Color.h"
 
 namespace pcw {
@@ -45,16 +46,16 @@ struct MotherBoard {
                manufacturer, model, socket, ff, ramType, maxSizeRAM, slots, mbPower, cpuPower, chipset,
                countRAM, maxFreqRAM, sataC, M2C, SLI_CF, RAID)
 
-    std::string shortName() const;
-    std::string iconSprite() const;
-    engine::Color rarityColor() const;
-    float GetPrice() const;
+    std::string shortName() const { return manufacturer + " " + model; }
+    std::string iconSprite() const { return item_detail::IconPath("MB", iconIndex, manufacturer); }
+    engine::Color rarityColor() const { return RarityColors::ForRarity(rarity); }
+    float GetPrice() const { return item_detail::HardwareSellPrice(factoryPrice, wear); }
     MotherBoard Copy() const { return *this; }
     static std::optional<MotherBoard> Find(std::string_view manufacturer, std::string_view model);
     // The catalogue's record of this model with this record's id and wear 100; this record itself when
     // the catalogue has no such model.
-    MotherBoard Restore() const;
-    MotherBoard& CreateHWHash(const HashTaken& taken = {});
+    MotherBoard Restore() const { return RestoreFromCatalogue(*this, Find(manufacturer, model)); }
+    MotherBoard& CreateHWHash(const HashTaken& taken = {}) { return CreateHWHashFor(*this, taken); }
     float GetBenchmarkEvaluation() const;
     bool ApplyFilter(const HWFilter& filter) const;
 

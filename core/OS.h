@@ -9,6 +9,7 @@
 #include "core/Enums.h"
 #include "core/Fields.h"
 #include "core/ItemCommon.h"
+#include "core/RarityColors.h"
 #include "engine/Color.h"
 
 namespace pcw {
@@ -34,16 +35,16 @@ struct OS {
     static const OS LINUX;
 
     // Name, a blank and version.
-    std::string shortName() const;
-    std::string iconSprite() const;
-    engine::Color rarityColor() const;
-    float GetPrice() const;
+    std::string shortName() const { return osName + " " + version; }
+    std::string iconSprite() const { return item_detail::IconPath("OS", iconIndex, osName); }
+    engine::Color rarityColor() const { return RarityColors::ForRarity(rarity); }
+    float GetPrice() const { return item_detail::SoftwareSellPrice(factoryPrice); }
     OS Copy() const { return *this; }
     static std::optional<OS> Find(std::string_view osName, std::string_view version);
     // The catalogue's record of this system with this record's id; this record itself when the
     // catalogue has no such system.
-    OS Restore() const;
-    OS& CreateHWHash(const HashTaken& taken = {});
+    OS Restore() const { return RestoreFromCatalogue(*this, Find(osName, version)); }
+    OS& CreateHWHash(const HashTaken& taken = {}) { return CreateHWHashFor(*this, taken); }
 
     bool IsNull() const { return osName.empty(); }
     bool IsOSInstalled() const { return !osName.empty(); }

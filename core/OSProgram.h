@@ -9,6 +9,7 @@
 #include "core/Enums.h"
 #include "core/Fields.h"
 #include "core/ItemCommon.h"
+#include "core/RarityColors.h"
 #include "engine/Color.h"
 
 namespace pcw {
@@ -39,19 +40,19 @@ struct OSProgram {
     static const std::vector<OSProgram> InternetPrograms;
 
     // Name, a blank and version (a built-in program ends in a blank).
-    std::string shortName() const;
-    std::string iconSprite() const;
+    std::string shortName() const { return programName + " " + version; }
+    std::string iconSprite() const { return item_detail::IconPath("OS", iconIndex, programName); }
     // "Sprites/Inventory/ProgramIcons/" and the name: the desktop's picture of the program.
     std::string programSprite() const;
-    engine::Color rarityColor() const;
-    float GetPrice() const;
+    engine::Color rarityColor() const { return RarityColors::ForRarity(rarity); }
+    float GetPrice() const { return item_detail::SoftwareSellPrice(factoryPrice); }
     OSProgram Copy() const { return *this; }
     static std::optional<OSProgram> Find(std::string_view programName, std::string_view version);
     // The catalogue's record of this program with this record's id; this record itself when the
     // catalogue has no such program.
-    OSProgram Restore() const;
+    OSProgram Restore() const { return RestoreFromCatalogue(*this, Find(programName, version)); }
     // Gives this record a new id and returns a copy of it.
-    OSProgram CreateHWHash(const HashTaken& taken = {});
+    OSProgram CreateHWHash(const HashTaken& taken = {}) { return CreateHWHashFor(*this, taken); }
     // On a constant (a built-in program): a copy with a new id; the constant stays as it is.
     OSProgram CreateHWHash(const HashTaken& taken = {}) const;
 };

@@ -3,46 +3,13 @@
 #include <algorithm>
 
 #include "core/HardWareDB.h"
-#include "core/RarityColors.h"
 
 namespace pcw {
 
 using namespace item_detail;
 
-std::string PCCase::shortName() const {
-    return manufacturer + " " + model;
-}
-
-std::string PCCase::iconSprite() const {
-    return IconPath("CASE", iconIndex, manufacturer);
-}
-
-engine::Color PCCase::rarityColor() const {
-    return RarityColors::ForRarity(rarity);
-}
-
-float PCCase::GetPrice() const {
-    return HardwareSellPrice(factoryPrice, wear);
-}
-
 std::optional<PCCase> PCCase::Find(std::string_view manufacturer, std::string_view model) {
-    return FindFirst(
-        HardWareDB::PCCases,
-        [&](const PCCase& r) { return r.manufacturer == manufacturer && r.model == model; }, manufacturer,
-        model);
-}
-
-PCCase PCCase::Restore() const {
-    auto found = Find(manufacturer, model);
-    if (!found) return *this;
-    found->hwHash = hwHash;
-    found->wear = 100.0f;
-    return std::move(*found);
-}
-
-PCCase& PCCase::CreateHWHash(const HashTaken& taken) {
-    hwHash = NewItemHash(taken);
-    return *this;
+    return FindByMakerAndModel(HardWareDB::PCCases, manufacturer, model);
 }
 
 float PCCase::GetBenchmarkEvaluation() const {

@@ -13,6 +13,7 @@
 #include "core/HWFilter.h"
 #include "core/ItemCommon.h"
 #include "core/PowerSupply.h"
+#include "core/RarityColors.h"
 #include "engine/Color.h"
 
 namespace pcw {
@@ -36,16 +37,16 @@ struct PCCase {
     PCW_FIELDS(PCCase, hwHash, prefabIndex, iconIndex, colorIndex, rarity, rating, factoryPrice, wear,
                manufacturer, model, suppff, integratedPS, ps, color)
 
-    std::string shortName() const;
-    std::string iconSprite() const;
-    engine::Color rarityColor() const;
-    float GetPrice() const;
+    std::string shortName() const { return manufacturer + " " + model; }
+    std::string iconSprite() const { return item_detail::IconPath("CASE", iconIndex, manufacturer); }
+    engine::Color rarityColor() const { return RarityColors::ForRarity(rarity); }
+    float GetPrice() const { return item_detail::HardwareSellPrice(factoryPrice, wear); }
     PCCase Copy() const { return *this; }
     static std::optional<PCCase> Find(std::string_view manufacturer, std::string_view model);
     // The catalogue's record of this model with this record's id and wear 100 (the chosen colour is not
     // carried over); this record itself when the catalogue has no such model.
-    PCCase Restore() const;
-    PCCase& CreateHWHash(const HashTaken& taken = {});
+    PCCase Restore() const { return RestoreFromCatalogue(*this, Find(manufacturer, model)); }
+    PCCase& CreateHWHash(const HashTaken& taken = {}) { return CreateHWHashFor(*this, taken); }
     float GetBenchmarkEvaluation() const;
     bool ApplyFilter(const HWFilter& filter) const;
 };

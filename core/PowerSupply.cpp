@@ -1,46 +1,13 @@
 #include "core/PowerSupply.h"
 
 #include "core/HardWareDB.h"
-#include "core/RarityColors.h"
 
 namespace pcw {
 
 using namespace item_detail;
 
-std::string PowerSupply::shortName() const {
-    return manufacturer + " " + model;
-}
-
-std::string PowerSupply::iconSprite() const {
-    return IconPath("PS", iconIndex, manufacturer);
-}
-
-engine::Color PowerSupply::rarityColor() const {
-    return RarityColors::ForRarity(rarity);
-}
-
-float PowerSupply::GetPrice() const {
-    return HardwareSellPrice(factoryPrice, wear);
-}
-
 std::optional<PowerSupply> PowerSupply::Find(std::string_view manufacturer, std::string_view model) {
-    return FindFirst(
-        HardWareDB::PowerSupplys,
-        [&](const PowerSupply& r) { return r.manufacturer == manufacturer && r.model == model; },
-        manufacturer, model);
-}
-
-PowerSupply PowerSupply::Restore() const {
-    auto found = Find(manufacturer, model);
-    if (!found) return *this;
-    found->hwHash = hwHash;
-    found->wear = 100.0f;
-    return std::move(*found);
-}
-
-PowerSupply& PowerSupply::CreateHWHash(const HashTaken& taken) {
-    hwHash = NewItemHash(taken);
-    return *this;
+    return FindByMakerAndModel(HardWareDB::PowerSupplys, manufacturer, model);
 }
 
 float PowerSupply::GetBenchmarkEvaluation() const {

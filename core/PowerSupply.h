@@ -9,6 +9,7 @@
 #include "core/Fields.h"
 #include "core/HWFilter.h"
 #include "core/ItemCommon.h"
+#include "core/RarityColors.h"
 #include "engine/Color.h"
 
 namespace pcw {
@@ -35,16 +36,16 @@ struct PowerSupply {
     PCW_FIELDS(PowerSupply, hwHash, prefabIndex, iconIndex, rarity, rating, factoryPrice, wear, manufacturer,
                model, power, mbPower, cpuPower, countOfSATA, countOfMolex, countOfPCIE_6_2, overVP, shortCP)
 
-    std::string shortName() const;
-    std::string iconSprite() const;
-    engine::Color rarityColor() const;
-    float GetPrice() const;
+    std::string shortName() const { return manufacturer + " " + model; }
+    std::string iconSprite() const { return item_detail::IconPath("PS", iconIndex, manufacturer); }
+    engine::Color rarityColor() const { return RarityColors::ForRarity(rarity); }
+    float GetPrice() const { return item_detail::HardwareSellPrice(factoryPrice, wear); }
     PowerSupply Copy() const { return *this; }
     static std::optional<PowerSupply> Find(std::string_view manufacturer, std::string_view model);
     // The catalogue's record of this model with this record's id and wear 100; this record itself when
     // the catalogue has no such model.
-    PowerSupply Restore() const;
-    PowerSupply& CreateHWHash(const HashTaken& taken = {});
+    PowerSupply Restore() const { return RestoreFromCatalogue(*this, Find(manufacturer, model)); }
+    PowerSupply& CreateHWHash(const HashTaken& taken = {}) { return CreateHWHashFor(*this, taken); }
     float GetBenchmarkEvaluation() const;
     bool ApplyFilter(const HWFilter& filter) const;
 };

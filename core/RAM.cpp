@@ -1,7 +1,6 @@
 #include "core/RAM.h"
 
 #include "core/HardWareDB.h"
-#include "core/RarityColors.h"
 
 namespace pcw {
 
@@ -12,35 +11,8 @@ std::string RAM::shortName() const {
     return manufacturer + " " + SupportedRAMType(ramType).ToString() + " " + sizeOfRAM.ToGb().ToString();
 }
 
-std::string RAM::iconSprite() const {
-    return IconPath("RAM", iconIndex, manufacturer);
-}
-
-engine::Color RAM::rarityColor() const {
-    return RarityColors::ForRarity(rarity);
-}
-
-float RAM::GetPrice() const {
-    return HardwareSellPrice(factoryPrice, wear);
-}
-
 std::optional<RAM> RAM::Find(std::string_view manufacturer, std::string_view model) {
-    return FindFirst(
-        HardWareDB::RAMs, [&](const RAM& r) { return r.manufacturer == manufacturer && r.model == model; },
-        manufacturer, model);
-}
-
-RAM RAM::Restore() const {
-    auto found = Find(manufacturer, model);
-    if (!found) return *this;
-    found->hwHash = hwHash;
-    found->wear = 100.0f;
-    return std::move(*found);
-}
-
-RAM& RAM::CreateHWHash(const HashTaken& taken) {
-    hwHash = NewItemHash(taken);
-    return *this;
+    return FindByMakerAndModel(HardWareDB::RAMs, manufacturer, model);
 }
 
 float RAM::GetBenchmarkEvaluation() const {

@@ -11,6 +11,7 @@
 #include "core/HWValueTypes.h"
 #include "core/ItemCommon.h"
 #include "core/MemorySize.h"
+#include "core/RarityColors.h"
 #include "engine/Color.h"
 
 namespace pcw {
@@ -37,15 +38,15 @@ struct RAM {
 
     // Maker, type name and size: "Maker DDR4 16GB" (the model is not shown).
     std::string shortName() const;
-    std::string iconSprite() const;
-    engine::Color rarityColor() const;
-    float GetPrice() const;
+    std::string iconSprite() const { return item_detail::IconPath("RAM", iconIndex, manufacturer); }
+    engine::Color rarityColor() const { return RarityColors::ForRarity(rarity); }
+    float GetPrice() const { return item_detail::HardwareSellPrice(factoryPrice, wear); }
     RAM Copy() const { return *this; }
     static std::optional<RAM> Find(std::string_view manufacturer, std::string_view model);
     // The catalogue's record of this model with this record's id and wear 100; this record itself when
     // the catalogue has no such model.
-    RAM Restore() const;
-    RAM& CreateHWHash(const HashTaken& taken = {});
+    RAM Restore() const { return RestoreFromCatalogue(*this, Find(manufacturer, model)); }
+    RAM& CreateHWHash(const HashTaken& taken = {}) { return CreateHWHashFor(*this, taken); }
     float GetBenchmarkEvaluation() const;
     bool ApplyFilter(const HWFilter& filter) const;
 };

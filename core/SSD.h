@@ -11,6 +11,7 @@
 #include "core/HWFilter.h"
 #include "core/ItemCommon.h"
 #include "core/MemorySize.h"
+#include "core/RarityColors.h"
 #include "engine/Color.h"
 
 namespace pcw {
@@ -33,16 +34,16 @@ struct SSD {
     PCW_FIELDS(SSD, hwHash, prefabIndex, iconIndex, rarity, rating, factoryPrice, wear, manufacturer, model,
                cInterface, size, ssdMemoryType, formFactor)
 
-    std::string shortName() const;
-    std::string iconSprite() const;
-    engine::Color rarityColor() const;
-    float GetPrice() const;
+    std::string shortName() const { return manufacturer + " " + model; }
+    std::string iconSprite() const { return item_detail::IconPath("SSD", iconIndex, manufacturer); }
+    engine::Color rarityColor() const { return RarityColors::ForRarity(rarity); }
+    float GetPrice() const { return item_detail::HardwareSellPrice(factoryPrice, wear); }
     SSD Copy() const { return *this; }
     static std::optional<SSD> Find(std::string_view manufacturer, std::string_view model);
     // The catalogue's record of this model with this record's id and wear 100; this record itself when
     // the catalogue has no such model.
-    SSD Restore() const;
-    SSD& CreateHWHash(const HashTaken& taken = {});
+    SSD Restore() const { return RestoreFromCatalogue(*this, Find(manufacturer, model)); }
+    SSD& CreateHWHash(const HashTaken& taken = {}) { return CreateHWHashFor(*this, taken); }
     float GetBenchmarkEvaluation() const;
     bool ApplyFilter(const HWFilter& filter) const;
 };

@@ -9,6 +9,7 @@
 #include "core/Enums.h"
 #include "core/Fields.h"
 #include "core/ItemCommon.h"
+#include "core/RarityColors.h"
 #include "engine/Color.h"
 
 namespace pcw {
@@ -28,16 +29,16 @@ struct ThermalGrease {
     PCW_FIELDS(ThermalGrease, hwHash, prefabIndex, iconIndex, rarity, rating, factoryPrice, wear,
                manufacturer, model, thermCond)
 
-    std::string shortName() const;
-    std::string iconSprite() const;
-    engine::Color rarityColor() const;
-    float GetPrice() const;
+    std::string shortName() const { return manufacturer + " " + model; }
+    std::string iconSprite() const { return item_detail::IconPath("TG", iconIndex, manufacturer); }
+    engine::Color rarityColor() const { return RarityColors::ForRarity(rarity); }
+    float GetPrice() const { return item_detail::HardwareSellPrice(factoryPrice, wear); }
     ThermalGrease Copy() const { return *this; }
     static std::optional<ThermalGrease> Find(std::string_view manufacturer, std::string_view model);
     // The catalogue's record of this model with this record's id and wear 100; this record itself when
     // the catalogue has no such model.
-    ThermalGrease Restore() const;
-    ThermalGrease& CreateHWHash(const HashTaken& taken = {});
+    ThermalGrease Restore() const { return RestoreFromCatalogue(*this, Find(manufacturer, model)); }
+    ThermalGrease& CreateHWHash(const HashTaken& taken = {}) { return CreateHWHashFor(*this, taken); }
     // No wear term.
     float GetBenchmarkEvaluation() const;
 };

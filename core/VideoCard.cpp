@@ -2,27 +2,10 @@
 
 #include "core/EnumController.h"
 #include "core/HardWareDB.h"
-#include "core/RarityColors.h"
 
 namespace pcw {
 
 using namespace item_detail;
-
-std::string VideoCard::shortName() const {
-    return manufacturer + " " + model;
-}
-
-std::string VideoCard::iconSprite() const {
-    return IconPath("GPU", iconIndex, chipManufacturer);
-}
-
-engine::Color VideoCard::rarityColor() const {
-    return RarityColors::ForRarity(rarity);
-}
-
-float VideoCard::GetPrice() const {
-    return HardwareSellPrice(factoryPrice, wear);
-}
 
 std::optional<VideoCard> VideoCard::Find(std::string_view manufacturer, std::string_view chipManufacturer,
                                          std::string_view model) {
@@ -34,19 +17,6 @@ std::optional<VideoCard> VideoCard::Find(std::string_view manufacturer, std::str
                    r.model == model;
         },
         manufacturer, model);
-}
-
-VideoCard VideoCard::Restore() const {
-    auto found = Find(manufacturer, chipManufacturer, model);
-    if (!found) return *this;
-    found->hwHash = hwHash;
-    found->wear = 100.0f;
-    return std::move(*found);
-}
-
-VideoCard& VideoCard::CreateHWHash(const HashTaken& taken) {
-    hwHash = NewItemHash(taken);
-    return *this;
 }
 
 float VideoCard::GetBenchmarkEvaluation() const {
@@ -77,9 +47,7 @@ bool VideoCard::ApplyFilter(const HWFilter& filter) const {
 }
 
 VideoCard VideoCard::GetNativeHW() const {
-    auto found = Find(manufacturer, chipManufacturer, model);
-    if (!found) return *this;
-    return std::move(*found);
+    return Find(manufacturer, chipManufacturer, model).value_or(*this);
 }
 
 } // namespace pcw

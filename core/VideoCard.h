@@ -11,6 +11,7 @@
 #include "core/HWFilter.h"
 #include "core/ItemCommon.h"
 #include "core/MemorySize.h"
+#include "core/RarityColors.h"
 #include "engine/Color.h"
 
 namespace pcw {
@@ -39,18 +40,20 @@ struct VideoCard {
                manufacturer, model, chipManufacturer, coreFrequency, memoryFrequency, gmType, memorySize,
                MBWidth, vcPower, power)
 
-    std::string shortName() const;
+    std::string shortName() const { return manufacturer + " " + model; }
     // Named by the chip maker.
-    std::string iconSprite() const;
-    engine::Color rarityColor() const;
-    float GetPrice() const;
+    std::string iconSprite() const { return item_detail::IconPath("GPU", iconIndex, chipManufacturer); }
+    engine::Color rarityColor() const { return RarityColors::ForRarity(rarity); }
+    float GetPrice() const { return item_detail::HardwareSellPrice(factoryPrice, wear); }
     VideoCard Copy() const { return *this; }
     static std::optional<VideoCard> Find(std::string_view manufacturer, std::string_view chipManufacturer,
                                          std::string_view model);
     // The catalogue's record of this model with this record's id and wear 100 (clocks are not carried
     // over); this record itself when the catalogue has no such model.
-    VideoCard Restore() const;
-    VideoCard& CreateHWHash(const HashTaken& taken = {});
+    VideoCard Restore() const {
+        return RestoreFromCatalogue(*this, Find(manufacturer, chipManufacturer, model));
+    }
+    VideoCard& CreateHWHash(const HashTaken& taken = {}) { return CreateHWHashFor(*this, taken); }
     float GetBenchmarkEvaluation() const;
     bool ApplyFilter(const HWFilter& filter) const;
     // The stock catalogue copy of this model; this record itself when the catalogue has no such model.

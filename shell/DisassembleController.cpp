@@ -61,8 +61,8 @@ template <class T> const T* FindPart(const PC& pc, const std::string& hash) {
 }
 
 template <class T> void AddButton(DisassembleController* panel, GameObject* content, const T& part) {
-    GameObject* copy = PrefabsController::InstantiatePrefab(GameController::GenerateHWButtonPrefab(part), content,
-                                                            false);
+    GameObject* copy =
+        PrefabsController::InstantiatePrefab(GameController::GenerateHWButtonPrefab(part), content, false);
     auto* button = copy ? copy->GetComponent<Button>() : nullptr;
     if (!button) return;
     Ref<DisassembleController> ref(panel);
@@ -88,8 +88,8 @@ GameObject* BuildPanel(GameObject* parent) {
                                    LanguageKey("disassembleTitle"));
     auto* c = p.root->AddComponent<DisassembleController>();
     BuildLabel(p.window, "Description", "Every part goes back to your inventory.",
-               LanguageKey("disassembleDescription"), 26, {0.5f, 1}, {0, -96}, {960, 44}, TextAnchor::MiddleCenter,
-               ui_style::kMuted);
+               LanguageKey("disassembleDescription"), 26, {0.5f, 1}, {0, -96}, {960, 44},
+               TextAnchor::MiddleCenter, ui_style::kMuted);
 
     GameObject* list = CreateUIObject("List", p.window);
     RectTransform::Of(list)->Stretch(40, 150, 40, 140);
@@ -117,8 +117,9 @@ GameObject* BuildPanel(GameObject* parent) {
     scroll->horizontal = false;
     c->Content = content;
 
-    Button* confirm = BuildPanelButton(p.window, "SellButton", "Disassemble", LanguageKey("disassembleConfirm"),
-                                       Color::RGBA8(229, 57, 53), {0.5f, 0}, {170, 34}, {300, 88});
+    Button* confirm =
+        BuildPanelButton(p.window, "SellButton", "Disassemble", LanguageKey("disassembleConfirm"),
+                         Color::RGBA8(229, 57, 53), {0.5f, 0}, {170, 34}, {300, 88});
     OnTap(confirm, c, [](DisassembleController& self) { self.Disassemble(); });
     c->SellButton = confirm->gameObject();
     Button* close = BuildPanelButton(p.window, "CloseButton", "Close", LanguageKey("panelClose"),
@@ -204,7 +205,8 @@ void DisassembleController::Disassemble() {
     }
     std::vector<PC>& pcs = user->inventory->pc;
     if (pcs[static_cast<size_t>(i)].source == HWSourceType::GivenByTask) {
-        PopupDialog::Show(PopupType::Error, LanguageTranslator::TranslateByKey("popupErrorDisassembleAnotherPC"));
+        PopupDialog::Show(PopupType::Error,
+                          LanguageTranslator::TranslateByKey("popupErrorDisassembleAnotherPC"));
         return;
     }
     PC taken = std::move(pcs[static_cast<size_t>(i)]);

@@ -15,8 +15,8 @@ namespace {
 using namespace engine;
 
 GameObject* BuildPanel(GameObject* parent) {
-    ModalPanel p = BuildModalPanel(parent, GameRateController::kTemplate, {860, 520}, "Do you like the workshop?",
-                                   LanguageKey("rateTitle"));
+    ModalPanel p = BuildModalPanel(parent, GameRateController::kTemplate, {860, 520},
+                                   "Do you like the workshop?", LanguageKey("rateTitle"));
     auto* c = p.root->AddComponent<GameRateController>();
     // After a rating, a tap anywhere on the panel closes it.
     Button* whole = p.root->AddComponent<Button>();
@@ -42,8 +42,8 @@ GameObject* BuildPanel(GameObject* parent) {
                                    TextAnchor::MiddleCenter, ui_style::kMuted);
     description->gameObject()->SetActive(false);
     c->Description = description->gameObject();
-    Button* close = BuildPanelButton(p.window, "CloseButton", "\xC3\x97", "", Color::RGBA8(96, 125, 139), {1, 1},
-                                     {-56, -56}, {72, 72});
+    Button* close = BuildPanelButton(p.window, "CloseButton", "\xC3\x97", "", Color::RGBA8(96, 125, 139),
+                                     {1, 1}, {-56, -56}, {72, 72});
     OnTap(close, c, [](GameRateController& self) { self.Close(); });
     close->gameObject()->SetActive(false);
     c->CloseIcon = close->gameObject();
@@ -73,7 +73,8 @@ void GameRateController::Close() {
 
 GameObject* GameRateController::Show() {
     engine::Engine& e = engine::Engine::Current();
-    GameObject* panel = PrefabsController::InstantiatePrefab(PrefabsController::ratePanel(), e.Find("Canvas"), false);
+    GameObject* panel =
+        PrefabsController::InstantiatePrefab(PrefabsController::ratePanel(), e.Find("Canvas"), false);
     if (panel) e.store().SetInt(kRatedKey, 1);
     return panel;
 }

@@ -18,17 +18,19 @@ namespace {
 
 using namespace engine;
 
-constexpr ColorBlock kOnColors{Color::RGBA8(200, 230, 201), Color::RGBA8(185, 222, 187), Color::RGBA8(165, 214, 167),
-                               Color::RGBA8(200, 200, 200, 128), 1};
-constexpr ColorBlock kOffColors{Color::RGBA8(236, 239, 241), Color::RGBA8(225, 229, 232), Color::RGBA8(207, 216, 220),
-                                Color::RGBA8(200, 200, 200, 128), 1};
+constexpr ColorBlock kOnColors{Color::RGBA8(200, 230, 201), Color::RGBA8(185, 222, 187),
+                               Color::RGBA8(165, 214, 167), Color::RGBA8(200, 200, 200, 128), 1};
+constexpr ColorBlock kOffColors{Color::RGBA8(236, 239, 241), Color::RGBA8(225, 229, 232),
+                                Color::RGBA8(207, 216, 220), Color::RGBA8(200, 200, 200, 128), 1};
 
 GameSettingsButton* Switch(GameObject* window, GameSettingsController* controller, const char* name,
                            GameSettingsParameter parameter, const std::string& label, const std::string& key,
                            float y) {
-    BuildLabel(window, std::string(name) + "Label", label, key, 30, {0, 1}, {210, y}, {340, 70}, TextAnchor::MiddleLeft);
+    Text* caption = CreateText(window, std::string(name) + "Label", label, 30, TextAnchor::MiddleLeft);
+    RectTransform::Of(caption->gameObject())->Place({0, 1}, {0, 0.5f}, {70, y}, {440, 70});
+    AddTranslator(caption, key);
     Button* button = CreateButton(window, name, "", Color::RGBA8(255, 255, 255));
-    RectTransform::Of(button->gameObject())->Place({1, 1}, {1, 1}, {-50, y + 35}, {150, 70});
+    RectTransform::Of(button->gameObject())->Place({1, 1}, {1, 0.5f}, {-70, y}, {150, 70});
     if (auto* image = button->GetComponent<Image>()) image->cornerRadius = 35;
     GameObject* knob = CreateUIObject("Image", button->gameObject());
     RectTransform::Of(knob)->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {48, 48});
@@ -48,9 +50,8 @@ void RegisterClips() {
     AnimationClips& clips = Clips();
     if (clips.Has(GameSettingsController::kShowClip)) return;
     AnimationClip show{GameSettingsController::kShowClip, 0.25f};
-    show.Add(AnimProperty::Alpha, {Keyframe{0, {0, 0, 0}, Interpolation::Smooth}, Keyframe{0.25f, {1, 0, 0}}});
-    show.Add(AnimProperty::AnchoredPosition,
-             {Keyframe{0, {80, 0, 0}, Interpolation::Smooth}, Keyframe{0.25f, {0, 0, 0}}});
+    show.Add(AnimProperty::Alpha,
+             {Keyframe{0, {0, 0, 0}, Interpolation::Smooth}, Keyframe{0.25f, {1, 0, 0}}});
     clips.Register(show);
     AnimationClip hide{GameSettingsController::kHideClip, 0.2f};
     hide.Add(AnimProperty::Alpha, {Keyframe{0, {1, 0, 0}}, Keyframe{0.2f, {0, 0, 0}}});
@@ -168,8 +169,8 @@ GameSettingsController* GameSettingsController::Build(GameObject* canvas, GameOb
     panel->AddComponent<EditorHelperActions>(); // DisableMySelf at the end of the hide clip
     auto* anim = panel->AddComponent<engine::Animation>();
     anim->playAutomatically = false;
-    Text* title = BuildLabel(panel, "Title", "Settings", LanguageKey("settingsTitle"), 42, {0.5f, 1}, {0, -56},
-                             {600, 64});
+    Text* title = BuildLabel(panel, "Title", "Settings", LanguageKey("settingsTitle"), 42, {0.5f, 1},
+                             {0, -56}, {600, 64});
     title->bold = true;
     controller->SettingsPanel = panel;
 
@@ -179,13 +180,14 @@ GameSettingsController* GameSettingsController::Build(GameObject* canvas, GameOb
     controller->gameSettingsButtons = {
         Switch(switches, controller, "ShadowsButton", GameSettingsParameter::Shadows, "Shadows",
                LanguageKey("settingsShadows"), -60),
-        Switch(switches, controller, "EnergySavingButton", GameSettingsParameter::EnergySaving, "Energy saving",
-               LanguageKey("settingsEnergySaving"), -160),
+        Switch(switches, controller, "EnergySavingButton", GameSettingsParameter::EnergySaving,
+               "Energy saving", LanguageKey("settingsEnergySaving"), -160),
         Switch(switches, controller, "SoundsButton", GameSettingsParameter::Sounds, "Sounds",
                LanguageKey("settingsSounds"), -260),
     };
-    Button* restore = BuildPanelButton(switches, "RestoreButton", "Account copy", LanguageKey("settingsRestore"),
-                                       ui_style::kAccent, {0.5f, 0}, {0, 160}, {420, 88});
+    Button* restore =
+        BuildPanelButton(switches, "RestoreButton", "Account copy", LanguageKey("settingsRestore"),
+                         ui_style::kAccent, {0.5f, 0}, {0, 160}, {420, 88});
     OnTap(restore, controller, [](GameSettingsController& self) { self.RestoreUser(); });
 
     // The account copy panel, shown in place of the switches.
@@ -222,11 +224,18 @@ void GameSettingsButton::ButtonClick() {
     GameSettingsController* c = gameSettingsController.get();
     if (!c) return;
     switch (parameter) {
-    case GameSettingsParameter::Shadows: c->ChangeShadowValue(activeValue); break;
-    case GameSettingsParameter::EnergySaving: c->ChangeEnergySavingValue(activeValue); break;
-    case GameSettingsParameter::Sounds: c->ChangeSoundsValue(activeValue); break;
+    case GameSettingsParameter::Shadows:
+        c->ChangeShadowValue(activeValue);
+        break;
+    case GameSettingsParameter::EnergySaving:
+        c->ChangeEnergySavingValue(activeValue);
+        break;
+    case GameSettingsParameter::Sounds:
+        c->ChangeSoundsValue(activeValue);
+        break;
     case GameSettingsParameter::Music:
-    case GameSettingsParameter::Restoring: break; // only the look changes
+    case GameSettingsParameter::Restoring:
+        break; // only the look changes
     }
 }
 
@@ -234,7 +243,8 @@ void GameSettingsButton::SetButtonStatus(bool value) {
     activeValue = value;
     if (auto* button = GetComponent<Button>()) button->colors = value ? activeColorBlock : inActiveColorBlock;
     if (GameObject* image = gameObject()->Find("Image"))
-        if (auto* i = image->GetComponent<Image>()) i->color = value ? activeButtonImageColor : inActiveButtonImageColor;
+        if (auto* i = image->GetComponent<Image>())
+            i->color = value ? activeButtonImageColor : inActiveButtonImageColor;
 }
 
 } // namespace pcw

@@ -31,7 +31,13 @@ struct GameSettings {
 
 inline const GameSettings GameSettings::STANDART{true, false, true};
 
-enum class GameSettingsParameter : int32_t { Shadows = 0, EnergySaving = 1, Sounds = 2, Music = 3, Restoring = 4 };
+enum class GameSettingsParameter : int32_t {
+    Shadows = 0,
+    EnergySaving = 1,
+    Sounds = 2,
+    Music = 3,
+    Restoring = 4
+};
 
 class GameSettingsButton;
 

@@ -28,9 +28,10 @@ GameObject* BuildPanel(GameObject* parent) {
                                    LanguageKey("inDevelopmentTitle"));
     p.root->name = InDevelopmentController::kTemplate;
     auto* c = p.root->AddComponent<InDevelopmentController>();
-    BuildLabel(p.window, "Description",
-               "This part of the workshop is still being built. Watch a short video and get $50 while you wait!",
-               LanguageKey("inDevelopmentDescription"), 30, {0.5f, 1}, {0, -190}, {780, 170});
+    BuildLabel(
+        p.window, "Description",
+        "This part of the workshop is still being built. Watch a short video and get $50 while you wait!",
+        LanguageKey("inDevelopmentDescription"), 30, {0.5f, 1}, {0, -190}, {780, 170});
 
     Button* watch = CreateButton(p.window, "WatchButton", "", Color::RGBA8(67, 160, 71));
     RectTransform::Of(watch->gameObject())->Place({0.5f, 0}, {0.5f, 0}, {0, 60}, {420, 100});
@@ -50,8 +51,8 @@ GameObject* BuildPanel(GameObject* parent) {
     c->LoadingCircle = spinner;
     OnTap(watch, c, [](InDevelopmentController& self) { self.ShowAd(); });
 
-    Button* close = BuildPanelButton(p.window, "CloseButton", "\xC3\x97", "", Color::RGBA8(96, 125, 139), {1, 1},
-                                     {-56, -56}, {72, 72});
+    Button* close = BuildPanelButton(p.window, "CloseButton", "\xC3\x97", "", Color::RGBA8(96, 125, 139),
+                                     {1, 1}, {-56, -56}, {72, 72});
     OnTap(close, c, [](InDevelopmentController& self) { self.ClosePanel(); });
     return p.root;
 }
@@ -59,7 +60,8 @@ GameObject* BuildPanel(GameObject* parent) {
 } // namespace
 
 void InDevelopmentController::Start() {
-    rewardedAd = platform::Ads::Current().CreateAd(platform::AdFormat::Rewarded, AdsController::kRewardedAdUnitId);
+    rewardedAd =
+        platform::Ads::Current().CreateAd(platform::AdFormat::Rewarded, AdsController::kRewardedAdUnitId);
     if (platform::Ad* ad = rewardedAd.get()) {
         Ref<InDevelopmentController> self(this);
         ad->onLoaded.AddListener(this, [self] {
@@ -130,7 +132,8 @@ void InDevelopmentController::HandleRewarded() {
                 auto* anim = c->GetComponent<engine::Animation>();
                 if (anim && !c->closing_) anim->Play(kRewardClip);
             } else {
-                engine::Log::Write("[IN DEVELOPMENT] The currency did not reach the cloud; it is saved on the device");
+                engine::Log::Write(
+                    "[IN DEVELOPMENT] The currency did not reach the cloud; it is saved on the device");
             }
             RayCastController::EnableRayCasts(c->gameObject());
         });
@@ -147,9 +150,9 @@ void InDevelopmentController::RegisterTemplates(engine::Engine& e) {
     AnimationClips& clips = AnimationSystem::Of(e).clips();
     RegisterPanelClips(clips, "InDevelopmentPanel");
     AnimationClip reward{kRewardClip, 0.6f};
-    reward.Add(AnimProperty::Scale, {Keyframe{0, {1, 1, 1}, Interpolation::Smooth},
-                                     Keyframe{0.2f, {1.08f, 1.08f, 1}, Interpolation::Smooth},
-                                     Keyframe{0.6f, {1, 1, 1}}},
+    reward.Add(AnimProperty::Scale,
+               {Keyframe{0, {1, 1, 1}, Interpolation::Smooth},
+                Keyframe{0.2f, {1.08f, 1.08f, 1}, Interpolation::Smooth}, Keyframe{0.6f, {1, 1, 1}}},
                "Window");
     clips.Register(reward);
     e.templates().Register(kTemplate, BuildPanel);

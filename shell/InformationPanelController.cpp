@@ -21,8 +21,10 @@ Text* Row(GameObject* window, const char* name, const std::string& label, const 
     GameObject* row = CreateUIObject(name, window);
     RectTransform::Of(row)->Place({0.5f, 1}, {0.5f, 1}, {0, y}, {680, 64});
     AddImage(row, ui_style::kField)->cornerRadius = 14;
-    BuildLabel(row, "Label", label, key, 26, {0, 0.5f}, {150, 0}, {280, 56}, TextAnchor::MiddleLeft, ui_style::kMuted);
-    Text* value = BuildLabel(row, "Value", "", "", 30, {1, 0.5f}, {-190, 0}, {360, 56}, TextAnchor::MiddleRight);
+    BuildLabel(row, "Label", label, key, 26, {0, 0.5f}, {150, 0}, {280, 56}, TextAnchor::MiddleLeft,
+               ui_style::kMuted);
+    Text* value =
+        BuildLabel(row, "Value", "", "", 30, {1, 0.5f}, {-190, 0}, {360, 56}, TextAnchor::MiddleRight);
     value->bold = true;
     return value;
 }
@@ -37,7 +39,8 @@ void InformationPanelController::GenerateInfoPanel() {
     if (Image* i = userLevelImage.get()) i->color = GameController::UserLevelColor(level.levelOrder);
     if (Text* t = userLevelName.get()) t->text = level.name;
     if (Text* t = reputationValue.get()) t->text = std::to_string(stats.reputation);
-    if (Text* t = expValue.get()) t->text = FixedText(stats.EXP(), 0) + " / " + GeneralText(level.expRequired);
+    if (Text* t = expValue.get())
+        t->text = FixedText(stats.EXP(), 0) + " / " + GeneralText(level.expRequired);
     if (Slider* s = expIndicator.get()) {
         // A level without a threshold (a damaged record) shows an empty bar rather than NaN.
         const float fill = level.expRequired > 0 ? stats.EXP() / level.expRequired : 0.f;
@@ -58,7 +61,8 @@ void InformationPanelController::Close() {
 
 InformationPanelController* InformationPanelController::Build(GameObject* canvas, GameObject* headerRow) {
     if (!canvas) return nullptr;
-    ModalPanel p = BuildModalPanel(canvas, kObjectName, {800, 720}, "Your progress", LanguageKey("infoPanelTitle"));
+    ModalPanel p =
+        BuildModalPanel(canvas, kObjectName, {800, 720}, "Your progress", LanguageKey("infoPanelTitle"));
     p.root->GetComponent<engine::Animation>()->playAutomatically = false;
     auto* c = p.root->AddComponent<InformationPanelController>();
 
@@ -81,8 +85,8 @@ InformationPanelController* InformationPanelController::Build(GameObject* canvas
     c->dollarsValue = Row(p.window, "Dollars", "Dollars", LanguageKey("infoPanelDollars"), -416);
     c->bitcoinValue = Row(p.window, "Bitcoin", "Bitcoin", LanguageKey("infoPanelBitcoin"), -492);
 
-    Button* close = BuildPanelButton(p.window, "CloseButton", "Close", LanguageKey("panelClose"), ui_style::kAccent,
-                                     {0.5f, 0}, {0, 30}, {300, 86});
+    Button* close = BuildPanelButton(p.window, "CloseButton", "Close", LanguageKey("panelClose"),
+                                     ui_style::kAccent, {0.5f, 0}, {0, 30}, {300, 86});
     OnTap(close, c, [](InformationPanelController& self) { self.Close(); });
     p.root->SetActive(false);
 

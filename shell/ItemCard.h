@@ -21,9 +21,9 @@
 
 namespace pcw {
 
-using ItemRef = std::variant<const PCCase*, const MotherBoard*, const CPU*, const RAM*, const VideoCard*, const HDD*,
-                             const SSD*, const PowerSupply*, const Cooler*, const ThermalGrease*, const OS*,
-                             const OSProgram*>;
+using ItemRef = std::variant<const PCCase*, const MotherBoard*, const CPU*, const RAM*, const VideoCard*,
+                             const HDD*, const SSD*, const PowerSupply*, const Cooler*, const ThermalGrease*,
+                             const OS*, const OSProgram*>;
 
 struct ItemCard {
     // The card's mode whose only action is its OK button.

@@ -19,7 +19,8 @@ using namespace engine;
 
 void ShowLevel(GameObject* badge, const UserLevel& level) {
     if (!badge) return;
-    if (auto* image = badge->GetComponent<Image>()) image->color = GameController::UserLevelColor(level.levelOrder);
+    if (auto* image = badge->GetComponent<Image>())
+        image->color = GameController::UserLevelColor(level.levelOrder);
     if (GameObject* name = badge->Find("LevelName"))
         if (auto* text = name->GetComponent<Text>()) text->text = level.name;
 }
@@ -34,7 +35,8 @@ GameObject* LevelBadge(GameObject* parent, const char* name, float x) {
     return badge;
 }
 
-Text* Reward(GameObject* parent, const char* name, const std::string& label, const std::string& key, float x) {
+Text* Reward(GameObject* parent, const char* name, const std::string& label, const std::string& key,
+             float x) {
     GameObject* box = CreateUIObject(name, parent);
     RectTransform::Of(box)->Place({0.5f, 0}, {0.5f, 0}, {x, 150}, {240, 120});
     AddImage(box, ui_style::kField)->cornerRadius = 18;

@@ -324,6 +324,20 @@ void MainController::GeneratePC() {
     GenerateUI();
 }
 
+void MainController::AddRandomPC() {
+    if (!DebugSettings::Enabled()) {
+        Log("AddRandomPC is a developer aid; it needs the debug setting");
+        return;
+    }
+    std::vector<PC>* pcs = PlayerPCs();
+    if (!pcs) return;
+    std::optional<PC> pc = PC::GenerateRandom();
+    if (!pc) return;
+    pcs->push_back(std::move(*pc));
+    GenerateRoom();
+    GenerateUI();
+}
+
 // ------------------------------------------------------------------ main menu
 
 void MainController::OpenMainMenuPanel(const char* what, Prefab* prefab) {

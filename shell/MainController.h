@@ -105,6 +105,9 @@ public:
     void GenerateSceneFromSave();
     // Developer aid (DebugSettings only): the last PC replaced by a random one; not saved.
     void GeneratePC();
+    // Developer aid (DebugSettings only): a random PC added after the last; not saved. The room's
+    // debug button calls it, since GeneratePC never adds to the count.
+    void AddRandomPC();
 
     // ---- main menu ----
     void OpenOrdersPanel();

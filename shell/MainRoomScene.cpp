@@ -10,9 +10,11 @@
 #include "engine/world/Camera.h"
 #include "engine/world/Light.h"
 #include "engine/world/MeshBox.h"
+#include "shell/DebugSettings.h"
 #include "shell/EditorHelperActions.h"
 #include "shell/GameController.h"
 #include "shell/LampToggle.h"
+#include "shell/LanguageTranslator.h"
 #include "shell/MainCameraController.h"
 #include "shell/MainController.h"
 #include "shell/PCCaseController.h"
@@ -410,9 +412,16 @@ Button* MenuButton(GameObject* parent, const std::string& name, const std::strin
     return b;
 }
 
+// Shows the label of a button made by MenuButton in the language in use.
+void TranslateLabel(Button* b, const char* key) {
+    if (!b || !key) return;
+    if (GameObject* t = b->gameObject()->Find("Text")) AddTranslator(t->GetComponent<Text>(), key);
+}
+
 // ------------------------------------------------------------------ PC menu lines
 
-GameObject* Line(GameObject* parent, const std::string& name, const std::string& tag, Color tagColor) {
+GameObject* Line(GameObject* parent, const std::string& name, const std::string& tag, const char* tagKey,
+                 Color tagColor) {
     GameObject* line = CreateUIObject(name, parent);
     Fixed(line, 36);
     AddImage(line, Color::RGBA8(245, 247, 250))->cornerRadius = 8;
@@ -424,13 +433,16 @@ GameObject* Line(GameObject* parent, const std::string& name, const std::string&
     Text* bt = CreateText(badge, "Label", tag, 16, TextAnchor::MiddleCenter, ui_style::kTextLight);
     bt->bold = true;
     RectTransform::Of(bt->gameObject())->Stretch();
+    if (tagKey) AddTranslator(bt, tagKey);
     Text* t = CreateText(line, "Text", "", 20, TextAnchor::MiddleLeft);
     RectTransform::Of(t->gameObject())->Stretch(88, 0, 8, 0);
     t->wrap = false;
     return line;
 }
 
-GameObject* OSLine(GameObject* parent, const std::string& name, const std::string& label, Color color) {
+// A null key leaves the label as it is (the names of the systems).
+GameObject* OSLine(GameObject* parent, const std::string& name, const std::string& label, const char* key,
+                   Color color) {
     GameObject* line = CreateUIObject(name, parent);
     Fixed(line, 52);
     AddImage(line, color)->cornerRadius = 10;
@@ -439,28 +451,31 @@ GameObject* OSLine(GameObject* parent, const std::string& name, const std::strin
     Text* t = CreateText(line, "Text", label, 24, TextAnchor::MiddleCenter, ui_style::kTextLight);
     t->bold = true;
     RectTransform::Of(t->gameObject())->Stretch(10, 0, 10, 0);
+    if (key) AddTranslator(t, key);
     return line;
 }
 
 struct LineTemplate {
     const char* name;
     const char* tag;
+    const char* tagKey;
     Color color;
 };
 
 constexpr LineTemplate kLines[] = {
-    {"PCMenuMBLine", "MB", Color::RGBA8(67, 160, 71)},
-    {"PCMenuCPULine", "CPU", Color::RGBA8(25, 118, 210)},
-    {"PCMenuRAMLine", "RAM", Color::RGBA8(0, 151, 167)},
-    {"PCMenuGPULine", "GPU", Color::RGBA8(123, 31, 162)},
-    {"PCMenuDiskLine", "DISK", Color::RGBA8(97, 97, 97)},
-    {"PCMenuPSLine", "PSU", Color::RGBA8(245, 124, 0)},
-    {"PCMenuCoolerLine", "COOL", Color::RGBA8(3, 155, 229)},
+    {"PCMenuMBLine", "MB", LanguageKey("pcMenuTagMotherboard"), Color::RGBA8(67, 160, 71)},
+    {"PCMenuCPULine", "CPU", LanguageKey("pcMenuTagCPU"), Color::RGBA8(25, 118, 210)},
+    {"PCMenuRAMLine", "RAM", LanguageKey("pcMenuTagRAM"), Color::RGBA8(0, 151, 167)},
+    {"PCMenuGPULine", "GPU", LanguageKey("pcMenuTagGPU"), Color::RGBA8(123, 31, 162)},
+    {"PCMenuDiskLine", "DISK", LanguageKey("pcMenuTagDisk"), Color::RGBA8(97, 97, 97)},
+    {"PCMenuPSLine", "PSU", LanguageKey("pcMenuTagPowerSupply"), Color::RGBA8(245, 124, 0)},
+    {"PCMenuCoolerLine", "COOL", LanguageKey("pcMenuTagCooler"), Color::RGBA8(3, 155, 229)},
 };
 
 void RegisterPCMenuTemplates(Templates& t) {
     for (const LineTemplate& l : kLines)
-        t.Register(l.name, [l](GameObject* parent) { return Line(parent, l.name, l.tag, l.color); });
+        t.Register(l.name,
+                   [l](GameObject* parent) { return Line(parent, l.name, l.tag, l.tagKey, l.color); });
     t.Register("PCMenuSpace", [](GameObject* parent) {
         GameObject* o = CreateUIObject("PCMenuSpace", parent);
         Fixed(o, 10);
@@ -469,18 +484,21 @@ void RegisterPCMenuTemplates(Templates& t) {
         return o;
     });
     t.Register("PCMenuOther", [](GameObject* parent) {
-        GameObject* o = Line(parent, "PCMenuOther", "+", Color::RGBA8(150, 156, 166));
-        o->Find("Text")->GetComponent<Text>()->text = "and more parts";
+        GameObject* o = Line(parent, "PCMenuOther", "+", nullptr, Color::RGBA8(150, 156, 166));
+        Text* more = o->Find("Text")->GetComponent<Text>();
+        more->text = "and more parts";
+        AddTranslator(more, "pcMenuMoreParts");
         return o;
     });
     t.Register("PCMenuWindowsOS", [](GameObject* parent) {
-        return OSLine(parent, "PCMenuWindowsOS", "WINDOWS", Color::RGBA8(3, 169, 244));
+        return OSLine(parent, "PCMenuWindowsOS", "WINDOWS", nullptr, Color::RGBA8(3, 169, 244));
     });
     t.Register("PCMenuLinuxOS", [](GameObject* parent) {
-        return OSLine(parent, "PCMenuLinuxOS", "LINUX", Color::RGBA8(255, 152, 0));
+        return OSLine(parent, "PCMenuLinuxOS", "LINUX", nullptr, Color::RGBA8(255, 152, 0));
     });
     t.Register("PCMenuNoOS", [](GameObject* parent) {
-        return OSLine(parent, "PCMenuNoOS", "NO OPERATING SYSTEM", Color::RGBA8(120, 144, 156));
+        return OSLine(parent, "PCMenuNoOS", "NO OPERATING SYSTEM", LanguageKey("pcMenuNoOS"),
+                      Color::RGBA8(120, 144, 156));
     });
 }
 
@@ -488,41 +506,56 @@ void RegisterPCMenuTemplates(Templates& t) {
 
 struct MenuEntry {
     const char* name;
-    const char* label;
+    const char* label;        // shown until the language is loaded
+    const char* key;          // the label's translation key
     const char* templateName; // shown when registered (or null)
     int scene;                // shown when registered (or -1)
     void (MainController::*action)();
 };
 
 constexpr MenuEntry kMainMenu[] = {
-    {"CreatePCButton", "Build PC", nullptr, MainController::kWorkshopScene, &MainController::CreateNewPC},
-    {"OrdersButton", "Orders", "OrdersPanel", -1, &MainController::OpenOrdersPanel},
-    {"OnlineShopButton", "Shop", "OnlineShopPanel", -1, &MainController::OpenOnlineShop},
-    {"DarkNetButton", "Dark net", "DarkNetPanel", -1, &MainController::OpenDarkNetPanel},
-    {"ExchangeButton", "Exchange", "ExchangingPanel", -1, &MainController::OpenExchangePanel},
-    {"FortuneWheelButton", "Wheel", "FortuneWheelPanel", -1, &MainController::OpenFortuneWheelPanel},
-    {"SantaButton", "Santa", "SantaGamePanel", -1, &MainController::OpenSantaGamePanel},
-    {"InnovationBoxButton", "Box", "InnovationBoxPanel", -1, &MainController::OpenInnovationBoxPanel},
-    {"CoronaGameButton", "Memory", "CoronaGamePanel", -1, &MainController::OpenCoronaGamePanel},
-    {"SkillsButton", "Skills", "SkillsPanel", -1, &MainController::OpenSkillsPanel},
-    {"InDevelopmentButton", "Soon", "InDevelopmentPanelPrefab", -1, &MainController::OpenInDevelopmentPanel},
-    {"WorldMapButton", "World map", nullptr, 5, nullptr},
+    {"CreatePCButton", "Build PC", LanguageKey("mainMenuBuildPC"), nullptr, MainController::kWorkshopScene,
+     &MainController::CreateNewPC},
+    {"OrdersButton", "Orders", LanguageKey("mainMenuOrders"), "OrdersPanel", -1,
+     &MainController::OpenOrdersPanel},
+    {"OnlineShopButton", "Shop", LanguageKey("mainMenuShop"), "OnlineShopPanel", -1,
+     &MainController::OpenOnlineShop},
+    {"DarkNetButton", "Dark net", LanguageKey("mainMenuDarkNet"), "DarkNetPanel", -1,
+     &MainController::OpenDarkNetPanel},
+    {"ExchangeButton", "Exchange", LanguageKey("mainMenuExchange"), "ExchangingPanel", -1,
+     &MainController::OpenExchangePanel},
+    {"FortuneWheelButton", "Wheel", LanguageKey("mainMenuWheel"), "FortuneWheelPanel", -1,
+     &MainController::OpenFortuneWheelPanel},
+    {"SantaButton", "Santa", LanguageKey("mainMenuSanta"), "SantaGamePanel", -1,
+     &MainController::OpenSantaGamePanel},
+    {"InnovationBoxButton", "Box", LanguageKey("mainMenuBox"), "InnovationBoxPanel", -1,
+     &MainController::OpenInnovationBoxPanel},
+    {"CoronaGameButton", "Memory", LanguageKey("mainMenuMemory"), "CoronaGamePanel", -1,
+     &MainController::OpenCoronaGamePanel},
+    {"SkillsButton", "Skills", LanguageKey("mainMenuSkills"), "SkillsPanel", -1,
+     &MainController::OpenSkillsPanel},
+    {"InDevelopmentButton", "Soon", LanguageKey("mainMenuSoon"), "InDevelopmentPanelPrefab", -1,
+     &MainController::OpenInDevelopmentPanel},
+    {"WorldMapButton", "World map", LanguageKey("mainMenuWorldMap"), nullptr, 5, nullptr},
     // Their screens bind these with BindSceneButton.
-    {"InventoryButton", "Inventory", nullptr, -1, nullptr},
-    {"FriendsButton", "Friends", nullptr, -1, nullptr},
-    {"OwnShopButton", "My shop", nullptr, -1, nullptr},
-    {"MiningFarmButton", "Mining farm", nullptr, -1, nullptr},
+    {"InventoryButton", "Inventory", LanguageKey("mainMenuInventory"), nullptr, -1, nullptr},
+    {"FriendsButton", "Friends", LanguageKey("mainMenuFriends"), nullptr, -1, nullptr},
+    {"OwnShopButton", "My shop", LanguageKey("mainMenuMyShop"), nullptr, -1, nullptr},
+    {"MiningFarmButton", "Mining farm", LanguageKey("mainMenuMiningFarm"), nullptr, -1, nullptr},
 };
 
 constexpr MenuEntry kPCActions[] = {
-    {"EditButton", "Upgrade", nullptr, MainController::kWorkshopScene, &MainController::EditActivePC},
-    {"RunButton", "Turn on", "OSPanel", -1, &MainController::RunActivePC},
-    {"OverclockButton", "Overclock", nullptr, MainController::kOverclockingScene,
-     &MainController::OverclockActivePC},
-    {"OverviewButton", "Overview", "OverviewPanel", -1, &MainController::OverviewActivePC},
-    {"DisassembleButton", "Disassemble", "DisassemblePanel", -1, &MainController::DisassembleActivePC},
-    {"SellButton", "Sell", "SellPCPanel", -1, &MainController::SellActivePC},
-    {"MiningButton", "Mine", "MiningHandlerPanel", -1, &MainController::ShowFX},
+    {"EditButton", "Upgrade", LanguageKey("pcMenuUpgrade"), nullptr, MainController::kWorkshopScene,
+     &MainController::EditActivePC},
+    {"RunButton", "Turn on", LanguageKey("pcMenuTurnOn"), "OSPanel", -1, &MainController::RunActivePC},
+    {"OverclockButton", "Overclock", LanguageKey("pcMenuOverclock"), nullptr,
+     MainController::kOverclockingScene, &MainController::OverclockActivePC},
+    {"OverviewButton", "Overview", LanguageKey("pcMenuOverview"), "OverviewPanel", -1,
+     &MainController::OverviewActivePC},
+    {"DisassembleButton", "Disassemble", LanguageKey("pcMenuDisassemble"), "DisassemblePanel", -1,
+     &MainController::DisassembleActivePC},
+    {"SellButton", "Sell", LanguageKey("pcMenuSell"), "SellPCPanel", -1, &MainController::SellActivePC},
+    {"MiningButton", "Mine", LanguageKey("pcMenuMine"), "MiningHandlerPanel", -1, &MainController::ShowFX},
 };
 
 bool Available(const MenuEntry& m) {
@@ -543,6 +576,7 @@ void AddMenuButtons(GameObject* parent, MainController* room, const MenuEntry* e
     for (size_t i = 0; i < count; ++i) {
         const MenuEntry& m = entries[i];
         Button* b = MenuButton(parent, m.name, m.label, color);
+        TranslateLabel(b, m.key);
         RectTransform::Of(b->gameObject())->sizeDelta = size;
         if (m.action)
             Bind(b, room, m.action);
@@ -570,6 +604,7 @@ GameObject* BuildHeader(GameObject* canvas, MainController* room) {
     RectTransform::Of(name->gameObject())->Stretch(140, 50, 20, 14);
     Text* sub = CreateText(header, "Subtitle", "PC workshop", 22, TextAnchor::MiddleLeft, ui_style::kMuted);
     RectTransform::Of(sub->gameObject())->Stretch(140, 14, 20, 70);
+    AddTranslator(sub, "mainRoomSubtitle");
     room->personImage = personImage;
     room->AvatarImage = avatarImage;
     room->UserName = name;
@@ -626,8 +661,10 @@ GameObject* BuildPCMenu(GameObject* canvas, MainController* room) {
     col->padding = {20, 20, 18, 18};
     col->spacing = 6;
     col->childForceExpandHeight = false;
-    Text* title = CreateText(details, "Title", "<b>On the desk</b>", 30, TextAnchor::MiddleLeft);
+    Text* title = CreateText(details, "Title", "On the desk", 30, TextAnchor::MiddleLeft);
+    title->bold = true;
     Fixed(title->gameObject(), 44);
+    AddTranslator(title, "pcMenuOnTheDesk");
     GameObject* list = CreateUIObject("HWList", details);
     auto* rows = list->AddComponent<VerticalLayoutGroup>();
     rows->spacing = 4;
@@ -640,6 +677,7 @@ GameObject* BuildPCMenu(GameObject* canvas, MainController* room) {
     rating->AddComponent<SimpleAnimations>();
     Text* rl = CreateText(rating, "Label", "Rating", 22, TextAnchor::MiddleLeft, ui_style::kMuted);
     RectTransform::Of(rl->gameObject())->Place({0, 0.5f}, {0, 0.5f}, {0, 0}, {140, 40});
+    AddTranslator(rl, "pcMenuRating");
     for (int i = 0; i < 5; ++i) {
         GameObject* slot = CreateUIObject("Star" + std::to_string(i), rating);
         RectTransform::Of(slot)->Place({0, 0.5f}, {0, 0.5f}, {150.f + 52.f * static_cast<float>(i), 0},
@@ -665,6 +703,7 @@ GameObject* BuildPCMenu(GameObject* canvas, MainController* room) {
     wear->AddComponent<SimpleAnimations>();
     Text* wl = CreateText(wear, "Label", "Condition", 22, TextAnchor::MiddleLeft, ui_style::kMuted);
     RectTransform::Of(wl->gameObject())->Place({0, 0.5f}, {0, 0.5f}, {0, 0}, {140, 40});
+    AddTranslator(wl, "pcMenuCondition");
     GameObject* bar = CreateUIObject("Bar", wear);
     RectTransform::Of(bar)->Stretch(150, 12, 10, 12);
     AddImage(bar, Color::RGBA8(224, 224, 224))->cornerRadius = 10;
@@ -687,11 +726,21 @@ GameObject* BuildPCMenu(GameObject* canvas, MainController* room) {
     for (const auto& child : actions->children())
         Fixed(child.get(), 84);
     Button* back = MenuButton(actions, "BackButton", "Back to room", Color::RGBA8(96, 125, 139, 240));
+    TranslateLabel(back, LanguageKey("pcMenuBackToRoom"));
     Fixed(back->gameObject(), 84);
     Bind(back, room, &MainController::ResetAllTableStates);
 
     info->SetActive(false);
     return menu;
+}
+
+// Developer aid, built only with the debug setting on: adds a random PC to the room.
+void BuildDebugButton(GameObject* canvas, MainController* room) {
+    Button* b = MenuButton(canvas, "DebugAddPCButton", "+ PC (debug)", Color::RGBA8(183, 28, 28, 220));
+    // Bottom left: clear of the header, the counters and both menus.
+    RectTransform::Of(b->gameObject())->Place({0, 0}, {0, 0}, {24, 28}, {150, 56});
+    if (GameObject* t = b->gameObject()->Find("Text")) t->GetComponent<Text>()->fontSize = 18;
+    Bind(b, room, &MainController::AddRandomPC);
 }
 
 void RegisterClips(AnimationClips& clips) {
@@ -770,6 +819,7 @@ void BuildMainRoom(Scene&) {
     statsRow->childForceExpandWidth = false;
     parts.stats = stats;
     Button* settings = MenuButton(c, "SettingsButton", "Settings", kMenuColor);
+    TranslateLabel(settings, LanguageKey("mainMenuSettings"));
     RectTransform::Of(settings->gameObject())->Place({1, 1}, {1, 1}, {-24, -24}, {150, 110});
     Ref<MainCameraController> cameraRef(parts.cameraTarget->GetComponent<MainCameraController>());
     settings->onClick.AddListener(room, [cameraRef] {
@@ -787,6 +837,7 @@ void BuildMainRoom(Scene&) {
     RectTransform::Of(layer)->Stretch();
     layer->tag = "UserStatsLayer";
     parts.statsLayer = layer;
+    if (DebugSettings::Enabled()) BuildDebugButton(c, room);
 
     MainRoomHooks::RunBuildSteps(parts);
 }

@@ -8,8 +8,8 @@ namespace pcw {
 
 using namespace engine;
 
-ModalPanel BuildModalPanel(GameObject* parent, const std::string& name, Vec2 windowSize, const std::string& title,
-                           const std::string& titleKey) {
+ModalPanel BuildModalPanel(GameObject* parent, const std::string& name, Vec2 windowSize,
+                           const std::string& title, const std::string& titleKey) {
     ModalPanel p;
     p.root = CreateUIObject(name, parent);
     RectTransform::Of(p.root)->Stretch();
@@ -30,8 +30,8 @@ ModalPanel BuildModalPanel(GameObject* parent, const std::string& name, Vec2 win
     return p;
 }
 
-Button* BuildPanelButton(GameObject* parent, const std::string& name, const std::string& label, const std::string& key,
-                         Color color, Vec2 anchor, Vec2 position, Vec2 size) {
+Button* BuildPanelButton(GameObject* parent, const std::string& name, const std::string& label,
+                         const std::string& key, Color color, Vec2 anchor, Vec2 position, Vec2 size) {
     Button* b = CreateButton(parent, name, label, color);
     RectTransform::Of(b->gameObject())->Place(anchor, anchor, position, size);
     if (auto* image = b->GetComponent<Image>()) image->cornerRadius = 18;

@@ -24,9 +24,9 @@ ModalPanel BuildModalPanel(engine::GameObject* parent, const std::string& name, 
                            const std::string& title, const std::string& titleKey);
 
 // A button of a panel, placed at an anchor of its parent; its label translated by the key.
-engine::Button* BuildPanelButton(engine::GameObject* parent, const std::string& name, const std::string& label,
-                                 const std::string& key, engine::Color color, engine::Vec2 anchor,
-                                 engine::Vec2 position, engine::Vec2 size);
+engine::Button* BuildPanelButton(engine::GameObject* parent, const std::string& name,
+                                 const std::string& label, const std::string& key, engine::Color color,
+                                 engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size);
 
 // A label text at a place in its parent, translated by the key (none when empty).
 engine::Text* BuildLabel(engine::GameObject* parent, const std::string& name, const std::string& text,

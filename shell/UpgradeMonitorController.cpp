@@ -67,10 +67,11 @@ GameObject* Picture(GameObject* parent, int index, const Monitor& m) {
     return o;
 }
 
-Text* SpecRow(GameObject* parent, const char* name, const std::string& label, const std::string& key, float y) {
-    BuildLabel(parent, name + std::string("Label"), label, key, 24, {0, 1}, {130, y}, {220, 48},
+Text* SpecRow(GameObject* parent, const char* name, const std::string& label, const std::string& key,
+              float y) {
+    BuildLabel(parent, name + std::string("Label"), label, key, 24, {0, 1}, {20, y}, {240, 48},
                TextAnchor::MiddleLeft, ui_style::kMuted);
-    Text* value = BuildLabel(parent, name, "", "", 28, {1, 1}, {-150, y}, {260, 48}, TextAnchor::MiddleRight);
+    Text* value = BuildLabel(parent, name, "", "", 28, {1, 1}, {-20, y}, {280, 48}, TextAnchor::MiddleRight);
     value->bold = true;
     return value;
 }
@@ -83,8 +84,8 @@ Button* ArrowButton(GameObject* parent, const char* name, const char* glyph, flo
 }
 
 GameObject* BuildPanel(GameObject* parent) {
-    ModalPanel p = BuildModalPanel(parent, UpgradeMonitorController::kTemplate, {1300, 780}, "Upgrade monitor",
-                                   LanguageKey("monitorUpgradeTitle"));
+    ModalPanel p = BuildModalPanel(parent, UpgradeMonitorController::kTemplate, {1300, 780},
+                                   "Upgrade monitor", LanguageKey("monitorUpgradeTitle"));
     auto* c = p.root->AddComponent<UpgradeMonitorController>();
     c->monitorPresets = DeskMonitorPresets();
 
@@ -104,22 +105,25 @@ GameObject* BuildPanel(GameObject* parent) {
 
     GameObject* right = CreateUIObject("Details", p.window);
     RectTransform::Of(right)->Place({1, 0.5f}, {1, 0.5f}, {-40, -20}, {540, 600});
-    c->MonitorFrequency = SpecRow(right, "MonitorFrequency", "Refresh rate", LanguageKey("monitorFrequency"), -40);
-    c->MonitorResolution = SpecRow(right, "MonitorResolution", "Resolution", LanguageKey("monitorResolution"), -100);
+    c->MonitorFrequency =
+        SpecRow(right, "MonitorFrequency", "Refresh rate", LanguageKey("monitorFrequency"), -40);
+    c->MonitorResolution =
+        SpecRow(right, "MonitorResolution", "Resolution", LanguageKey("monitorResolution"), -100);
     c->MonitorSize = SpecRow(right, "MonitorSize", "Diagonal", LanguageKey("monitorDiagonal"), -160);
     c->MonitorMatrix = SpecRow(right, "MonitorMatrix", "Panel", LanguageKey("monitorMatrix"), -220);
-    BuildLabel(right, "PriceLabel", "Price", LanguageKey("monitorPrice"), 24, {0, 1}, {130, -300}, {220, 48},
+    BuildLabel(right, "PriceLabel", "Price", LanguageKey("monitorPrice"), 24, {0, 1}, {20, -300}, {240, 48},
                TextAnchor::MiddleLeft, ui_style::kMuted);
-    Text* price = BuildLabel(right, "BuyPrice", "", "", 34, {1, 1}, {-150, -300}, {260, 48}, TextAnchor::MiddleRight,
-                             Color::RGBA8(245, 124, 0));
+    Text* price = BuildLabel(right, "BuyPrice", "", "", 34, {1, 1}, {-20, -300}, {280, 48},
+                             TextAnchor::MiddleRight, Color::RGBA8(245, 124, 0));
     price->bold = true;
     c->BuyPrice = price;
 
     Button* buy = BuildPanelButton(right, "BuyButton", "Buy", LanguageKey("monitorUpgradeBuy"),
                                    Color::RGBA8(245, 124, 0), {0.5f, 0}, {-135, 60}, {250, 92});
     c->BuyButton = buy;
-    Button* free = BuildPanelButton(right, "FreeButton", "Free for a video", LanguageKey("monitorUpgradeFree"),
-                                    Color::RGBA8(67, 160, 71), {0.5f, 0}, {135, 60}, {250, 92});
+    Button* free =
+        BuildPanelButton(right, "FreeButton", "Free for a video", LanguageKey("monitorUpgradeFree"),
+                         Color::RGBA8(67, 160, 71), {0.5f, 0}, {135, 60}, {250, 92});
     GameObject* spinner = CreateUIObject("LoadingCircle", free->gameObject());
     RectTransform::Of(spinner)->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {56, 56});
     AddImage(spinner, ui_style::kTextLight)->cornerRadius = 28;
@@ -129,23 +133,17 @@ GameObject* BuildPanel(GameObject* parent) {
 
     GameObject* requirement = CreateUIObject("RequirementPanel", right);
     RectTransform::Of(requirement)->Place({0.5f, 0}, {0.5f, 0}, {0, 50}, {520, 110});
-    auto* row = requirement->AddComponent<HorizontalLayoutGroup>();
-    row->spacing = 16;
-    row->childAlignment = TextAnchor::MiddleCenter;
-    row->childForceExpandWidth = false;
-    row->childControlWidth = false;
-    row->childControlHeight = false;
-    Text* needs = CreateText(requirement, "Label", "Requires level", 26, TextAnchor::MiddleRight, ui_style::kMuted);
-    RectTransform::Of(needs->gameObject())->sizeDelta = {220, 60};
+    Text* needs =
+        CreateText(requirement, "Label", "Requires level", 26, TextAnchor::MiddleRight, ui_style::kMuted);
+    RectTransform::Of(needs->gameObject())->Place({0, 0.5f}, {0, 0.5f}, {0, 0}, {240, 72});
     AddTranslator(needs, "monitorUpgradeRequirement");
     GameObject* levelBadge = CreateUIObject("RequirementUserLevelPanel", requirement);
-    RectTransform::Of(levelBadge)->sizeDelta = {260, 72};
+    RectTransform::Of(levelBadge)->Place({1, 0.5f}, {1, 0.5f}, {0, 0}, {260, 72});
     Image* levelImage = AddImage(levelBadge, GameController::kDefaultColor);
     levelImage->cornerRadius = 18;
     c->RequirementUserLevelPanel = levelImage;
-    Text* levelName =
-        BuildLabel(levelBadge, "RequirementUserLevelName", "", "", 28, {0.5f, 0.5f}, {0, 0}, {240, 64},
-                   TextAnchor::MiddleCenter, ui_style::kTextLight);
+    Text* levelName = BuildLabel(levelBadge, "RequirementUserLevelName", "", "", 28, {0.5f, 0.5f}, {0, 0},
+                                 {240, 64}, TextAnchor::MiddleCenter, ui_style::kTextLight);
     levelName->bold = true;
     c->RequirementUserLevelName = levelName;
     auto* rebuild = requirement->AddComponent<LayoutRebuild>();
@@ -155,12 +153,13 @@ GameObject* BuildPanel(GameObject* parent) {
     GameObject* owned = CreateUIObject("AlreadyHavePanel", right);
     RectTransform::Of(owned)->Place({0.5f, 0}, {0.5f, 0}, {0, 50}, {520, 100});
     AddImage(owned, Color::RGBA8(232, 245, 233))->cornerRadius = 18;
-    BuildLabel(owned, "Text", "You already have this monitor or a better one", LanguageKey("monitorUpgradeAlreadyHave"),
-               26, {0.5f, 0.5f}, {0, 0}, {490, 90}, TextAnchor::MiddleCenter, Color::RGBA8(46, 125, 50));
+    BuildLabel(owned, "Text", "You already have this monitor or a better one",
+               LanguageKey("monitorUpgradeAlreadyHave"), 26, {0.5f, 0.5f}, {0, 0}, {490, 90},
+               TextAnchor::MiddleCenter, Color::RGBA8(46, 125, 50));
     c->AlreadyHavePanel = owned;
 
-    Button* close = BuildPanelButton(p.window, "CloseButton", "\xC3\x97", "", Color::RGBA8(96, 125, 139), {1, 1},
-                                     {-60, -60}, {72, 72});
+    Button* close = BuildPanelButton(p.window, "CloseButton", "\xC3\x97", "", Color::RGBA8(96, 125, 139),
+                                     {1, 1}, {-60, -60}, {72, 72});
     OnTap(close, c, [](UpgradeMonitorController& self) { self.Close(); });
     return p.root;
 }
@@ -239,10 +238,12 @@ void UpgradeMonitorController::GenerateUI() {
     SetShown(AlreadyHavePanel, offer == Offer::AlreadyHave);
     if (offer == Offer::LevelTooLow) {
         const int level = m.minimumRequirementUserLevel;
-        if (Image* image = RequirementUserLevelPanel.get()) image->color = GameController::UserLevelColor(level);
+        if (Image* image = RequirementUserLevelPanel.get())
+            image->color = GameController::UserLevelColor(level);
         const auto& levels = UserLevel::userLevels;
-        SetText(RequirementUserLevelName,
-                level >= 0 && level < static_cast<int>(levels.size()) ? levels[static_cast<size_t>(level)].name : "");
+        SetText(RequirementUserLevelName, level >= 0 && level < static_cast<int>(levels.size())
+                                              ? levels[static_cast<size_t>(level)].name
+                                              : "");
         if (LayoutRebuild* rebuild = RequirementLayoutRebuild.get()) rebuild->Rebuild();
     }
     if (available) {

@@ -31,10 +31,10 @@ struct TypeLook {
     const char* glyph;
 };
 constexpr TypeLook kLooks[] = {
-    {Color::RGBA8(66, 99, 235), "\xE2\x98\x85"},  // reputation: a star
-    {Color::RGBA8(67, 160, 71), "XP"},            // experience
-    {Color::RGBA8(46, 125, 50), "$"},             // dollars
-    {Color::RGBA8(245, 124, 0), "\xE2\x82\xBF"}, // bitcoin
+    {Color::RGBA8(66, 99, 235), "\xE2\x98\x85"}, // reputation: a star
+    {Color::RGBA8(67, 160, 71), "XP"},           // experience
+    {Color::RGBA8(46, 125, 50), "$"},            // dollars
+    {Color::RGBA8(245, 124, 0), "B"},            // bitcoin
 };
 
 GameObject* BuildElement(GameObject* parent) {
@@ -46,8 +46,9 @@ GameObject* BuildElement(GameObject* parent) {
     group->interactable = false;
     auto* element = icon->AddComponent<VisualStatsElement>();
     element->rect = rt;
-    for (const TypeLook& look : kLooks) {
-        GameObject* o = CreateUIObject(std::string("Type") + look.glyph, icon);
+    for (size_t i = 0; i < std::size(kLooks); ++i) {
+        const TypeLook& look = kLooks[i];
+        GameObject* o = CreateUIObject("Type" + std::to_string(i), icon);
         RectTransform::Of(o)->Stretch();
         Image* image = AddImage(o, look.color);
         image->cornerRadius = 40;
@@ -179,8 +180,8 @@ void VisualStatsController::Update() {
     DisplayValues();
 }
 
-void VisualStatsController::Chase(double& shown, double target, float speed, bool whole, VisualStatsElementType type,
-                                  GameObject* extraPanel) {
+void VisualStatsController::Chase(double& shown, double target, float speed, bool whole,
+                                  VisualStatsElementType type, GameObject* extraPanel) {
     if (shown == target || !std::isfinite(target)) return;
     if (shown < target) SpawnElements(1, type);
     shown = NextShownValue(shown, target, speed * engine::Engine::Current().time().deltaTime, whole);
@@ -274,7 +275,8 @@ void VisualStatsController::RegisterTemplates(engine::Engine& e) {
     clips.Register(extra);
 
     AnimationClip show{VisualStatsElement::kShowClip, 0.15f};
-    show.Add(AnimProperty::Scale, {Keyframe{0, {0, 0, 1}, Interpolation::Smooth}, Keyframe{0.15f, {1, 1, 1}}});
+    show.Add(AnimProperty::Scale,
+             {Keyframe{0, {0, 0, 1}, Interpolation::Smooth}, Keyframe{0.15f, {1, 1, 1}}});
     show.AddEvent(0.15f, VisualStatsElement::kStartEvent);
     clips.Register(show);
     AnimationClip hide{VisualStatsElement::kHideClip, 0.25f};

@@ -37,7 +37,8 @@ public:
     double activeBTC = 0;
     int activeREP = 0;
     float activeEXP = 0;
-    engine::Ref<engine::GameObject> ReputationExtraPanel, ExperienceExtraPanel, DollarsExtraPanel, BitcoinExtraPanel;
+    engine::Ref<engine::GameObject> ReputationExtraPanel, ExperienceExtraPanel, DollarsExtraPanel,
+        BitcoinExtraPanel;
     engine::Ref<engine::Text> ReputationValue, ExperienceValue, DollarsValue, BitcoinValue;
     float ReputationTransitionSpeed = 50;
     float ExperienceTransitionSpeed = 50;

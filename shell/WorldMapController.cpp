@@ -40,8 +40,9 @@ Vector2 WorldMapController::StoredPosition() {
     const std::string text = store.GetString(kPositionKey);
     auto position = JSON::From<Vector2>(text);
     if (!position || !std::isfinite(position->x) || !std::isfinite(position->y)) {
-        engine::Log::Write("[WORLD MAP] The stored scroll position does not read; the map opens at its corner: " +
-                           engine::Excerpt(text, 80));
+        engine::Log::Write(
+            "[WORLD MAP] The stored scroll position does not read; the map opens at its corner: " +
+            engine::Excerpt(text, 80));
         return {};
     }
     return {std::clamp(position->x, 0.f, 1.f), std::clamp(position->y, 0.f, 1.f)};

@@ -19,7 +19,8 @@ public:
     static constexpr int kMainRoomScene = 1;
 
     engine::Ref<engine::ScrollRect> scrollRect;
-    engine::Ref<engine::GameObject> WorldMapImageTransform; // its direct children are the buildings
+    engine::Ref<engine::GameObject>
+        WorldMapImageTransform; // the buildings (and the scenery) are its children
     // Shown or not for the rest of the run; never saved.
     static inline bool MarkersEnabled = true;
 

@@ -28,7 +28,8 @@ constexpr Color kRoad = Color::RGBA8(120, 126, 134);
 constexpr Color kWater = Color::RGBA8(120, 180, 225);
 constexpr Color kPark = Color::RGBA8(120, 180, 100);
 
-GameObject* Area(GameObject* map, const std::string& name, Vec2 position, Vec2 size, Color color, float radius) {
+GameObject* Area(GameObject* map, const std::string& name, Vec2 position, Vec2 size, Color color,
+                 float radius) {
     GameObject* o = CreateUIObject(name, map);
     RectTransform::Of(o)->Place({0, 0}, {0, 0}, position, size);
     Image* image = AddImage(o, color);
@@ -38,8 +39,9 @@ GameObject* Area(GameObject* map, const std::string& name, Vec2 position, Vec2 s
 }
 
 constexpr Color kBuildingColors[] = {
-    Color::RGBA8(84, 110, 122), Color::RGBA8(121, 85, 72),  Color::RGBA8(69, 90, 100),  Color::RGBA8(93, 64, 55),
-    Color::RGBA8(55, 71, 79),   Color::RGBA8(96, 125, 139), Color::RGBA8(62, 39, 35),   Color::RGBA8(38, 50, 56),
+    Color::RGBA8(84, 110, 122), Color::RGBA8(121, 85, 72), Color::RGBA8(69, 90, 100),
+    Color::RGBA8(93, 64, 55),   Color::RGBA8(55, 71, 79),  Color::RGBA8(96, 125, 139),
+    Color::RGBA8(62, 39, 35),   Color::RGBA8(38, 50, 56),
 };
 
 GameObject* Building(GameObject* parent, const std::string& maker, int index, Vec2 position) {
@@ -51,9 +53,9 @@ GameObject* Building(GameObject* parent, const std::string& maker, int index, Ve
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col) {
             GameObject* w = CreateUIObject("Window" + std::to_string(row * 3 + col), b);
-            RectTransform::Of(w)->Place({0, 1}, {0, 1},
-                                        {40.f + 80.f * static_cast<float>(col), -40.f - 70.f * static_cast<float>(row)},
-                                        {56, 46});
+            RectTransform::Of(w)->Place(
+                {0, 1}, {0, 1},
+                {40.f + 80.f * static_cast<float>(col), -40.f - 70.f * static_cast<float>(row)}, {56, 46});
             Image* glass = AddImage(w, Color::RGBA8(255, 236, 179));
             glass->cornerRadius = 4;
             glass->raycastTarget = false;
@@ -131,8 +133,8 @@ void BuildWorldMap(Scene&) {
     RectTransform::Of(ground)->Stretch();
     Area(ground, "River", {0, 1980}, {kMapSize.x, 120}, kWater, 0);
     for (int i = 0; i < 3; ++i)
-        Area(ground, "Street" + std::to_string(i), {0, 1500.f - 640.f * static_cast<float>(i)}, {kMapSize.x, 90},
-             kRoad, 0);
+        Area(ground, "Street" + std::to_string(i), {0, 1500.f - 640.f * static_cast<float>(i)},
+             {kMapSize.x, 90}, kRoad, 0);
     Area(ground, "Avenue", {3380, 0}, {90, kMapSize.y}, kRoad, 0);
     Area(ground, "Park", {3250, 1560}, {300, 380}, kPark, 40);
 
@@ -156,8 +158,8 @@ void BuildWorldMap(Scene&) {
     GameObject* titleBox = CreateUIObject("Title", top);
     RectTransform::Of(titleBox)->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {480, 96});
     AddImage(titleBox, Color::RGBA8(255, 255, 255, 235))->cornerRadius = 22;
-    Text* title = BuildLabel(titleBox, "Text", "World map", LanguageKey("worldMapTitle"), 38, {0.5f, 0.5f}, {0, 0},
-                             {460, 90});
+    Text* title = BuildLabel(titleBox, "Text", "World map", LanguageKey("worldMapTitle"), 38, {0.5f, 0.5f},
+                             {0, 0}, {460, 90});
     title->bold = true;
     Button* markers = BuildPanelButton(top, "MarkersButton", "Markers", LanguageKey("worldMapMarkers"),
                                        Color::RGBA8(38, 50, 56, 230), {1, 0.5f}, {-110, 0}, {200, 96});
@@ -169,9 +171,9 @@ void BuildWorldMap(Scene&) {
 } // namespace
 
 const std::vector<std::string>& WorldMapMakers() {
-    static const std::vector<std::string> makers{"GIGABATE", "ASROOK", "AVIDIA",  "ASOS",    "NSI",    "COOLERMOSTER",
-                                                 "RMD",      "GODRAM", "INTOL",   "SGATE",   "ZALMVN", "DEEPCOL",
-                                                 "SAMSANG",  "HVPERX", "AEROCOL", "NZXN",    "DW"};
+    static const std::vector<std::string> makers{
+        "GIGABATE", "ASROOK", "AVIDIA",  "ASOS",    "NSI",    "COOLERMOSTER", "RMD",  "GODRAM", "INTOL",
+        "SGATE",    "ZALMVN", "DEEPCOL", "SAMSANG", "HVPERX", "AEROCOL",      "NZXN", "DW"};
     return makers;
 }
 

@@ -28,7 +28,7 @@ struct Outcome {
 };
 
 class ProgramTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::random_device rd;
         dir_ = fs::temp_directory_path() / ("pcw-program-" + std::to_string(rd()));
@@ -125,6 +125,40 @@ TEST_F(ProgramTest, HeadlessScreenshotIsDrawnOffscreen) {
     app::SurfacePtr img(IMG_Load(shot.string().c_str()));
     ASSERT_TRUE(img) << IMG_GetError();
     EXPECT_EQ(img->w, 1280);
+}
+
+// A new player, three PCs from the developer button, the second carried onto the desk.
+TEST_F(ProgramTest, TheDeveloperButtonIsThereOnlyWithPCW_DEBUG) {
+    const std::string reg = "Canvas/RegistrationPanel/Window/";
+    const std::string script = "wait 0.5\n"
+                               "type " +
+                               reg +
+                               "NicknameStep/NicknameInputField Scripted\n"
+                               "tap " +
+                               reg +
+                               "NicknameStep/NextButton\n"
+                               "wait 0.6\n"
+                               "tap " +
+                               reg +
+                               "AvatarStep/Avatars/Avatar1\n"
+                               "wait 3\n"
+                               "tap Canvas/DebugAddPCButton\n"
+                               "wait 0.2\n"
+                               "tap Canvas/DebugAddPCButton\n"
+                               "wait 0.2\n"
+                               "drag 1 PCTable\n"
+                               "wait 1\n"
+                               "tap Canvas/PCContextMenu/Info/Actions/BackButton\n";
+    Outcome on =
+        Start(Args({"--headless", "--seed", "1", "--script", Script(script).string()}), {{"PCW_DEBUG", "1"}});
+    EXPECT_EQ(on.code, 0) << on.err;
+
+    fs::remove_all(dir_ / "data");
+    Outcome off =
+        Start(Args({"--headless", "--seed", "1", "--script", Script(script).string()}), {{"PCW_DEBUG", ""}});
+    EXPECT_NE(off.code, 0);
+    EXPECT_NE(off.err.find("script.txt:7: nothing at 'Canvas/DebugAddPCButton'"), std::string::npos)
+        << off.err;
 }
 
 TEST_F(ProgramTest, WithoutADisplayItSaysHowToRun) {

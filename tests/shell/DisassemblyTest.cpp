@@ -36,7 +36,7 @@ struct DisassemblyTest : room_test::RoomFixture {
         MainController::activePCIndex = pcIndex;
         MainCameraController::Find()->SetPCContextState();
         MainController::Find()->DisassembleActivePC();
-        h.Frames(2);
+        h.Advance(0.5); // shown
     }
     std::vector<std::string> PCHashes() {
         std::vector<std::string> out;
@@ -67,11 +67,15 @@ TEST_F(DisassemblyTest, ThePanelListsEveryHardwarePartAndEachOpensItsOwnCard) {
         EXPECT_EQ(mode, ItemCard::kOverviewMode);
         std::visit([&](auto* part) { opened.push_back(part->hwHash); }, item);
     };
-    for (int i : {0, 4, 10}) {
+    auto tap = [&](int i) {
         const std::string error = h.driver().TapObject(content->Child(i));
         ASSERT_TRUE(error.empty()) << error;
         h.Frames(1);
-    }
+    };
+    tap(0);
+    tap(4);
+    ASSERT_TRUE(h.Scroll(panel + "/Window/List", -10)); // the third row
+    tap(10);
     EXPECT_EQ(opened, (std::vector<std::string>{"CASE1A", "RAM-A2", "PSU01A"}));
 }
 
@@ -138,12 +142,21 @@ TEST_F(DisassemblyTest, ThePanelFindsItsPCByHashAndNeverTakesApartAnother) {
         std::vector<std::string> left;
         std::vector<std::string> casesReturned;
     } cases[] = {
-        {"an earlier PC went: the same PC at its new place", 1, [](std::vector<PC>& pcs) { pcs.erase(pcs.begin()); },
-         {"PC-C"}, {"CASE1B"}},
-        {"the PC itself went: nothing", 1, [](std::vector<PC>& pcs) { pcs.erase(pcs.begin() + 1); },
-         {"PC-A", "PC-C"}, {}},
-        {"another PC took its place: nothing", 2,
-         [](std::vector<PC>& pcs) { pcs[2] = room_test::RoomFixture::SamplePC("D"); }, {"PC-A", "PC-B", "PC-D"}, {}},
+        {"an earlier PC went: the same PC at its new place",
+         1,
+         [](std::vector<PC>& pcs) { pcs.erase(pcs.begin()); },
+         {"PC-C"},
+         {"CASE1B"}},
+        {"the PC itself went: nothing",
+         1,
+         [](std::vector<PC>& pcs) { pcs.erase(pcs.begin() + 1); },
+         {"PC-A", "PC-C"},
+         {}},
+        {"another PC took its place: nothing",
+         2,
+         [](std::vector<PC>& pcs) { pcs[2] = room_test::RoomFixture::SamplePC("D"); },
+         {"PC-A", "PC-B", "PC-D"},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

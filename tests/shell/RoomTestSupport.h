@@ -52,9 +52,12 @@ struct RoomFixture : ::testing::Test {
         pc.pcCase->hwHash += tag;
         pc.motherBoard->hwHash += tag;
         pc.cpu->hwHash += tag;
-        for (auto& p : pc.RAMs) p.hwHash += tag;
-        for (auto& p : pc.videoCards) p.hwHash += tag;
-        for (auto& p : pc.HDDs) p.hwHash += tag;
+        for (auto& p : pc.RAMs)
+            p.hwHash += tag;
+        for (auto& p : pc.videoCards)
+            p.hwHash += tag;
+        for (auto& p : pc.HDDs)
+            p.hwHash += tag;
         pc.powerSupply->hwHash += tag;
         pc.cooler->hwHash += tag;
         return pc;

@@ -34,7 +34,8 @@ TEST(CounterStepTest, ACounterMovesByItsStepAndLandsOnItsTarget) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_DOUBLE_EQ(VisualStatsController::NextShownValue(c.shown, c.target, c.step, c.whole), c.expected);
+        EXPECT_DOUBLE_EQ(VisualStatsController::NextShownValue(c.shown, c.target, c.step, c.whole),
+                         c.expected);
     }
 }
 
@@ -68,7 +69,8 @@ TEST_F(CountersTest, TheCountersStartAtTheRecordAndShowItsValues) {
 
 TEST_F(CountersTest, AGainOf100ReputationClimbsOneUnitAndOneIconAFrameThenHidesTheExtraPanel) {
     user().stats->reputation += 100;
-    const int frames = FramesUntil([&] { return counters->activeREP; }, [&] { return user().stats->reputation; });
+    const int frames =
+        FramesUntil([&] { return counters->activeREP; }, [&] { return user().stats->reputation; });
     EXPECT_EQ(frames, 100);
     EXPECT_EQ(counters->iconsSpawned(), 100);
     EXPECT_EQ(h.TextOf("Canvas/Stats/ReputationCounter/Value"), "200");

@@ -1,73 +1,34 @@
 #include "tests/support/World3DDriver.h"
 
-#include "engine/Input.h"
-#include "engine/world/BoxCollider.h"
-#include "engine/world/Camera.h"
-#include "engine/world/Physics.h"
+#include "engine/world/WorldDriver.h"
 
 namespace testing_support {
 
 namespace {
-float gX = 0, gY = 0; // where the driver's pointer is
-
-engine::InputSystem& InputOf(Harness& h) {
-    return engine::InputSystem::Of(h.engine());
-}
-
-::testing::AssertionResult Project(const engine::Vector3& world, float& x, float& y) {
-    engine::Camera* cam = engine::Camera::main();
-    if (!cam) return ::testing::AssertionFailure() << "no active camera";
-    engine::Vector3 s = cam->WorldToScreenPoint(world);
-    if (s.z <= cam->nearClipPlane) return ::testing::AssertionFailure() << "the point is behind the camera";
-    x = s.x;
-    y = s.y;
-    return ::testing::AssertionSuccess();
-}
-
-bool IsUnder(const engine::GameObject* o, const engine::GameObject* ancestor) {
-    for (; o; o = o->parent())
-        if (o == ancestor) return true;
-    return false;
+::testing::AssertionResult Result(const std::string& error) {
+    if (error.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << error;
 }
 } // namespace
 
 ::testing::AssertionResult ScreenPointOf(Harness& h, const std::string& objectName, float& x, float& y) {
-    engine::GameObject* o = h.Find(objectName);
-    if (!o) return ::testing::AssertionFailure() << "no active object \"" << objectName << "\"";
-    auto* col = o->GetComponent<engine::BoxCollider>();
-    engine::Vector3 p = col ? col->worldCenter() : o->transform.position();
-    auto r = Project(p, x, y);
-    if (!r) return r << " (\"" << objectName << "\")";
-    return r;
+    return Result(engine::WorldDriver(h.engine()).ScreenPointOf(objectName, x, y));
 }
 
 ::testing::AssertionResult Press3D(Harness& h, const std::string& objectName) {
-    float x, y;
-    if (auto r = ScreenPointOf(h, objectName, x, y); !r) return r;
-    engine::GameObject* o = h.Find(objectName);
-    auto hits = engine::Physics::RaycastAll(engine::Camera::main()->ScreenPointToRay(x, y));
-    if (hits.empty() || !IsUnder(hits.front().gameObject, o))
-        return ::testing::AssertionFailure()
-               << "\"" << objectName << "\" is covered by "
-               << (hits.empty() ? std::string("nothing (no collider)")
-                                : "\"" + hits.front().gameObject->Path() + "\"");
-    if (InputOf(h).IsPointerOverUI(x, y))
-        return ::testing::AssertionFailure() << "\"" << objectName << "\" is under the UI";
-    gX = x;
-    gY = y;
-    InputOf(h).PointerDown(x, y);
-    h.Frames(1);
-    return ::testing::AssertionSuccess();
+    std::string err = engine::WorldDriver(h.engine()).Press(objectName);
+    if (err.empty()) h.Frames(1);
+    return Result(err);
 }
 
 void Drag3D(Harness& h, float x, float y, int steps) {
     if (steps < 1) steps = 1;
-    float x0 = gX, y0 = gY;
+    // The driver starts where the input last saw the pointer: the press, or the last move.
+    engine::WorldDriver d(h.engine());
+    const float x0 = d.x(), y0 = d.y();
     for (int i = 1; i <= steps; ++i) {
         float t = static_cast<float>(i) / static_cast<float>(steps);
-        gX = x0 + (x - x0) * t;
-        gY = y0 + (y - y0) * t;
-        InputOf(h).PointerMove(gX, gY);
+        d.MoveTo(x0 + (x - x0) * t, y0 + (y - y0) * t);
         h.Frames(1);
     }
 }
@@ -81,13 +42,13 @@ void Drag3D(Harness& h, float x, float y, int steps) {
 
 ::testing::AssertionResult Drag3D(Harness& h, const engine::Vector3& worldPoint, int steps) {
     float x, y;
-    if (auto r = Project(worldPoint, x, y); !r) return r;
+    if (auto r = Result(engine::WorldDriver(h.engine()).ScreenPointOf(worldPoint, x, y)); !r) return r;
     Drag3D(h, x, y, steps);
     return ::testing::AssertionSuccess();
 }
 
 void Release3D(Harness& h) {
-    InputOf(h).PointerUp(gX, gY);
+    engine::WorldDriver(h.engine()).Release();
     h.Frames(1);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Acts on the 3D world as a player's pointer would: presses, drags and releases at the screen
 // point where the main camera shows an object, through the engine's input (so the UI still takes
-// what lies over the world). Each call runs one frame.
+// what lies over the world). Each call runs one frame. The work is engine::WorldDriver's, which
+// scripted runs use too; here its errors become assertion results.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,8 +12,9 @@
 
 namespace testing_support {
 
-// The screen point of an object: its collider's centre (else its position) seen by the main
-// camera. Fails when there is no camera, no such active object, or it lies behind the camera.
+// The screen point of an object (by path, name or tag): its collider's centre (else its position)
+// seen by the main camera. Fails when there is no camera, no such active object, or it lies behind
+// the camera.
 ::testing::AssertionResult ScreenPointOf(Harness& h, const std::string& objectName, float& x, float& y);
 
 // Presses on the object; fails when the UI or another box is over it at that point.
