@@ -414,6 +414,26 @@ void Writer::Untyped(const JsonValue& v) {
 
 // ---- reader --------------------------------------------------------------------------------------------
 
+
+namespace {
+// The player hash keys the player's cloud node: an error line quotes the input, never the hash.
+std::string HideSecrets(std::string text) {
+    for (std::string_view key : {"\"userHash\"", "\"tempUserHash\""}) {
+        for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + key.size())) {
+            size_t open = text.find('"', at + key.size());
+            if (open == std::string::npos) break;
+            // Only a string value right after the colon.
+            std::string_view between(text.data() + at + key.size(), open - at - key.size());
+            if (between.find_first_not_of(" :") != std::string_view::npos) continue;
+            size_t close = text.find('"', open + 1);
+            if (close == std::string::npos) close = text.size();
+            text.replace(open + 1, close - open - 1, "***");
+        }
+    }
+    return text;
+}
+} // namespace
+
 void ReadContext::Fail(std::string_view reason) const {
     std::string line = "[JSON DESERIALIZING ERROR] ";
     if (depth_ > 0) {
@@ -435,7 +455,7 @@ void ReadContext::Fail(std::string_view reason) const {
     }
     line += reason;
     line += "; JSON: ";
-    line += engine::Excerpt(input, 200);
+    line += HideSecrets(engine::Excerpt(input, 200));
     engine::Log::Write(line);
 }
 

@@ -397,6 +397,22 @@ TEST_F(JsonTest, ErrorLineCarriesOnlyTheStartOfALongText) {
     EXPECT_LT(lines[0].size(), 300u);
 }
 
+struct Account {
+    std::string userHash;
+    int avatar = 0;
+    PCW_FIELDS(Account, userHash, avatar)
+};
+
+TEST_F(JsonTest, ErrorLineNeverQuotesThePlayerHash) {
+    auto a = JSON::From<Account>(R"({"userHash" : "Ab3Kq9ZzTT01pLmN55xYvWq2e","avatar":"abc"})");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->userHash, "Ab3Kq9ZzTT01pLmN55xYvWq2e");
+    const auto lines = log.Matching("[JSON DESERIALIZING ERROR]");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].find("Ab3Kq9ZzTT01pLmN55xYvWq2e"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(R"("userHash" : "***")"), std::string::npos) << lines[0];
+}
+
 TEST_F(JsonTest, BadListElementIsSkippedAlone) {
     auto o = JSON::From<Owner>(
         R"({"parts":[{"hwHash":"a"},5,{"hwHash":"b","slots":[1,"x",3]},"c",{"hwHash":"d","price":"?"}]})");
