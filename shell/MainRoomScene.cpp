@@ -652,9 +652,9 @@ GameObject* BuildPCMenu(GameObject* canvas, MainController* room) {
     GameObject* info = CreateUIObject(PCContextMenuController::kInfoName, menu);
     RectTransform::Of(info)->Stretch();
 
-    // Left: what the PC is made of.
+    // Right: what the PC is made of; the left stays clear so the cases on the floor can be seen.
     GameObject* details = CreateUIObject("Details", info);
-    RectTransform::Of(details)->Place({0, 1}, {0, 1}, {24, -172}, {540, 600});
+    RectTransform::Of(details)->Place({1, 1}, {1, 1}, {-24, -172}, {540, 600});
     details->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
     AddImage(details, Color::RGBA8(255, 255, 255, 240))->cornerRadius = 22;
     auto* col = details->AddComponent<VerticalLayoutGroup>();
