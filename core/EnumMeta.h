@@ -32,6 +32,18 @@ template <ReflectedEnum E> constexpr std::optional<E> EnumFromMemberName(std::st
     return std::nullopt;
 }
 
+// The member whose name matches without regard to ASCII case.
+template <ReflectedEnum E> constexpr std::optional<E> EnumFromMemberNameIgnoreCase(std::string_view name) {
+    constexpr auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    for (const auto& m : EnumTraits<E>::members) {
+        if (m.name.size() != name.size()) continue;
+        bool same = true;
+        for (size_t i = 0; i < name.size() && same; ++i) same = lower(m.name[i]) == lower(name[i]);
+        if (same) return m.value;
+    }
+    return std::nullopt;
+}
+
 template <ReflectedEnum E> constexpr bool IsEnumMember(E v) { return EnumMemberName(v).has_value(); }
 
 } // namespace pcw

@@ -56,17 +56,7 @@ void LogNotFound(std::string_view first, std::string_view last) {
                        engine::Excerpt(last, 80) + " ]");
 }
 
-std::optional<RAMType> RAMTypeFromName(std::string_view name) {
-    for (const auto& m : EnumTraits<RAMType>::members) {
-        if (m.name.size() != name.size()) continue;
-        bool same = true;
-        for (size_t i = 0; i < name.size() && same; ++i)
-            same = std::tolower(static_cast<unsigned char>(m.name[i])) ==
-                   std::tolower(static_cast<unsigned char>(name[i]));
-        if (same) return m.value;
-    }
-    return std::nullopt;
-}
+std::optional<RAMType> RAMTypeFromName(std::string_view name) { return EnumFromMemberNameIgnoreCase<RAMType>(name); }
 
 std::optional<int32_t> FilterInt(std::string_view key, std::string_view value) {
     int32_t v = 0;

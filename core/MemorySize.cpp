@@ -13,17 +13,7 @@ namespace {
 constexpr float kStep = 1024.0f;
 constexpr float kInvStep = 1.0f / 1024.0f;
 
-std::optional<MemoryUnit> UnitFromName(std::string_view name) {
-    for (const auto& m : EnumTraits<MemoryUnit>::members) {
-        if (m.name.size() != name.size()) continue;
-        bool same = true;
-        for (size_t i = 0; i < name.size() && same; ++i)
-            same = std::tolower(static_cast<unsigned char>(m.name[i])) ==
-                   std::tolower(static_cast<unsigned char>(name[i]));
-        if (same) return m.value;
-    }
-    return std::nullopt;
-}
+std::optional<MemoryUnit> UnitFromName(std::string_view name) { return EnumFromMemberNameIgnoreCase<MemoryUnit>(name); }
 
 std::string_view TrimBlanks(std::string_view s) {
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))

@@ -3,8 +3,8 @@
 #include <sqlite3.h>
 
 #include <charconv>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <ctime>
 #include <mutex>
@@ -36,13 +36,27 @@ void AppendEscaped(std::string& out, std::string_view s) {
     for (char ch : s) {
         unsigned char c = static_cast<unsigned char>(ch);
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
         default:
             if (c < 0x20) {
                 char buf[8];
@@ -62,10 +76,17 @@ void AppendNode(std::string& out, const CloudNode* n) {
         return;
     }
     switch (n->type) {
-    case CloudNode::Type::Bool: out += n->boolean ? "true" : "false"; return;
-    case CloudNode::Type::Number: out += n->text; return;
-    case CloudNode::Type::String: AppendEscaped(out, n->text); return;
-    case CloudNode::Type::Object: break;
+    case CloudNode::Type::Bool:
+        out += n->boolean ? "true" : "false";
+        return;
+    case CloudNode::Type::Number:
+        out += n->text;
+        return;
+    case CloudNode::Type::String:
+        AppendEscaped(out, n->text);
+        return;
+    case CloudNode::Type::Object:
+        break;
     }
     // Keys 0..n-1 in order read back as the array they were written as.
     bool array = !n->children.empty();
@@ -98,7 +119,8 @@ std::optional<CloudNodePtr> FromElement(simdjson::dom::element e, std::string& e
     }
     auto node = std::make_shared<CloudNode>();
     switch (e.type()) {
-    case simdjson::dom::element_type::NULL_VALUE: return CloudNodePtr{};
+    case simdjson::dom::element_type::NULL_VALUE:
+        return CloudNodePtr{};
     case simdjson::dom::element_type::BOOL:
         node->type = CloudNode::Type::Bool;
         node->boolean = bool(e);
@@ -229,7 +251,9 @@ std::string CloudNodeToJson(const CloudNodePtr& node) {
     return out;
 }
 
-std::string DataSnapshot::GetRawJsonValue() const { return CloudNodeToJson(node_); }
+std::string DataSnapshot::GetRawJsonValue() const {
+    return CloudNodeToJson(node_);
+}
 
 size_t DataSnapshot::ChildrenCount() const {
     return node_ && node_->type == CloudNode::Type::Object ? node_->children.size() : 0;
@@ -238,13 +262,15 @@ size_t DataSnapshot::ChildrenCount() const {
 std::vector<DataSnapshot> DataSnapshot::Children() const {
     std::vector<DataSnapshot> out;
     if (node_ && node_->type == CloudNode::Type::Object)
-        for (const auto& [k, v] : node_->children) out.emplace_back(k, v);
+        for (const auto& [k, v] : node_->children)
+            out.emplace_back(k, v);
     return out;
 }
 
 DataSnapshot DataSnapshot::Child(const std::string& key) const {
     if (node_ && node_->type == CloudNode::Type::Object)
-        if (auto it = node_->children.find(key); it != node_->children.end()) return DataSnapshot(key, it->second);
+        if (auto it = node_->children.find(key); it != node_->children.end())
+            return DataSnapshot(key, it->second);
     return DataSnapshot(key, nullptr);
 }
 
@@ -278,8 +304,8 @@ struct CloudTree::Persister {
             writing = true;
             lock.unlock();
             sqlite3_stmt* st = nullptr;
-            if (sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO tree(id, json) VALUES(1, ?)", -1, &st, nullptr) ==
-                SQLITE_OK) {
+            if (sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO tree(id, json) VALUES(1, ?)", -1, &st,
+                                   nullptr) == SQLITE_OK) {
                 sqlite3_bind_text(st, 1, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
                 if (sqlite3_step(st) != SQLITE_DONE)
                     engine::Log::Write(std::string("[CLOUD] Could not keep the tree: ") + sqlite3_errmsg(db));
@@ -354,7 +380,8 @@ std::shared_ptr<CloudTree> CloudTree::OpenFile(const std::filesystem::path& file
         tree->root_ = nullptr;
         db = open(why);
         if (!db) {
-            engine::Log::Write("[CLOUD] Cannot make " + file.string() + " (" + why + "); the tree is kept in memory");
+            engine::Log::Write("[CLOUD] Cannot make " + file.string() + " (" + why +
+                               "); the tree is kept in memory");
             return tree;
         }
     }
@@ -364,7 +391,9 @@ std::shared_ptr<CloudTree> CloudTree::OpenFile(const std::filesystem::path& file
     return tree;
 }
 
-CloudNodePtr CloudTree::Get(const std::vector<std::string>& path) const { return NodeAt(root_, path); }
+CloudNodePtr CloudTree::Get(const std::vector<std::string>& path) const {
+    return NodeAt(root_, path);
+}
 
 void CloudTree::Set(const std::vector<std::string>& path, CloudNodePtr value) {
     CloudNodePtr before = root_;
@@ -378,7 +407,8 @@ void CloudTree::Set(const std::vector<std::string>& path, CloudNodePtr value) {
         persister_->cv.notify_all();
     }
     auto observers = observers_;
-    for (auto& [id, fn] : observers) fn(path, before, root_);
+    for (auto& [id, fn] : observers)
+        fn(path, before, root_);
 }
 
 void CloudTree::Flush() {
@@ -393,7 +423,9 @@ int CloudTree::Observe(ChangeObserver fn) {
     return id;
 }
 
-void CloudTree::Unobserve(int id) { observers_.erase(id); }
+void CloudTree::Unobserve(int id) {
+    observers_.erase(id);
+}
 
 // ------------------------------------------------------------------ client
 
@@ -413,7 +445,9 @@ CloudDatabase::~CloudDatabase() {
     tree_->Unobserve(observerId_);
 }
 
-DatabaseReference CloudDatabase::Root() { return DatabaseReference(shared_from_this(), {}); }
+DatabaseReference CloudDatabase::Root() {
+    return DatabaseReference(shared_from_this(), {});
+}
 
 namespace {
 // Runs fn in the completion phase `frames` frames after the next one.
@@ -460,8 +494,26 @@ const std::string& DatabaseReference::Key() const {
 
 std::string DatabaseReference::PathText() const {
     std::string out;
-    for (const auto& k : path_) out += "/" + k;
+    for (const auto& k : path_)
+        out += "/" + k;
     return out.empty() ? "/" : out;
+}
+
+// A scripted fault answers the request (or, for silence, never does); true when it took it.
+template <class T> bool AnswerFault(CloudDatabase& db, CloudDatabase::Fault fault, const Request<T>& r) {
+    switch (fault) {
+    case CloudDatabase::Fault::None:
+        return false;
+    case CloudDatabase::Fault::Silence:
+        return true;
+    case CloudDatabase::Fault::Fail:
+        db.Later([r] { r.Fail("request failed"); });
+        return true;
+    case CloudDatabase::Fault::Cancel:
+        db.Later([r] { r.Fail("request cancelled", RequestStatus::Canceled); });
+        return true;
+    }
+    return false;
 }
 
 Request<DataSnapshot> DatabaseReference::GetValueAsync() const {
@@ -472,16 +524,10 @@ Request<DataSnapshot> DatabaseReference::GetValueAsync() const {
         db->Later([r] { r.Fail("invalid key"); });
         return r;
     }
-    switch (db->FaultFor(CloudDatabase::Operation::Read, path_)) {
-    case CloudDatabase::Fault::Silence: return r;
-    case CloudDatabase::Fault::Fail: db->Later([r] { r.Fail("request failed"); }); return r;
-    case CloudDatabase::Fault::Cancel:
-        db->Later([r] { r.Fail("request cancelled", RequestStatus::Canceled); });
-        return r;
-    case CloudDatabase::Fault::None: break;
-    }
+    if (AnswerFault(*db, db->FaultFor(CloudDatabase::Operation::Read, path_), r)) return r;
     auto path = path_;
-    db->Later([r, db, path] { r.Complete(DataSnapshot(path.empty() ? "" : path.back(), db->tree_->Get(path))); });
+    db->Later(
+        [r, db, path] { r.Complete(DataSnapshot(path.empty() ? "" : path.back(), db->tree_->Get(path))); });
     return r;
 }
 
@@ -496,14 +542,7 @@ Request<Unit> DatabaseReference::SetRawJsonValueAsync(const std::string& json) c
         db->Later([r, why] { r.Fail(why); });
         return r;
     }
-    switch (db->FaultFor(CloudDatabase::Operation::Write, path_)) {
-    case CloudDatabase::Fault::Silence: return r;
-    case CloudDatabase::Fault::Fail: db->Later([r] { r.Fail("request failed"); }); return r;
-    case CloudDatabase::Fault::Cancel:
-        db->Later([r] { r.Fail("request cancelled", RequestStatus::Canceled); });
-        return r;
-    case CloudDatabase::Fault::None: break;
-    }
+    if (AnswerFault(*db, db->FaultFor(CloudDatabase::Operation::Write, path_), r)) return r;
     auto path = path_;
     CloudNodePtr v = *value;
     db->Later([r, db, path, v] {
@@ -524,12 +563,15 @@ Request<Unit> DatabaseReference::SetValueAsync(double number) const {
     return SetRawJsonValueAsync(std::string(buf, res.ptr));
 }
 
-Request<Unit> DatabaseReference::RemoveValueAsync() const { return SetRawJsonValueAsync("null"); }
+Request<Unit> DatabaseReference::RemoveValueAsync() const {
+    return SetRawJsonValueAsync("null");
+}
 
 // ------------------------------------------------------------------ listeners
 
 ListenerHandle CloudDatabase::AddListener(int kind, const std::vector<std::string>& path,
-                                          engine::Ref<engine::Object> owner, DatabaseReference::SnapshotHandler fn) {
+                                          engine::Ref<engine::Object> owner,
+                                          DatabaseReference::SnapshotHandler fn) {
     int id = nextListener_++;
     auto l = std::make_shared<Listener>(Listener{kind, path, owner, static_cast<bool>(owner), std::move(fn)});
     listeners_[id] = l;
@@ -588,11 +630,13 @@ void CloudDatabase::OnTreeChange(const std::vector<std::string>& path, const Clo
     }
 }
 
-ListenerHandle DatabaseReference::AddValueChangedListener(engine::Ref<engine::Object> owner, SnapshotHandler fn) const {
+ListenerHandle DatabaseReference::AddValueChangedListener(engine::Ref<engine::Object> owner,
+                                                          SnapshotHandler fn) const {
     return db_->AddListener(0, path_, owner, std::move(fn));
 }
 
-ListenerHandle DatabaseReference::AddChildAddedListener(engine::Ref<engine::Object> owner, SnapshotHandler fn) const {
+ListenerHandle DatabaseReference::AddChildAddedListener(engine::Ref<engine::Object> owner,
+                                                        SnapshotHandler fn) const {
     return db_->AddListener(1, path_, owner, std::move(fn));
 }
 

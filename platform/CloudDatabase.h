@@ -159,6 +159,8 @@ public:
     // Offline: every request fails.
     void SetOffline(bool offline) { offline_ = offline; }
     int requestCount() const { return requestCount_; }
+    // Runs fn on the game thread after the reply delay, unless this client is gone by then.
+    void Later(std::function<void()> fn);
 
 private:
     friend class DatabaseReference;
@@ -167,7 +169,6 @@ private:
     void OnTreeChange(const std::vector<std::string>& path, const CloudNodePtr& before, const CloudNodePtr& after);
     ListenerHandle AddListener(int kind, const std::vector<std::string>& path, engine::Ref<engine::Object> owner,
                                DatabaseReference::SnapshotHandler fn);
-    void Later(std::function<void()> fn);
 
     struct Listener {
         int kind; // 0 value, 1 child added, 2 child removed
