@@ -222,7 +222,8 @@ void BuildDemo(Scene& scene) {
     row->childForceExpandHeight = true;
     Button* popup = CreateButton(shell, "PopupButton", "Popup");
     popup->onClick.AddListener(demo, [] {
-        pcw::PopupDialog::Show(pcw::PopupType::Error, pcw::LanguageTranslator::TranslateByKey("noInternetError"));
+        pcw::PopupDialog::Show(pcw::PopupType::Error,
+                               pcw::LanguageTranslator::TranslateByKey("noInternetError"));
     });
     Button* toast = CreateButton(shell, "ToastButton", "Toast");
     toast->onClick.AddListener(demo, [] { pcw::Notifications::SuccessPurchase(); });

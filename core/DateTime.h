@@ -12,7 +12,7 @@ namespace pcw {
 enum class DateTimeKind : std::uint8_t { Unspecified, Utc, Local };
 
 class DateTime {
-  public:
+public:
     static constexpr std::int64_t kTicksPerSecond = 10'000'000;
     static constexpr std::int64_t kTicksPerDay = 86'400 * kTicksPerSecond;
     // 9999-12-31T23:59:59.9999999
@@ -61,7 +61,7 @@ class DateTime {
     // Same ticks, kind and offset.
     friend bool operator==(const DateTime&, const DateTime&) = default;
 
-  private:
+private:
     std::int64_t ticks_ = 0;
     DateTimeKind kind_ = DateTimeKind::Unspecified;
     std::int16_t offsetMinutes_ = 0;

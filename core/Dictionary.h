@@ -12,7 +12,7 @@
 namespace pcw {
 
 template <class K, class V, class Hash = std::hash<K>> class Dictionary {
-  public:
+public:
     using key_type = K;
     using mapped_type = V;
     using value_type = std::pair<const K, V>;
@@ -112,7 +112,7 @@ template <class K, class V, class Hash = std::hash<K>> class Dictionary {
     // Equal when the same entries are in the same order.
     friend bool operator==(const Dictionary& a, const Dictionary& b) { return a.entries_ == b.entries_; }
 
-  private:
+private:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
     // Small dictionaries (skills, a few settings) are scanned; the index is built past this size.
     static constexpr std::size_t kScanLimit = 8;

@@ -20,7 +20,7 @@
 namespace pcw {
 
 class EditorHelper {
-  public:
+public:
     // Characters of every random id.
     static constexpr std::string_view kHashAlphabet =
         "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";

@@ -10,7 +10,7 @@
 namespace pcw {
 
 class EnumController {
-  public:
+public:
     EnumController() = delete;
 
     // The member's text; "Unknown enum" for a member without one and for any number that is no member

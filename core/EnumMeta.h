@@ -18,7 +18,9 @@ template <class E> struct EnumMember {
 template <class E> struct EnumTraits;
 
 template <class E>
-concept ReflectedEnum = std::is_enum_v<E> && requires { EnumTraits<E>::members; };
+concept ReflectedEnum = std::is_enum_v<E> && requires {
+    EnumTraits<E>::members;
+};
 
 template <ReflectedEnum E> constexpr std::optional<std::string_view> EnumMemberName(E v) {
     for (const auto& m : EnumTraits<E>::members)
@@ -38,12 +40,15 @@ template <ReflectedEnum E> constexpr std::optional<E> EnumFromMemberNameIgnoreCa
     for (const auto& m : EnumTraits<E>::members) {
         if (m.name.size() != name.size()) continue;
         bool same = true;
-        for (size_t i = 0; i < name.size() && same; ++i) same = lower(m.name[i]) == lower(name[i]);
+        for (size_t i = 0; i < name.size() && same; ++i)
+            same = lower(m.name[i]) == lower(name[i]);
         if (same) return m.value;
     }
     return std::nullopt;
 }
 
-template <ReflectedEnum E> constexpr bool IsEnumMember(E v) { return EnumMemberName(v).has_value(); }
+template <ReflectedEnum E> constexpr bool IsEnumMember(E v) {
+    return EnumMemberName(v).has_value();
+}
 
 } // namespace pcw

@@ -21,7 +21,7 @@ namespace pcw {
 struct HWPattern;
 
 class HardWareDB {
-  public:
+public:
     static std::vector<PCCase> PCCases;
     static std::vector<MotherBoard> motherBoards;
     static std::vector<CPU> cpus;

@@ -56,7 +56,9 @@ void LogNotFound(std::string_view first, std::string_view last) {
                        engine::Excerpt(last, 80) + " ]");
 }
 
-std::optional<RAMType> RAMTypeFromName(std::string_view name) { return EnumFromMemberNameIgnoreCase<RAMType>(name); }
+std::optional<RAMType> RAMTypeFromName(std::string_view name) {
+    return EnumFromMemberNameIgnoreCase<RAMType>(name);
+}
 
 std::optional<int32_t> FilterInt(std::string_view key, std::string_view value) {
     int32_t v = 0;

@@ -78,7 +78,7 @@ struct ParserSlot {
 };
 
 class ParserLease {
-  public:
+public:
     ParserLease(ParserSlot& slot) : slot_(slot) {
         if (slot.busy) {
             own_ = std::make_unique<simdjson::dom::parser>();
@@ -107,7 +107,7 @@ class ParserLease {
     }
     simdjson::dom::parser& parser() { return *parser_; }
 
-  private:
+private:
     ParserSlot& slot_;
     std::unique_ptr<simdjson::dom::parser> own_;
     simdjson::dom::parser* parser_ = nullptr;
@@ -413,7 +413,6 @@ void Writer::Untyped(const JsonValue& v) {
 }
 
 // ---- reader --------------------------------------------------------------------------------------------
-
 
 namespace {
 // The player hash keys the player's cloud node: an error line quotes the input, never the hash.

@@ -90,7 +90,7 @@ template <class T, std::size_t I> constexpr bool FieldIsPlain() {
 // ---- writer --------------------------------------------------------------------------------------------
 
 class Writer {
-  public:
+public:
     explicit Writer(Form form);
     ~Writer();
     Writer(const Writer&) = delete;
@@ -150,7 +150,7 @@ class Writer {
     std::vector<const void*> sharedChain; // shared records being written, to catch cycles
     int zeroDepth = 0;
 
-  private:
+private:
     bool TooDeep();
     void Ensure(std::size_t n) {
         if (static_cast<std::size_t>(end_ - cur_) < n) Grow(n);
@@ -380,7 +380,7 @@ struct JsonNode {
 };
 
 class ReadContext {
-  public:
+public:
     ReadContext(Form f, std::string_view text) : form(f), input(text) {}
 
     // Logs one "[JSON DESERIALIZING ERROR]" line about the value being read.
@@ -401,7 +401,7 @@ class ReadContext {
     Form form;
     std::string_view input;
 
-  private:
+private:
     static constexpr std::size_t kPathCapacity = kMaxDepth + 8;
     std::array<Segment, kPathCapacity> path_;
     std::size_t depth_ = 0;
@@ -663,7 +663,7 @@ template <class T> bool ReadRoot(ReadContext& c, JsonNode n, void* out) {
 } // namespace json_detail
 
 class JSON {
-  public:
+public:
     static constexpr std::size_t kDefaultMaxBytes = std::size_t{64} << 20;
     static constexpr int kMaxDepth = json_detail::kMaxDepth;
 
@@ -696,7 +696,7 @@ class JSON {
         return ReadAs<T>(json, maxBytes, json_detail::Form::Plain);
     }
 
-  private:
+private:
     template <class T>
     static std::optional<T> ReadAs(std::string_view json, std::size_t maxBytes, json_detail::Form form) {
         std::optional<T> result;

@@ -10,7 +10,7 @@
 namespace pcw {
 
 class ListExtension {
-  public:
+public:
     // One element, each with the same chance; none for an empty list.
     template <class T> static std::optional<T> Random(const std::vector<T>& list) {
         return EditorHelper::SelectRandomFromList(list);

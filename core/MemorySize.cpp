@@ -13,7 +13,9 @@ namespace {
 constexpr float kStep = 1024.0f;
 constexpr float kInvStep = 1.0f / 1024.0f;
 
-std::optional<MemoryUnit> UnitFromName(std::string_view name) { return EnumFromMemberNameIgnoreCase<MemoryUnit>(name); }
+std::optional<MemoryUnit> UnitFromName(std::string_view name) {
+    return EnumFromMemberNameIgnoreCase<MemoryUnit>(name);
+}
 
 std::string_view TrimBlanks(std::string_view s) {
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))

@@ -9,7 +9,7 @@
 namespace pcw {
 
 class Random {
-  public:
+public:
     // The process-wide source.
     static Random& Shared();
 
@@ -34,7 +34,7 @@ class Random {
     // The value at fraction u of the way from a to b, never outside [min(a, b), max(a, b)].
     static float Lerp(float a, float b, float u);
 
-  private:
+private:
     uint64_t Below(uint64_t bound); // uniform in [0, bound), bound > 0
 
     // mt19937_64 is fully specified by the standard; the draws on top are our own, so a seed gives

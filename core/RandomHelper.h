@@ -3,7 +3,7 @@
 namespace pcw {
 
 class RandomHelper {
-  public:
+public:
     // True with chance one half.
     static bool RandomBool();
     // Draws r in [0, 1], logs "[RQ] [r] < [probability]" and tells whether r < probability.

@@ -16,7 +16,7 @@ template <class T> struct ChancePair {
 };
 
 template <class T> class RandomManager {
-  public:
+public:
     // The weight of each choice in percent, in the order the entries were added. Kept by value:
     // a chooser that referred to the caller's table could outlive it.
     using Weights = std::vector<std::pair<T, int>>;

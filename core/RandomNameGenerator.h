@@ -16,7 +16,7 @@ template <> struct EnumTraits<Sex> {
 };
 
 class RandomNameGenerator {
-  public:
+public:
     // Empty until LoadNames has run; unchanged after.
     static RandomNamesStack randomNamesStack;
 

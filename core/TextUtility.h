@@ -7,7 +7,7 @@
 namespace pcw {
 
 class TextUtility {
-  public:
+public:
     // The composite format set on the widget, with numbered placeholders {0}, {1}, ...
     std::string textFormat;
 

@@ -16,8 +16,12 @@ engine::Routine Timer::TimerProcess(float time, Action onTimerComplete, engine::
     if (onTimerComplete) onTimerComplete();
 }
 
-void TimeUtility::Awake() { Instance = this; }
-void TimeUtility::Start() { Instance = this; }
+void TimeUtility::Awake() {
+    Instance = this;
+}
+void TimeUtility::Start() {
+    Instance = this;
+}
 
 TimeUtility& TimeUtility::Ensure() {
     if (TimeUtility* t = Instance.get(); t && t->isActiveAndEnabled()) return *t;
@@ -34,7 +38,9 @@ void TimeUtility::Start(float time, Action action, engine::Ref<engine::Object> o
     service.StartRoutine(Timer().TimerProcess(time, std::move(action), owner, owned));
 }
 
-void TimeUtility::Delay(float time, Action onTimerComplete) { Start(time, std::move(onTimerComplete), {}, false); }
+void TimeUtility::Delay(float time, Action onTimerComplete) {
+    Start(time, std::move(onTimerComplete), {}, false);
+}
 
 void TimeUtility::Delay(float time, Action onTimerComplete, engine::Ref<engine::Object> owner) {
     Start(time, std::move(onTimerComplete), owner, true);

@@ -81,7 +81,7 @@ struct Culture {
 };
 
 class Device {
-  public:
+public:
     // Looks up an environment variable; empty when it is not set.
     using Environment = std::function<std::optional<std::string>(std::string_view name)>;
     static Environment ProcessEnvironment();
@@ -124,7 +124,7 @@ class Device {
     const Culture& GetCulture() const { return culture_; }
     void SetCulture(Culture culture) { culture_ = std::move(culture); }
 
-  private:
+private:
     std::string version_;
     SystemLanguage environmentLanguage_;
     std::optional<SystemLanguage> languageOverride_;

@@ -36,14 +36,14 @@ struct DrawCommand {
     Kind kind = Kind::Rect;
     Rect rect;
     Color color;
-    float radius = 0;     // Rect: corner radius
-    float outline = 0;    // Rect: outline width, 0 = filled
-    std::string text;     // Text: the text; Image: the sprite path
-    float fontSize = 16;  // Text
-    bool bold = false;    // Text
+    float radius = 0;    // Rect: corner radius
+    float outline = 0;   // Rect: outline width, 0 = filled
+    std::string text;    // Text: the text; Image: the sprite path
+    float fontSize = 16; // Text
+    bool bold = false;   // Text
     TextAlign align = TextAlign::Left;
-    bool wrap = true;     // Text: wrap within the box width
-    float fill = 1;       // Image
+    bool wrap = true;                         // Text: wrap within the box width
+    float fill = 1;                           // Image
     std::vector<std::array<float, 2>> points; // Polygon, screen pixels
     // Text with styled runs: the runs in order; text then holds them joined without tags.
     std::vector<TextSpan> spans;

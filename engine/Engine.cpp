@@ -19,13 +19,15 @@ void Preorder(GameObject* o, const std::function<void(GameObject*)>& fn, bool in
     if (!includeInactive && !o->activeSelf()) return;
     fn(o);
     // Index loop: fn may add children.
-    for (size_t i = 0; i < o->children().size(); ++i) Preorder(o->children()[i].get(), fn, includeInactive);
+    for (size_t i = 0; i < o->children().size(); ++i)
+        Preorder(o->children()[i].get(), fn, includeInactive);
 }
 } // namespace
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     frameClock_ = options_.frameClock ? std::move(options_.frameClock) : std::make_unique<MonotonicClock>();
-    deviceClock_ = options_.deviceClock ? std::move(options_.deviceClock) : std::make_unique<SystemDeviceClock>();
+    deviceClock_ =
+        options_.deviceClock ? std::move(options_.deviceClock) : std::make_unique<SystemDeviceClock>();
     firstClock_ = frameClock_->Now();
     lastClock_ = firstClock_;
     scene_ = std::make_unique<Scene>(-1, "Empty");
@@ -34,16 +36,22 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
 
 Engine::~Engine() {
     // Everything gets its OnDisable and OnDestroy, as on quitting.
-    while (!scene_->roots_.empty()) DestroyNow(scene_->roots_.back().get());
-    while (!kept_.empty()) DestroyNow(kept_.back().get());
+    while (!scene_->roots_.empty())
+        DestroyNow(scene_->roots_.back().get());
+    while (!kept_.empty())
+        DestroyNow(kept_.back().get());
     routines_.clear();
     graveyard_.clear();
     behaviourGraveyard_.clear();
     if (current_ == this) current_ = nullptr;
 }
 
-Engine& Engine::Current() { return *current_; }
-bool Engine::HasCurrent() { return current_ != nullptr; }
+Engine& Engine::Current() {
+    return *current_;
+}
+bool Engine::HasCurrent() {
+    return current_ != nullptr;
+}
 
 // ---------------------------------------------------------------- frame
 
@@ -59,12 +67,14 @@ void Engine::Step() {
     time_.realtimeSinceStartup = now - firstClock_;
     time_.frameCount++;
 
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnInput(*this);
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->OnInput(*this);
     RunStarts();
     RunUpdates();
     RunRoutines();
     RunPosted();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnAnimate(*this);
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->OnAnimate(*this);
     RunDestroys();
     if (pendingScene_) {
         int index = *pendingScene_;
@@ -76,7 +86,8 @@ void Engine::Step() {
 void Engine::CollectBehaviours(std::vector<Ref<Behaviour>>& out) const {
     ForEachObject(
         [&](GameObject* o) {
-            for (const auto& b : o->behaviours()) out.emplace_back(b.get());
+            for (const auto& b : o->behaviours())
+                out.emplace_back(b.get());
         },
         false);
 }
@@ -108,7 +119,8 @@ void Engine::RunPosted() {
         std::lock_guard lock(postMu_);
         work.swap(posted_);
     }
-    for (auto& fn : work) fn();
+    for (auto& fn : work)
+        fn();
 }
 
 void Engine::Post(std::function<void()> fn) {
@@ -153,8 +165,10 @@ bool Engine::LoadSceneNow(int buildIndex) {
 }
 
 void Engine::SwitchScene(int buildIndex) {
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnSceneUnloading(*this);
-    while (!scene_->roots_.empty()) DestroyNow(scene_->roots_.back().get());
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->OnSceneUnloading(*this);
+    while (!scene_->roots_.empty())
+        DestroyNow(scene_->roots_.back().get());
     // The old objects' memory goes now; their handles already read empty.
     graveyard_.clear();
     behaviourGraveyard_.clear();
@@ -199,7 +213,8 @@ void Engine::KeepAcrossScenes(GameObject* object) {
     if (!owned) return;
     std::function<void(GameObject*)> clear = [&](GameObject* o) {
         o->scene_ = nullptr;
-        for (const auto& c : o->children()) clear(c.get());
+        for (const auto& c : o->children())
+            clear(c.get());
     };
     clear(top);
     kept_.push_back(std::move(owned));
@@ -208,15 +223,18 @@ void Engine::KeepAcrossScenes(GameObject* object) {
 bool Engine::IsKeptAcrossScenes(const GameObject* object) const {
     if (!object) return false;
     const GameObject* top = object;
-    while (top->parent()) top = top->parent();
+    while (top->parent())
+        top = top->parent();
     return std::any_of(kept_.begin(), kept_.end(), [top](auto& r) { return r.get() == top; });
 }
 
 // ---------------------------------------------------------------- lookups
 
 void Engine::ForEachObject(const std::function<void(GameObject*)>& fn, bool includeInactive) const {
-    for (size_t i = 0; i < scene_->roots_.size(); ++i) Preorder(scene_->roots_[i].get(), fn, includeInactive);
-    for (size_t i = 0; i < kept_.size(); ++i) Preorder(kept_[i].get(), fn, includeInactive);
+    for (size_t i = 0; i < scene_->roots_.size(); ++i)
+        Preorder(scene_->roots_[i].get(), fn, includeInactive);
+    for (size_t i = 0; i < kept_.size(); ++i)
+        Preorder(kept_[i].get(), fn, includeInactive);
 }
 
 GameObject* Engine::Find(std::string_view nameOrPath) const {
@@ -278,7 +296,8 @@ std::vector<Ref<Behaviour>> BehavioursBelow(GameObject* object, bool includeInac
     Preorder(
         object,
         [&](GameObject* o) {
-            for (const auto& b : o->behaviours()) list.emplace_back(b.get());
+            for (const auto& b : o->behaviours())
+                list.emplace_back(b.get());
         },
         includeInactive);
     return list;
@@ -298,7 +317,9 @@ void Engine::WakeAndEnable(Behaviour* b) {
     }
 }
 
-Engine::BuildScope::BuildScope() { Engine::Current().buildDepth_++; }
+Engine::BuildScope::BuildScope() {
+    Engine::Current().buildDepth_++;
+}
 
 Engine::BuildScope::~BuildScope() {
     Engine& e = Engine::Current();
@@ -399,7 +420,8 @@ void Engine::DestroyNow(GameObject* object) {
         owned = TakeRoot(object);
     }
     for (GameObject* o : tree) {
-        for (const auto& b : o->behaviours()) b->EndLife();
+        for (const auto& b : o->behaviours())
+            b->EndLife();
         o->EndLife();
     }
     if (owned) graveyard_.push_back(std::move(owned));
@@ -491,7 +513,8 @@ void Engine::StopRoutinesOf(Behaviour* owner) {
 void Engine::RunRoutines() {
     std::vector<RoutineId> ids;
     ids.reserve(routines_.size());
-    for (auto& e : routines_) ids.push_back(e->id);
+    for (auto& e : routines_)
+        ids.push_back(e->id);
     for (RoutineId id : ids) {
         auto it = std::find_if(routines_.begin(), routines_.end(), [id](auto& e) { return e->id == id; });
         if (it == routines_.end()) continue;
@@ -504,13 +527,21 @@ void Engine::RunRoutines() {
         }
         bool ready = false;
         switch (e.wait.kind) {
-        case WaitCondition::Kind::None: ready = true; break;
-        case WaitCondition::Kind::GameTime: ready = time_.time + kWaitEpsilon >= e.wait.until; break;
+        case WaitCondition::Kind::None:
+            ready = true;
+            break;
+        case WaitCondition::Kind::GameTime:
+            ready = time_.time + kWaitEpsilon >= e.wait.until;
+            break;
         case WaitCondition::Kind::RealTime:
             ready = time_.realtimeSinceStartup + kWaitEpsilon >= e.wait.until;
             break;
-        case WaitCondition::Kind::Frame: ready = time_.frameCount > e.wait.afterFrame; break;
-        case WaitCondition::Kind::Predicate: ready = !e.wait.predicate || e.wait.predicate(); break;
+        case WaitCondition::Kind::Frame:
+            ready = time_.frameCount > e.wait.afterFrame;
+            break;
+        case WaitCondition::Kind::Predicate:
+            ready = !e.wait.predicate || e.wait.predicate();
+            break;
         }
         if (ready) ResumeEntry(e);
     }
@@ -521,22 +552,28 @@ void Engine::BuildDrawList(DrawList& out) {
     out.height = screenHeight_;
     out.Clear();
     std::vector<EngineSystem*> order;
-    for (auto& s : systems_) order.push_back(s.get());
+    for (auto& s : systems_)
+        order.push_back(s.get());
     std::stable_sort(order.begin(), order.end(),
                      [](EngineSystem* a, EngineSystem* b) { return a->DrawOrder() < b->DrawOrder(); });
-    for (EngineSystem* s : order) s->OnDraw(*this, out);
+    for (EngineSystem* s : order)
+        s->OnDraw(*this, out);
 }
 
 // ---------------------------------------------------------------- services
 
-void Engine::SetStore(std::unique_ptr<KeyValueStore> store) { store_ = std::move(store); }
+void Engine::SetStore(std::unique_ptr<KeyValueStore> store) {
+    store_ = std::move(store);
+}
 
 KeyValueStore& Engine::store() {
     if (!store_) store_ = std::make_unique<MemoryKeyValueStore>();
     return *store_;
 }
 
-void Engine::SetDevice(std::unique_ptr<Device> device) { device_ = std::move(device); }
+void Engine::SetDevice(std::unique_ptr<Device> device) {
+    device_ = std::move(device);
+}
 
 Device& Engine::device() {
     if (!device_) device_ = std::make_unique<Device>();

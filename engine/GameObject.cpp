@@ -24,9 +24,13 @@ RoutineId Behaviour::StartRoutine(Routine routine) {
     return Engine::Current().StartRoutine(this, std::move(routine));
 }
 
-void Behaviour::StopRoutine(RoutineId id) { Engine::Current().StopRoutine(id); }
+void Behaviour::StopRoutine(RoutineId id) {
+    Engine::Current().StopRoutine(id);
+}
 
-void Behaviour::StopAllRoutines() { Engine::Current().StopRoutinesOf(this); }
+void Behaviour::StopAllRoutines() {
+    Engine::Current().StopRoutinesOf(this);
+}
 
 GameObject::GameObject(std::string n) : name(std::move(n)) {}
 
@@ -68,14 +72,16 @@ GameObject* GameObject::Child(int index) const {
 
 GameObject* GameObject::root() {
     GameObject* o = this;
-    while (o->parent_) o = o->parent_;
+    while (o->parent_)
+        o = o->parent_;
     return o;
 }
 
 namespace {
 void SetSceneOfTree(GameObject* o, Scene* s, void (*setter)(GameObject*, Scene*)) {
     setter(o, s);
-    for (const auto& c : o->children()) SetSceneOfTree(c.get(), s, setter);
+    for (const auto& c : o->children())
+        SetSceneOfTree(c.get(), s, setter);
 }
 } // namespace
 
@@ -163,7 +169,8 @@ GameObject* GameObject::Find(std::string_view path) const {
 
 std::string GameObject::Path() const {
     std::string p = name;
-    for (const GameObject* o = parent_; o; o = o->parent_) p = o->name + "/" + p;
+    for (const GameObject* o = parent_; o; o = o->parent_)
+        p = o->name + "/" + p;
     return p;
 }
 

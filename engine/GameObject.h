@@ -152,9 +152,11 @@ template <class T> T* GameObject::GetComponentInChildren(bool includeInactive) c
 template <class T> std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
     if (!includeInactive && !activeInHierarchy()) return out;
-    for (auto* t : GetComponents<T>()) out.push_back(t);
+    for (auto* t : GetComponents<T>())
+        out.push_back(t);
     for (const auto& c : children_)
-        for (auto* t : c->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+        for (auto* t : c->GetComponentsInChildren<T>(includeInactive))
+            out.push_back(t);
     return out;
 }
 

@@ -20,7 +20,7 @@ struct sqlite3;
 namespace engine {
 
 class KeyValueStore {
-  public:
+public:
     virtual ~KeyValueStore() = default;
 
     virtual bool HasKey(std::string_view key) const = 0;
@@ -44,7 +44,7 @@ class StoredValues {
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
 
-  public:
+public:
     using Map = std::unordered_map<std::string, StoredValue, Hash, std::equal_to<>>;
     StoredValues() = default;
     explicit StoredValues(Map values) : values_(std::move(values)) {}
@@ -57,14 +57,14 @@ class StoredValues {
     void Clear();
     size_t Size() const;
 
-  private:
+private:
     mutable std::mutex mu_;
     Map values_;
 };
 
 // Keeps everything in memory; tests and the fallback when no file can be used.
 class MemoryKeyValueStore : public KeyValueStore {
-  public:
+public:
     bool HasKey(std::string_view key) const override { return values_.Has(key); }
     std::string GetString(std::string_view key, std::string_view defaultValue = "") const override {
         return values_.GetString(key, defaultValue);
@@ -80,14 +80,14 @@ class MemoryKeyValueStore : public KeyValueStore {
     void DeleteAll() override { values_.Clear(); }
     void Flush() override {}
 
-  private:
+private:
     StoredValues values_;
 };
 
 // One SQLite file. Reads come from the copy loaded at open, so the frame never waits for the
 // disk; writes go to one writer thread, each key's newest value in its own transaction.
 class SqliteKeyValueStore : public KeyValueStore {
-  public:
+public:
     // Takes an open, checked connection and the values loaded from it (see OpenSqliteStore).
     SqliteKeyValueStore(sqlite3* db, std::filesystem::path file, StoredValues::Map values);
     ~SqliteKeyValueStore() override;
@@ -111,7 +111,7 @@ class SqliteKeyValueStore : public KeyValueStore {
     // Transactions committed so far (tests use it to see coalescing).
     std::uint64_t CommittedWrites() const;
 
-  private:
+private:
     // What the writer has still to do: a delete-all first, then each key's newest change
     // (empty = delete) in the order the keys were first touched since the last batch.
     struct Pending {

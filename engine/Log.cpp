@@ -32,7 +32,8 @@ void Log::Write(std::string_view line) {
         }
         sinks = s.sinks;
     }
-    for (auto& [id, sink] : sinks) sink(text);
+    for (auto& [id, sink] : sinks)
+        sink(text);
 }
 
 void Log::SetFile(const std::filesystem::path& path) {
@@ -72,7 +73,9 @@ LogCapture::LogCapture() {
     });
 }
 
-LogCapture::~LogCapture() { Log::RemoveSink(id_); }
+LogCapture::~LogCapture() {
+    Log::RemoveSink(id_);
+}
 
 std::vector<std::string> LogCapture::Lines() const {
     std::lock_guard lock(mu_);

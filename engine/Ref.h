@@ -29,8 +29,8 @@ public:
         if (target) token_ = static_cast<const Object*>(target)->LifeToken();
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : token_(other.token()), ptr_(other.get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : token_(other.token()), ptr_(other.get()) {}
 
     T* get() const { return token_.expired() ? nullptr : ptr_; }
     T* operator->() const { return get(); }

@@ -24,7 +24,7 @@ struct RoutineEntry;
 struct WaitCondition {
     enum class Kind { None, GameTime, RealTime, Frame, Predicate };
     Kind kind = Kind::None;
-    double until = 0;        // GameTime / RealTime
+    double until = 0;         // GameTime / RealTime
     long long afterFrame = 0; // Frame: resume in a frame after this one
     std::function<bool()> predicate;
 };

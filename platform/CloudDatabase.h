@@ -79,8 +79,8 @@ public:
     // Waits until the file holds every change.
     void Flush();
 
-    using ChangeObserver = std::function<void(const std::vector<std::string>& path, const CloudNodePtr& before,
-                                              const CloudNodePtr& after)>;
+    using ChangeObserver = std::function<void(const std::vector<std::string>& path,
+                                              const CloudNodePtr& before, const CloudNodePtr& after)>;
     int Observe(ChangeObserver fn);
     void Unobserve(int id);
 
@@ -98,7 +98,8 @@ class CloudDatabase;
 class ListenerHandle {
 public:
     ListenerHandle() = default;
-    explicit ListenerHandle(std::function<void()> remove) : remove_(std::make_shared<std::function<void()>>(std::move(remove))) {}
+    explicit ListenerHandle(std::function<void()> remove)
+        : remove_(std::make_shared<std::function<void()>>(std::move(remove))) {}
     void Remove() {
         if (remove_ && *remove_) {
             auto fn = std::move(*remove_);
@@ -166,9 +167,10 @@ private:
     friend class DatabaseReference;
     explicit CloudDatabase(std::shared_ptr<CloudTree> tree);
     Fault FaultFor(Operation op, const std::vector<std::string>& path) const;
-    void OnTreeChange(const std::vector<std::string>& path, const CloudNodePtr& before, const CloudNodePtr& after);
-    ListenerHandle AddListener(int kind, const std::vector<std::string>& path, engine::Ref<engine::Object> owner,
-                               DatabaseReference::SnapshotHandler fn);
+    void OnTreeChange(const std::vector<std::string>& path, const CloudNodePtr& before,
+                      const CloudNodePtr& after);
+    ListenerHandle AddListener(int kind, const std::vector<std::string>& path,
+                               engine::Ref<engine::Object> owner, DatabaseReference::SnapshotHandler fn);
 
     struct Listener {
         int kind; // 0 value, 1 child added, 2 child removed

@@ -30,7 +30,9 @@ size_t OnData(char* ptr, size_t size, size_t n, void* user) {
 }
 } // namespace
 
-CurlHttpClient::CurlHttpClient() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+CurlHttpClient::CurlHttpClient() {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+}
 
 CurlHttpClient::~CurlHttpClient() {
     std::vector<std::thread> workers;

@@ -46,11 +46,15 @@ public:
         std::string body;
         long status = 200;
     };
-    void Answer(const std::string& url, std::string body) { replies_[url] = {Reply::Kind::Body, std::move(body)}; }
+    void Answer(const std::string& url, std::string body) {
+        replies_[url] = {Reply::Kind::Body, std::move(body)};
+    }
     void Fail(const std::string& url) { replies_[url] = {Reply::Kind::Fail, {}}; }
     void Silence(const std::string& url) { replies_[url] = {Reply::Kind::Silence, {}}; }
     // Computes the body when asked (a clock service, say).
-    void AnswerWith(const std::string& url, std::function<std::string()> fn) { dynamic_[url] = std::move(fn); }
+    void AnswerWith(const std::string& url, std::function<std::string()> fn) {
+        dynamic_[url] = std::move(fn);
+    }
     const std::vector<std::string>& requested() const { return requested_; }
 
     Request<HttpResponse> Get(const std::string& url, double timeoutSeconds, size_t maxBytes) override;

@@ -208,7 +208,7 @@ void RoundedContour(std::vector<SDL_FPoint>& out, const engine::Rect& r, float r
 }
 
 class Geometry {
-  public:
+public:
     Geometry(std::vector<SDL_Vertex>& v, std::vector<int>& i) : v_(v), i_(i) {
         v_.clear();
         i_.clear();
@@ -248,7 +248,7 @@ class Geometry {
                                static_cast<int>(i_.size()));
     }
 
-  private:
+private:
     std::vector<SDL_Vertex>& v_;
     std::vector<int>& i_;
 };
@@ -562,8 +562,8 @@ void Renderer::DrawSpans(const engine::DrawCommand& c) {
             x = box.x + box.w - static_cast<float>(width);
         float y = top + static_cast<float>(i) * static_cast<float>(layout.lineHeight);
         for (const Run& run : runs) {
-            SDL_Rect dst{static_cast<int>(std::lround(ClampCoord(x))), static_cast<int>(std::lround(ClampCoord(y))),
-                         run.tex->w, run.tex->h};
+            SDL_Rect dst{static_cast<int>(std::lround(ClampCoord(x))),
+                         static_cast<int>(std::lround(ClampCoord(y))), run.tex->w, run.tex->h};
             SDL_SetTextureAlphaMod(run.tex->texture, ToSdl(c.color).a);
             SDL_RenderCopy(renderer_, run.tex->texture, nullptr, &dst);
             x += static_cast<float>(run.tex->w);

@@ -24,7 +24,7 @@ namespace app {
 
 // Fonts by pixel size and weight, opened from the first font file found on the system.
 class Fonts {
-  public:
+public:
     Fonts();
     ~Fonts();
     Fonts(const Fonts&) = delete;
@@ -38,7 +38,7 @@ class Fonts {
     // Closes the least recently used fonts beyond the limit.
     void Trim(size_t keep);
 
-  private:
+private:
     struct Entry {
         TTF_Font* font = nullptr;
         uint64_t lastUse = 0;
@@ -72,7 +72,7 @@ TextLayout LayoutText(Fonts& fonts, std::string_view text, float boxWidth, float
                       bool bold, bool wrap);
 
 class Renderer {
-  public:
+public:
     explicit Renderer(SDL_Renderer* renderer);
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -86,7 +86,7 @@ class Renderer {
     // Rendered text lines kept between frames; the least recently used go first.
     void SetTextCacheLimit(size_t entries) { textLimit_ = entries < 1 ? 1 : entries; }
 
-  private:
+private:
     struct TextTexture {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;

@@ -80,7 +80,7 @@ DrawCommand ClipCmd(Rect r) {
 }
 
 class RendererTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         engine::Log::SetEcho(false);
         std::random_device rd;

@@ -52,7 +52,7 @@ SDL_Event TextIn(const char* s) {
 }
 
 class WindowInputTest : public ::testing::Test {
-  protected:
+protected:
     WindowInputTest() : engine_(Options()) {}
     static engine::EngineOptions Options() {
         engine::EngineOptions o;

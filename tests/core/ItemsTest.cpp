@@ -272,7 +272,7 @@ auto AllSamples() {
 
 // Swaps a small catalogue in for one test and puts the real lists back afterwards.
 class ItemsTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Random::Shared().Seed(424242);
         engine::Log::SetEcho(false);
@@ -315,7 +315,7 @@ class ItemsTest : public ::testing::Test {
         f(HardWareDB::OSPrograms);
     }
 
-  private:
+private:
     void Swap() {
         auto live = std::tie(HardWareDB::PCCases, HardWareDB::motherBoards, HardWareDB::cpus,
                              HardWareDB::RAMs, HardWareDB::videoCards, HardWareDB::HDDs, HardWareDB::SSDs,

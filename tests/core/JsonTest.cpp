@@ -130,7 +130,7 @@ std::string PlainText() {
 }
 
 class JsonTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { engine::Log::SetEcho(false); }
     void TearDown() override { engine::Log::SetEcho(true); }
 

@@ -55,7 +55,8 @@ TEST(TimeUtilityTest, SceneLoadKeepsRunDelaysAndOwnerDeathDropsItsOwn) {
     int runWide = 0, owned = 0;
     auto* owner = engine::GameObject::Create("Panel");
     TimeUtility::Delay(0.5f, [&] { ++runWide; });
-    TimeUtility::Delay(0.5f, [&] { ++owned; }, engine::Ref<engine::Object>(owner));
+    TimeUtility::Delay(
+        0.5f, [&] { ++owned; }, engine::Ref<engine::Object>(owner));
     e.LoadScene(7); // destroys the panel
     h.Advance(1.0);
     EXPECT_EQ(runWide, 1);

@@ -26,7 +26,7 @@ namespace pcw {
 namespace {
 
 class UtilitiesTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Random::Shared().Seed(20240611);
         engine::Log::SetEcho(false);
@@ -398,7 +398,7 @@ TEST_F(UtilitiesTest, DeepCopySharesNothingAndCarriesTheStoredFields) {
 }
 
 class NamesTest : public UtilitiesTest {
-  protected:
+protected:
     void SetUp() override {
         UtilitiesTest::SetUp();
         RandomNameGenerator::randomNamesStack = {};

@@ -140,7 +140,7 @@ TEST(DeviceTest, CulturesByName) {
 // ---- Opening addresses ----------------------------------------------------------------------
 
 class DeviceUrlTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { engine::Log::SetEcho(false); }
     void TearDown() override { engine::Log::SetEcho(true); }
     Device device{Env({})};
@@ -198,7 +198,8 @@ TEST_F(DeviceUrlTest, OnlyAllowedLocalPagesOpenAsFileAddresses) {
     device.SetUrlMode(Device::UrlMode::Record);
     const std::string page = device.AllowLocalPage("/opt/game files/assets/privacy.html");
     EXPECT_EQ(page, "file:///opt/game%20files/assets/privacy.html");
-    EXPECT_EQ(device.AllowLocalPage("/opt/game files/assets/../assets/privacy.html"), page) << "one page, one address";
+    EXPECT_EQ(device.AllowLocalPage("/opt/game files/assets/../assets/privacy.html"), page)
+        << "one page, one address";
     engine::LogCapture log;
     EXPECT_TRUE(device.OpenURL(page));
     for (const char* other : {"file:///etc/passwd", "file:///opt/game%20files/assets/other.html",

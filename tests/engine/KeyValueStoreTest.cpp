@@ -81,7 +81,7 @@ struct SqliteBackend {
 };
 
 template <typename Backend> class KeyValueStoreApiTest : public ::testing::Test {
-  protected:
+protected:
     Backend backend;
     KeyValueStore& Store() { return *backend.store; }
     // Each check runs before and after a reopen, so the SQLite store proves what it kept.
@@ -176,7 +176,7 @@ TYPED_TEST(KeyValueStoreApiTest, DeletesRemoveKeysAndLaterSetsSurvive) {
 // ---- The SQLite file ------------------------------------------------------------------------
 
 class SqliteStoreTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { engine::Log::SetEcho(false); }
     void TearDown() override { engine::Log::SetEcho(true); }
     TempFolder folder;

@@ -157,7 +157,8 @@ TEST_F(LifecycleTest, LookupsByNamePathAndTagInSceneOrder) {
     auto* t1 = GameObject::Create("Case0");
     auto* t2 = GameObject::Create("Case1", canvas);
     auto* t3 = GameObject::Create("Case2");
-    for (auto* t : {t1, t2, t3}) t->tag = "PCCase";
+    for (auto* t : {t1, t2, t3})
+        t->tag = "PCCase";
 
     EXPECT_EQ(h.Find("Canvas/Panel/BuyButton"), button);
     EXPECT_EQ(canvas->Find("Panel/BuyButton/Text")->name, "Text");

@@ -106,7 +106,9 @@ TEST(RoutineTest, RoutineAwaitsAnotherRoutine) {
     EXPECT_EQ(h.engine().routineCount(), 0u);
 }
 
-Routine AwaitPending(Pending<int> p, int* out) { *out = co_await p; }
+Routine AwaitPending(Pending<int> p, int* out) {
+    *out = co_await p;
+}
 
 TEST(RoutineTest, AwaitsPendingRequestAndWaitUntil) {
     Harness h(NoGame());

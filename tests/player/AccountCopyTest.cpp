@@ -113,8 +113,7 @@ TEST_F(AccountCopy, AFailedSignInSaysWhomToWriteToAndLeavesBothButtonsWaiting) {
     h.Advance(0.3);
     ASSERT_TRUE(h.IsShown("Canvas/PopupDialog"));
     const std::string text = h.TextOf("Canvas/PopupDialog/Window/Text");
-    EXPECT_EQ(text.rfind("Game services sign-in failed! Please contact the developers: ", 0), 0u)
-        << text;
+    EXPECT_EQ(text.rfind("Game services sign-in failed! Please contact the developers: ", 0), 0u) << text;
     EXPECT_NE(text.find("@"), std::string::npos) << "ends with the support address";
     EXPECT_TRUE(Loading(kUpload));
     EXPECT_TRUE(Loading(kDownload));
