@@ -2,18 +2,16 @@
 
 #include "app/DemoScene.h"
 #include "engine/Engine.h"
-#include "player/LoadingScene.h"
-#include "shell/MainRoomScene.h"
+#include "room/RoomRegistry.h"
 #include "shell/ShellRegistry.h"
-#include "shell/WorldMapScene.h"
+#include "startup/LoadingScene.h"
 
 namespace pcw {
 
 void RegisterGame(engine::Engine& engine) {
     RegisterShell(engine);
     RegisterLoadingScene(engine);
-    RegisterMainRoomScene(engine);
-    RegisterWorldMapScene(engine);
+    RegisterRoom(engine);
     RegisterDemoScene(engine, kDemoScene);
 }
 

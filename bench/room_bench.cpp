@@ -13,10 +13,10 @@
 #include "engine/Log.h"
 #include "player/DataBaseController.h"
 #include "player/User.h"
-#include "shell/MainController.h"
-#include "shell/MainRoomScene.h"
-#include "shell/PCCaseController.h"
-#include "shell/PCMenu.h"
+#include "room/MainController.h"
+#include "room/MainRoomScene.h"
+#include "room/PCCaseController.h"
+#include "room/PCMenu.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <system_error>
 
 #include "core/HWPattern.h"
+#include "core/ItemStack.h"
 #include "core/JSON.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
-#include "player/ItemStack.h"
 
 namespace pcw {
 

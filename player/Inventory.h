@@ -11,6 +11,8 @@
 #include "core/Cooler.h"
 #include "core/Fields.h"
 #include "core/HDD.h"
+#include "core/ItemHashesStack.h"
+#include "core/ItemStack.h"
 #include "core/MotherBoard.h"
 #include "core/OS.h"
 #include "core/OSProgram.h"
@@ -21,8 +23,6 @@
 #include "core/SSD.h"
 #include "core/ThermalGrease.h"
 #include "core/VideoCard.h"
-#include "player/ItemHashesStack.h"
-#include "player/ItemStack.h"
 
 namespace pcw {
 

@@ -109,7 +109,7 @@ bool GameController::InternetIsAvailable() {
 Color GameController::RarityColor(Rarity rarity) {
     const auto index = static_cast<long long>(rarity);
     if (const GameController* gc = GetGameControllerInstance()) return Pick(gc->rarityColors, index);
-    return Pick(kRarityColors, index);
+    return RarityColors::ForRarity(rarity);
 }
 
 Color GameController::UserLevelColor(int levelOrder) {
@@ -272,6 +272,7 @@ void GameController::RegisterTemplates(engine::Engine& engine) {
 
 void GameController::Awake() {
     if (!gameControllerInstance) gameControllerInstance = engine::Ref<GameController>(this);
+    RarityColors::Register(this);
 }
 
 void GameController::Start() {

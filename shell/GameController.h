@@ -22,6 +22,7 @@
 #include "core/PCCase.h"
 #include "core/PowerSupply.h"
 #include "core/RAM.h"
+#include "core/RarityColors.h"
 #include "core/SSD.h"
 #include "core/ThermalGrease.h"
 #include "core/VideoCard.h"
@@ -37,21 +38,13 @@ class Engine;
 
 namespace pcw {
 
-class GameController : public engine::Behaviour {
+class GameController : public RarityColorSource {
 public:
     static constexpr const char* kObjectName = "Game Controller";
     static constexpr const char* kTag = "GameController";
 
     // The authored tables: what every scene's controller holds.
-    static constexpr std::array<engine::Color, 7> kRarityColors{
-        engine::Color::RGBA8(158, 158, 158), // Ancient: grey
-        engine::Color::RGBA8(76, 175, 80),   // Normal: green
-        engine::Color::RGBA8(33, 150, 243),  // Rare: blue
-        engine::Color::RGBA8(156, 39, 176),  // UnReal: purple
-        engine::Color::RGBA8(255, 193, 7),   // Exclusive: gold
-        engine::Color::RGBA8(229, 57, 53),   // Santa: festive red
-        engine::Color::RGBA8(0, 188, 212),   // Innovation: cyan
-    };
+    static constexpr std::array<engine::Color, 7> kRarityColors = RarityColors::rarityColors;
     static constexpr std::array<engine::Color, 10> kUserLevelColors{
         engine::Color::RGBA8(120, 144, 156), engine::Color::RGBA8(102, 187, 106),
         engine::Color::RGBA8(38, 166, 154),  engine::Color::RGBA8(41, 182, 246),
@@ -87,6 +80,7 @@ public:
     static engine::Ref<GameController> gameControllerInstance;
 
     std::vector<engine::Color> rarityColors{kRarityColors.begin(), kRarityColors.end()};
+    const std::vector<engine::Color>& RarityTable() const override { return rarityColors; }
     std::vector<RoomPreset> roomPresets = DefaultRoomPresets();
     // Factor on the factory price of what a manufacturer shop of the world map stocks.
     float WorldShopDiscount = kWorldShopDiscount;

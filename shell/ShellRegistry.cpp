@@ -3,14 +3,12 @@
 #include "engine/Engine.h"
 #include "shell/GameController.h"
 #include "shell/Notifications.h"
-#include "shell/RoomPanels.h"
 
 namespace pcw {
 
 void RegisterShell(engine::Engine& engine) {
     Notifications::RegisterTemplates(engine);
     GameController::RegisterTemplates(engine);
-    RegisterRoomPanels(engine);
 }
 
 } // namespace pcw

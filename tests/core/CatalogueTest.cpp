@@ -16,10 +16,10 @@
 #include "core/HWCategory.h"
 #include "core/HWPattern.h"
 #include "core/HardWareDB.h"
+#include "core/ItemStack.h"
 #include "core/JSON.h"
 #include "core/Random.h"
 #include "engine/Log.h"
-#include "player/ItemStack.h"
 
 namespace pcw {
 namespace {

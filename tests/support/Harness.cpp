@@ -3,8 +3,6 @@
 #include <cmath>
 #include <random>
 
-#include "app/GameRegistry.h"
-#include "core/Random.h"
 #include "engine/Device.h"
 #include "engine/KeyValueStore.h"
 #include "engine/anim/Animation.h"
@@ -18,7 +16,7 @@ Harness::Harness(HarnessOptions options) {
     dataDir_ =
         std::filesystem::temp_directory_path() / ("pcw-test-" + std::to_string(rd()) + std::to_string(rd()));
     std::filesystem::create_directories(dataDir_);
-    pcw::Random::Shared().Seed(options.seed);
+    SeedUnderTest(options.seed);
 
     engine::EngineOptions eo;
     eo.frameClock = std::make_unique<engine::FixedStepClock>();
@@ -33,7 +31,7 @@ Harness::Harness(HarnessOptions options) {
     engine_->SetDevice(std::move(device));
     engine_->SetStore(std::make_unique<engine::MemoryKeyValueStore>());
     driver_ = std::make_unique<engine::UIDriver>(*engine_);
-    if (options.registerGame) pcw::RegisterGame(*engine_);
+    if (options.registerGame) RegisterUnderTest(*engine_);
     if (options.startScene >= 0) engine_->LoadSceneNow(options.startScene);
 }
 

@@ -15,6 +15,11 @@
 
 namespace testing_support {
 
+// Each test program says what it tests: it seeds the game's random source (when it has one) and
+// registers the scenes and templates of the folders under test (tests/<folder>/UnderTest.cpp).
+void SeedUnderTest(uint64_t seed);
+void RegisterUnderTest(engine::Engine& engine);
+
 struct HarnessOptions {
     uint64_t seed = 12345;
     bool registerGame = true; // register the game's scenes and templates

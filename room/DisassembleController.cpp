@@ -1,0 +1,240 @@
+#include "room/DisassembleController.h"
+
+#include <optional>
+#include <type_traits>
+#include <vector>
+
+#include "core/PC.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/anim/Animation.h"
+#include "engine/ui/UIBuilder.h"
+#include "player/DataBaseController.h"
+#include "player/User.h"
+#include "room/PCMenu.h"
+#include "room/TableController.h"
+#include "shell/GameController.h"
+#include "shell/ItemCard.h"
+#include "shell/LanguageTranslator.h"
+#include "shell/ModalPanel.h"
+#include "shell/PopupDialog.h"
+#include "shell/PrefabsController.h"
+#include "shell/RayCastController.h"
+
+namespace pcw {
+namespace {
+
+using namespace engine;
+
+void Log(const std::string& line) {
+    engine::Log::Write("[DISASSEMBLE] " + line);
+}
+
+// A part of the PC by kind and hash; null when the PC no longer holds it.
+template <class T> const T* FindPart(const PC& pc, const std::string& hash) {
+    auto single = [&](const std::optional<T>& part) -> const T* {
+        return part && part->hwHash == hash ? &*part : nullptr;
+    };
+    auto list = [&](const std::vector<T>& parts) -> const T* {
+        for (const T& part : parts)
+            if (part.hwHash == hash) return &part;
+        return nullptr;
+    };
+    if constexpr (std::is_same_v<T, PCCase>)
+        return single(pc.pcCase);
+    else if constexpr (std::is_same_v<T, MotherBoard>)
+        return single(pc.motherBoard);
+    else if constexpr (std::is_same_v<T, CPU>)
+        return single(pc.cpu);
+    else if constexpr (std::is_same_v<T, RAM>)
+        return list(pc.RAMs);
+    else if constexpr (std::is_same_v<T, VideoCard>)
+        return list(pc.videoCards);
+    else if constexpr (std::is_same_v<T, HDD>)
+        return list(pc.HDDs);
+    else if constexpr (std::is_same_v<T, SSD>)
+        return list(pc.SSDs);
+    else if constexpr (std::is_same_v<T, PowerSupply>)
+        return single(pc.powerSupply);
+    else
+        return single(pc.cooler);
+}
+
+template <class T> void AddButton(DisassembleController* panel, GameObject* content, const T& part) {
+    GameObject* copy =
+        PrefabsController::InstantiatePrefab(GameController::GenerateHWButtonPrefab(part), content, false);
+    auto* button = copy ? copy->GetComponent<Button>() : nullptr;
+    if (!button) return;
+    Ref<DisassembleController> ref(panel);
+    button->onClick.AddListener(panel, [ref, hash = part.hwHash] {
+        DisassembleController* self = ref.get();
+        const PC* pc = self ? self->ActivePC() : nullptr;
+        const T* item = pc ? FindPart<T>(*pc, hash) : nullptr;
+        if (item) ItemCard::Open(item, ItemCard::kOverviewMode);
+    });
+}
+
+template <class T> void Append(std::optional<T>&& part, std::vector<T>& into) {
+    if (part) into.push_back(std::move(*part));
+}
+
+template <class T> void Append(std::vector<T>&& parts, std::vector<T>& into) {
+    for (T& part : parts)
+        into.push_back(std::move(part));
+}
+
+GameObject* BuildPanel(GameObject* parent) {
+    ModalPanel p = BuildModalPanel(parent, DisassembleController::kTemplate, {1100, 800}, "Disassemble PC",
+                                   LanguageKey("disassembleTitle"));
+    auto* c = p.root->AddComponent<DisassembleController>();
+    BuildLabel(p.window, "Description", "Every part goes back to your inventory.",
+               LanguageKey("disassembleDescription"), 26, {0.5f, 1}, {0, -96}, {960, 44},
+               TextAnchor::MiddleCenter, ui_style::kMuted);
+
+    GameObject* list = CreateUIObject("List", p.window);
+    RectTransform::Of(list)->Stretch(40, 150, 40, 140);
+    AddImage(list, ui_style::kField)->cornerRadius = 16;
+    GameObject* viewport = CreateUIObject("Viewport", list);
+    RectTransform::Of(viewport)->Stretch(12, 12, 12, 12);
+    viewport->AddComponent<RectMask2D>();
+    AddImage(viewport, Color{0, 0, 0, 0});
+    GameObject* content = CreateUIObject("Content", viewport);
+    RectTransform* crt = RectTransform::Of(content);
+    crt->anchorMin = {0, 1};
+    crt->anchorMax = {1, 1};
+    crt->pivot = {0, 1};
+    crt->sizeDelta = {0, 0};
+    auto* grid = content->AddComponent<GridLayoutGroup>();
+    grid->cellSize = {220, 260};
+    grid->spacing = {14, 14};
+    grid->childAlignment = TextAnchor::UpperCenter;
+    grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+    grid->constraintCount = 4;
+    content->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    auto* scroll = list->AddComponent<ScrollRect>();
+    scroll->content = crt;
+    scroll->viewport = RectTransform::Of(viewport);
+    scroll->horizontal = false;
+    c->Content = content;
+
+    Button* confirm =
+        BuildPanelButton(p.window, "SellButton", "Disassemble", LanguageKey("disassembleConfirm"),
+                         Color::RGBA8(229, 57, 53), {0.5f, 0}, {170, 34}, {300, 88});
+    OnTap(confirm, c, [](DisassembleController& self) { self.Disassemble(); });
+    c->SellButton = confirm->gameObject();
+    Button* close = BuildPanelButton(p.window, "CloseButton", "Close", LanguageKey("panelClose"),
+                                     Color::RGBA8(96, 125, 139), {0.5f, 0}, {-170, 34}, {300, 88});
+    OnTap(close, c, [](DisassembleController& self) { self.Close(); });
+    return p.root;
+}
+
+} // namespace
+
+void DisassembleController::Start() {
+    RayCastController::DisableRayCasts(gameObject());
+}
+
+void DisassembleController::Initialize(int pcid) {
+    PCID = pcid;
+    PCHash.clear();
+    const std::vector<PC>* pcs = MainController::PlayerPCs();
+    if (pcs && pcid >= 0 && pcid < static_cast<int>(pcs->size()))
+        PCHash = (*pcs)[static_cast<size_t>(pcid)].hwHash;
+    else
+        PCID = -1;
+}
+
+int DisassembleController::ActivePCIndex() const {
+    const std::vector<PC>* pcs = MainController::PlayerPCs();
+    if (!pcs || PCID < 0) return -1;
+    const int n = static_cast<int>(pcs->size());
+    if (PCID < n && (*pcs)[static_cast<size_t>(PCID)].hwHash == PCHash) return PCID;
+    // The list moved under the panel: the same PC by its hash, never another one.
+    if (PCHash.empty()) return -1;
+    for (int i = 0; i < n; ++i)
+        if ((*pcs)[static_cast<size_t>(i)].hwHash == PCHash) return i;
+    return -1;
+}
+
+PC* DisassembleController::ActivePC() const {
+    const int i = ActivePCIndex();
+    return i < 0 ? nullptr : &(*MainController::PlayerPCs())[static_cast<size_t>(i)];
+}
+
+void DisassembleController::ShowItems() {
+    GameObject* content = Content.get();
+    if (!content) return;
+    for (const auto& child : content->children())
+        engine::Destroy(child.get());
+    const PC* pc = ActivePC();
+    if (!pc) return;
+    if (pc->pcCase) AddButton(this, content, *pc->pcCase);
+    if (pc->motherBoard) AddButton(this, content, *pc->motherBoard);
+    if (pc->cpu) AddButton(this, content, *pc->cpu);
+    for (const RAM& part : pc->RAMs)
+        AddButton(this, content, part);
+    for (const VideoCard& part : pc->videoCards)
+        AddButton(this, content, part);
+    for (const HDD& part : pc->HDDs)
+        AddButton(this, content, part);
+    for (const SSD& part : pc->SSDs)
+        AddButton(this, content, part);
+    if (pc->powerSupply) AddButton(this, content, *pc->powerSupply);
+    if (pc->cooler) AddButton(this, content, *pc->cooler);
+}
+
+void DisassembleController::ReturnParts(PC&& pc, Inventory& inventory) {
+    Append(std::move(pc.pcCase), inventory.pcCase);
+    Append(std::move(pc.motherBoard), inventory.mb);
+    Append(std::move(pc.cpu), inventory.cpu);
+    Append(std::move(pc.RAMs), inventory.ram);
+    Append(std::move(pc.videoCards), inventory.vc);
+    Append(std::move(pc.HDDs), inventory.hdd);
+    Append(std::move(pc.SSDs), inventory.ssd);
+    Append(std::move(pc.powerSupply), inventory.ps);
+    Append(std::move(pc.cooler), inventory.cool);
+}
+
+void DisassembleController::Disassemble() {
+    if (closing_) return;
+    User* user = DataBaseController::localUser();
+    const int i = ActivePCIndex();
+    if (!user || !user->inventory || i < 0) {
+        Log("The PC of this panel is gone; nothing is taken apart");
+        return;
+    }
+    std::vector<PC>& pcs = user->inventory->pc;
+    if (pcs[static_cast<size_t>(i)].source == HWSourceType::GivenByTask) {
+        PopupDialog::Show(PopupType::Error,
+                          LanguageTranslator::TranslateByKey("popupErrorDisassembleAnotherPC"));
+        return;
+    }
+    PC taken = std::move(pcs[static_cast<size_t>(i)]);
+    pcs.erase(pcs.begin() + i);
+    ReturnParts(std::move(taken), *user->inventory);
+    DataBaseController::SaveLocalUser();
+
+    auto& cases = TableController::pcCases;
+    if (i < static_cast<int>(cases.size())) {
+        if (GameObject* pcCase = cases[static_cast<size_t>(i)].get()) engine::Destroy(pcCase);
+        cases.erase(cases.begin() + i);
+    }
+    MainController::activePCIndex = -1;
+    LeavePCView();
+    if (MainController* room = MainController::Find()) room->GenerateRoom();
+    Close();
+}
+
+void DisassembleController::Close() {
+    if (closing_) return;
+    closing_ = true;
+    RayCastController::EnableRayCasts(gameObject());
+    HidePanel(gameObject(), kHideClip);
+}
+
+void DisassembleController::RegisterTemplates(engine::Engine& e) {
+    RegisterPanelClips(AnimationSystem::Of(e).clips(), "DisassemblePanel");
+    e.templates().Register(kTemplate, BuildPanel);
+}
+
+} // namespace pcw

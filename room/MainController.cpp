@@ -1,0 +1,458 @@
+#include "room/MainController.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/PC.h"
+#include "engine/Device.h"
+#include "engine/Engine.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+#include "engine/anim/Animation.h"
+#include "engine/world/MeshBox.h"
+#include "player/DataBaseController.h"
+#include "player/User.h"
+#include "room/MainCameraController.h"
+#include "room/MainRoomScene.h"
+#include "room/PCCaseController.h"
+#include "room/PCMenu.h"
+#include "room/TableController.h"
+#include "room/UpdatePanelsStub.h"
+#include "shell/DebugSettings.h"
+#include "shell/GameController.h"
+#include "shell/PrefabsController.h"
+#include "shell/RayCastController.h"
+#include "shell/TutorialController.h"
+#include "startup/PrivacyPolicyController.h"
+
+namespace pcw {
+namespace {
+
+constexpr const char* kTag = "[MAIN ROOM] ";
+
+void Log(const std::string& line) {
+    engine::Log::Write(kTag + line);
+}
+
+engine::Engine& E() {
+    return engine::Engine::Current();
+}
+
+engine::GameObject* CanvasObject() {
+    return E().Find("Canvas");
+}
+
+bool HasKey(const char* key) {
+    return E().store().HasKey(key);
+}
+
+int Clamp(int value, int count, const char* what) {
+    if (count <= 0) return -1;
+    if (value >= 0 && value < count) return value;
+    int fixed = std::clamp(value, 0, count - 1);
+    Log(std::string(what) + " " + std::to_string(value) + " has no preset; using " + std::to_string(fixed));
+    return fixed;
+}
+
+// Copies a panel template under "Canvas"; null (logged) when this build has no such panel yet.
+engine::GameObject* OpenUnderCanvas(const char* what, Prefab* prefab) {
+    engine::GameObject* canvas = CanvasObject();
+    if (!prefab || !canvas) {
+        Log(std::string("No ") + what + " panel in this build");
+        return nullptr;
+    }
+    return PrefabsController::InstantiatePrefab(prefab, canvas, false);
+}
+
+template <class T> T* FindIn(engine::GameObject* o) {
+    if (!o) return nullptr;
+    for (auto* b : o->GetComponentsInChildren<engine::Behaviour>(true))
+        if (auto* t = dynamic_cast<T*>(b)) return t;
+    return nullptr;
+}
+
+} // namespace
+
+// ------------------------------------------------------------------ look-ups
+
+MainController* MainController::Find() {
+    if (!engine::Engine::HasCurrent()) return nullptr;
+    engine::GameObject* o = E().Find(kObjectName);
+    return o ? o->GetComponent<MainController>() : nullptr;
+}
+
+std::vector<PC>* MainController::PlayerPCs() {
+    User* user = DataBaseController::localUser();
+    if (!user || !user->inventory) return nullptr;
+    return &user->inventory->pc;
+}
+
+int MainController::ActivePCIndex() {
+    const std::vector<PC>* pcs = PlayerPCs();
+    if (!pcs || activePCIndex < 0 || activePCIndex >= static_cast<int>(pcs->size())) return -1;
+    return activePCIndex;
+}
+
+PC* MainController::ActivePC() {
+    int i = ActivePCIndex();
+    return i < 0 ? nullptr : &(*PlayerPCs())[static_cast<size_t>(i)];
+}
+
+int MainController::RoomPresetIndex(int roomId) const {
+    return Clamp(roomId, static_cast<int>(rooms.size()), "Room");
+}
+
+int MainController::CasePresetIndex(int prefabIndex) const {
+    return Clamp(prefabIndex, static_cast<int>(pcCases.size()), "Case model");
+}
+
+int MainController::MonitorIndex(int prefabId) const {
+    return Clamp(prefabId, static_cast<int>(monitors.size()), "Monitor");
+}
+
+PCWaypoint MainController::WaypointFor(const RoomEP& room, int i) {
+    const int n = static_cast<int>(room.PCWaypoints.size());
+    if (i < n) return room.PCWaypoints[static_cast<size_t>(i)];
+    PCWaypoint p = n > 0 ? room.PCWaypoints.back() : PCWaypoint{};
+    // Along the last place's facing side, one case width apart.
+    const engine::Vector3 side = p.GetRotationAsQuaternion() * engine::Vector3::right();
+    p.position += side * (0.7f * static_cast<float>(i - n + 1));
+    return p;
+}
+
+std::string MainController::UpdateBonusKey() {
+    return kUpdateBonusKeyPrefix + E().device().ApplicationVersion();
+}
+
+// ------------------------------------------------------------------ room start
+
+void MainController::Start() {
+    User* user = DataBaseController::localUser();
+    if (!user) Log("No player record: the room stays empty");
+
+    if (user && user->tutorialPassed) {
+        if (!HasKey(kWheelOpenedKey))
+            if (auto* a = WheelButton ? WheelButton->GetComponent<engine::Animation>() : nullptr)
+                a->Play("WheelBouncing");
+        if (!HasKey(kSantaOpenedKey))
+            if (auto* a = SantaButton ? SantaButton->GetComponent<engine::Animation>() : nullptr)
+                a->Play("SantaButtonSliding");
+        SetMonitorTip(!HasKey(kMonitorPanelOpenedKey));
+        // Run-wide hooks: they must not hold this controller, which goes with the scene.
+        PCCaseController::OnTable([] {
+            if (auto* room = MainController::Find()) room->SetMonitorTip(false);
+        });
+        PCCaseController::OnGround([] {
+            if (auto* room = MainController::Find()) room->SetMonitorTip(!HasKey(kMonitorPanelOpenedKey));
+        });
+        StartRoutine(privacyPolicyChecker());
+    }
+
+    GenerateRoom();
+    GenerateUI();
+
+    if (user && user->stats)
+        user->stats->OnLevelUp([] { OpenUnderCanvas("level-up", PrefabsController::levelUpPanel()); });
+
+    if (OpenOrdersPanelOnStart) {
+        OpenOrdersPanel();
+        OpenOrdersPanelOnStart = false;
+    }
+
+    MainRoomHooks::RunStartSteps();
+}
+
+void MainController::SetMonitorTip(bool on) {
+    if (engine::GameObject* tip = MonitorTipBlinking.get()) tip->SetActive(on);
+}
+
+engine::Routine MainController::privacyPolicyChecker() {
+    co_await engine::WaitSeconds(1.0);
+    User* user = DataBaseController::localUser();
+    if (!user) co_return;
+    const bool accepted = user->accountInfo && user->accountInfo->privacyPolicyAccepted;
+    if (!accepted) {
+        engine::GameObject* panel =
+            OpenUnderCanvas("privacy consent", PrefabsController::privacyPolicyPrefab());
+        auto* consent = FindIn<PrivacyPolicyController>(panel);
+        if (!consent) co_return;
+        consent->OnAccept([] {
+            engine::GameObject* notes =
+                OpenUnderCanvas("update notes", PrefabsController::updateDescriptionPanelPrefab());
+            auto* controller = FindIn<UpdateDescriptionController>(notes);
+            if (!controller) return;
+            controller->OnClose([] {
+                if (HasKey(UpdateBonusKey().c_str())) return;
+                if (auto* room = MainController::Find()) room->OpenUpdateBonus();
+            });
+        });
+    } else if (!HasKey(UpdateBonusKey().c_str())) {
+        OpenUpdateBonus();
+    }
+}
+
+void MainController::OpenUpdateBonus() {
+    engine::GameObject* panel = OpenUnderCanvas("update bonus", PrefabsController::updateBonusPanel());
+    if (auto* bonus = FindIn<UpdateBonusController>(panel))
+        bonus->OnCollect([key = UpdateBonusKey()] { E().store().SetInt(key, 1); });
+}
+
+// ------------------------------------------------------------------ room build
+
+void MainController::GenerateRoom() {
+    if (engine::GameObject* old = roomObject.get()) engine::DestroyImmediate(old);
+    roomObject.reset();
+    TableController::pcCases.clear();
+
+    User* user = DataBaseController::localUser();
+    const int roomId = user && user->property ? user->property->roomId : 0;
+    const int r = RoomPresetIndex(roomId);
+    if (r >= 0) {
+        const RoomEP& preset = rooms[static_cast<size_t>(r)];
+        engine::GameObject* room = E().templates().Instantiate(preset.prefab, nullptr);
+        if (room) {
+            room->name = preset.prefab;
+            roomObject = room;
+        }
+    } else {
+        Log("No room presets in this scene");
+    }
+    InstantiatePCs();
+
+    for (engine::GameObject* m : E().FindAllWithTag(kMonitorTag))
+        engine::Destroy(m);
+    const int prefabId = user && user->property ? user->property->monitor.prefabId : 0;
+    const int mi = MonitorIndex(prefabId);
+    engine::GameObject* desk = E().FindWithTag(TableController::kTag);
+    if (mi >= 0 && desk) E().templates().Instantiate(monitors[static_cast<size_t>(mi)], desk);
+}
+
+void MainController::InstantiatePCs() {
+    TableController::pcCases.clear();
+    std::vector<PC>* pcs = PlayerPCs();
+    engine::GameObject* room = roomObject.get();
+    if (!pcs || !room) return;
+    const int r = RoomPresetIndex(
+        DataBaseController::localUser()->property ? DataBaseController::localUser()->property->roomId : 0);
+    const RoomEP& preset = rooms[static_cast<size_t>(r)];
+    if (pcs->size() > preset.PCWaypoints.size())
+        Log(std::to_string(pcs->size()) + " PCs for " + std::to_string(preset.PCWaypoints.size()) +
+            " places in room " + preset.prefab + "; the rest stand in a row");
+
+    for (size_t i = 0; i < pcs->size(); ++i) {
+        const PC& pc = (*pcs)[i];
+        const PCCase* pcCase = pc.InstalledCase();
+        const int c = CasePresetIndex(pcCase ? pcCase->prefabIndex : 0);
+        if (c < 0) {
+            Log("No case presets in this scene");
+            return;
+        }
+        const PCCaseEP& casePreset = pcCases[static_cast<size_t>(c)];
+        engine::GameObject* obj = nullptr;
+        {
+            engine::Engine::BuildScope scope; // the place is set before the case wakes
+            obj = E().templates().Instantiate(casePreset.prefab, room);
+            if (!obj) continue;
+            obj->name = std::to_string(i);
+            const PCWaypoint w = WaypointFor(preset, static_cast<int>(i));
+            obj->transform.localPosition = w.position;
+            obj->transform.localRotation = w.GetRotationAsQuaternion();
+            if (auto* ctl = obj->GetComponent<PCCaseController>()) {
+                ctl->nativePosition = w.position;
+                ctl->nativeRotation = w.rotation;
+            }
+            if (auto* mesh = obj->GetComponent<engine::MeshBox>(); mesh && pcCase)
+                GameController::PaintCase(*mesh, casePreset.colorIndex, pcCase->color);
+        }
+        TableController::pcCases.emplace_back(obj);
+    }
+
+    for (size_t i = 0; i < pcs->size(); ++i) {
+        if (!(*pcs)[i].miningInfo.active) continue;
+        TableMiningPanel* mining = MiningPanel();
+        if (!mining) {
+            Log("PC " + std::to_string(i) + " mines, but this build has no mining panel");
+            break;
+        }
+        if (auto* b = dynamic_cast<engine::Behaviour*>(mining)) b->gameObject()->SetActive(true);
+        mining->InitializeMining(static_cast<int>(i));
+        mining->StartMining();
+        break;
+    }
+}
+
+TableMiningPanel* MainController::MiningPanel() {
+    if (auto* b = miningController.get())
+        if (auto* m = dynamic_cast<TableMiningPanel*>(b)) return m;
+    engine::GameObject* canvas = CanvasObject();
+    engine::GameObject* panel = canvas ? canvas->Find("MiningInfoPanel") : nullptr;
+    if (!panel) return nullptr;
+    for (const auto& b : panel->behaviours())
+        if (auto* m = dynamic_cast<TableMiningPanel*>(b.get())) {
+            miningController = b.get();
+            return m;
+        }
+    return nullptr;
+}
+
+void MainController::GenerateUI() {
+    User* user = DataBaseController::localUser();
+    if (!user) return;
+    const std::string id = std::to_string(user->avatarId);
+    if (engine::Image* person = personImage.get()) person->SetSprite("Sprites/Persons/" + id);
+    if (engine::Image* avatar = AvatarImage.get()) avatar->SetSprite("Sprites/Avatars/" + id);
+    if (engine::Text* name = UserName.get()) name->text = user->userName;
+}
+
+void MainController::GenerateSceneFromSave() {
+    GenerateRoom();
+    GenerateUI();
+}
+
+void MainController::GeneratePC() {
+    if (!DebugSettings::Enabled()) {
+        Log("GeneratePC is a developer aid; it needs the debug setting");
+        return;
+    }
+    std::vector<PC>* pcs = PlayerPCs();
+    if (!pcs) return;
+    std::optional<PC> pc = PC::GenerateRandom();
+    if (!pc) return;
+    if (!pcs->empty()) pcs->pop_back();
+    pcs->push_back(std::move(*pc));
+    GenerateRoom();
+    GenerateUI();
+}
+
+void MainController::AddRandomPC() {
+    if (!DebugSettings::Enabled()) {
+        Log("AddRandomPC is a developer aid; it needs the debug setting");
+        return;
+    }
+    std::vector<PC>* pcs = PlayerPCs();
+    if (!pcs) return;
+    std::optional<PC> pc = PC::GenerateRandom();
+    if (!pc) return;
+    pcs->push_back(std::move(*pc));
+    GenerateRoom();
+    GenerateUI();
+}
+
+// ------------------------------------------------------------------ main menu
+
+void MainController::OpenMainMenuPanel(const char* what, Prefab* prefab) {
+    OpenUnderCanvas(what, prefab);
+}
+
+void MainController::OpenOrdersPanel() {
+    OpenMainMenuPanel("orders", PrefabsController::ordersPanel());
+}
+
+void MainController::OpenFortuneWheelPanel() {
+    OpenMainMenuPanel("fortune wheel", PrefabsController::fortuneWheelPanel());
+    E().store().SetInt(kWheelOpenedKey, 1);
+    if (auto* a = WheelButton ? WheelButton->GetComponent<engine::Animation>() : nullptr)
+        a->Stop("WheelBouncing");
+}
+
+void MainController::OpenSantaGamePanel() {
+    OpenMainMenuPanel("Santa game", PrefabsController::santaGamePanel());
+    E().store().SetInt(kSantaOpenedKey, 1);
+    if (auto* a = SantaButton ? SantaButton->GetComponent<engine::Animation>() : nullptr)
+        a->Stop("SantaButtonSliding");
+}
+
+void MainController::OpenInnovationBoxPanel() {
+    OpenMainMenuPanel("innovation box", PrefabsController::innovationBoxPanel());
+}
+
+void MainController::OpenCoronaGamePanel() {
+    OpenMainMenuPanel("memory game", PrefabsController::coronaGamePanel());
+}
+
+void MainController::OpenSkillsPanel() {
+    OpenMainMenuPanel("skills", PrefabsController::skillsPanel());
+}
+
+void MainController::OpenDarkNetPanel() {
+    OpenMainMenuPanel("dark net", PrefabsController::darkNetPanel());
+}
+
+void MainController::OpenOnlineShop() {
+    OpenMainMenuPanel("online shop", PrefabsController::onlineShopPanel());
+}
+
+void MainController::OpenExchangePanel() {
+    OpenMainMenuPanel("exchange", PrefabsController::exchangingPanel());
+}
+
+void MainController::OpenInDevelopmentPanel() {
+    PrefabsController::InstantiateInDevelopmentPrefab();
+}
+
+// ------------------------------------------------------------------ PC actions
+
+ActivePCPanel* MainController::OpenActivePCPanel(const char* what, Prefab* prefab, bool showItems) {
+    const int i = ActivePCIndex();
+    if (i < 0) {
+        Log(std::string("No PC on the desk for the ") + what + " panel");
+        return nullptr;
+    }
+    engine::GameObject* panel = OpenUnderCanvas(what, prefab);
+    ActivePCPanel* controller = FindIn<ActivePCPanel>(panel);
+    if (!controller) return nullptr;
+    controller->Initialize(i);
+    if (showItems) controller->ShowItems();
+    return controller;
+}
+
+void MainController::EditActivePC() {
+    const int i = ActivePCIndex();
+    if (i < 0) return;
+    if (onOpenWorkshop) onOpenWorkshop(1, i);
+    E().LoadScene(kWorkshopScene);
+    RayCastController::EnableRayCasts();
+}
+
+void MainController::CreateNewPC() {
+    if (onOpenWorkshop) onOpenWorkshop(0, -1);
+    E().LoadScene(kWorkshopScene);
+    RayCastController::EnableRayCasts();
+}
+
+void MainController::RunActivePC() {
+    OpenActivePCPanel("PC screen", PrefabsController::osPanel(), false);
+}
+
+void MainController::OverclockActivePC() {
+    const int i = ActivePCIndex();
+    if (i < 0) return;
+    if (onOpenOverclocking) onOpenOverclocking(i);
+    E().LoadScene(kOverclockingScene);
+}
+
+void MainController::OverviewActivePC() {
+    OpenActivePCPanel("overview", PrefabsController::overviewPanel(), true);
+}
+
+void MainController::DisassembleActivePC() {
+    OpenActivePCPanel("disassembly", PrefabsController::disassemblePanel(), true);
+}
+
+void MainController::SellActivePC() {
+    OpenActivePCPanel("sale", PrefabsController::sellPCPanel(), true);
+}
+
+void MainController::ShowFX() {
+    OpenActivePCPanel("start-mining", PrefabsController::miningHandlerPanel(), false);
+}
+
+void MainController::ResetAllTableStates() {
+    activePCIndex = -1;
+    LeavePCView();
+    for (engine::GameObject* o : E().FindAllWithTag(kCaseTag))
+        if (auto* c = o->GetComponent<PCCaseController>())
+            c->SetState(PCCaseController::State::NativePosition);
+}
+
+} // namespace pcw

@@ -1,0 +1,35 @@
+#include "room/RoomPanels.h"
+
+#include "engine/Engine.h"
+#include "room/AudioController.h"
+#include "room/DisassembleController.h"
+#include "room/GameRateController.h"
+#include "room/GameSettingsController.h"
+#include "room/InDevelopmentController.h"
+#include "room/InformationPanelController.h"
+#include "room/LevelUpController.h"
+#include "room/MainRoomScene.h"
+#include "room/QualitySettings.h"
+#include "room/UpgradeMonitorController.h"
+#include "room/VisualStatsController.h"
+
+namespace pcw {
+
+void RegisterRoomPanels(engine::Engine& engine) {
+    VisualStatsController::RegisterTemplates(engine);
+    LevelUpController::RegisterTemplates(engine);
+    DisassembleController::RegisterTemplates(engine);
+    UpgradeMonitorController::RegisterTemplates(engine);
+    InDevelopmentController::RegisterTemplates(engine);
+    GameRateController::RegisterTemplates(engine);
+
+    MainRoomHooks::AddBuildStep("roomPanels", [](const MainRoomParts& parts) {
+        // The music first: the settings switch it on when they start.
+        AudioController::Create()->gameObject()->AddComponent<ApplicationTargetFramRate>();
+        VisualStatsController::BuildCounters(parts.stats);
+        InformationPanelController::Build(parts.canvas, parts.stats);
+        GameSettingsController::Build(parts.canvas, parts.settingsButton);
+    });
+}
+
+} // namespace pcw

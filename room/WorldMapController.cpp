@@ -1,0 +1,73 @@
+#include "room/WorldMapController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/JSON.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+
+namespace pcw {
+
+void WorldMapController::SetMarkers(bool on) {
+    engine::GameObject* map = WorldMapImageTransform.get();
+    if (!map) return;
+    for (const auto& building : map->children())
+        if (engine::GameObject* marker = building->Find(kMarkerName)) marker->SetActive(on);
+}
+
+void WorldMapController::ShowMarkers() {
+    SetMarkers(true);
+}
+
+void WorldMapController::HideMarkers() {
+    SetMarkers(false);
+}
+
+void WorldMapController::SwitchMarkers() {
+    MarkersEnabled = !MarkersEnabled;
+    if (MarkersEnabled)
+        ShowMarkers();
+    else
+        HideMarkers();
+}
+
+Vector2 WorldMapController::StoredPosition() {
+    engine::KeyValueStore& store = engine::Engine::Current().store();
+    if (!store.HasKey(kPositionKey)) return {};
+    const std::string text = store.GetString(kPositionKey);
+    auto position = JSON::From<Vector2>(text);
+    if (!position || !std::isfinite(position->x) || !std::isfinite(position->y)) {
+        engine::Log::Write(
+            "[WORLD MAP] The stored scroll position does not read; the map opens at its corner: " +
+            engine::Excerpt(text, 80));
+        return {};
+    }
+    return {std::clamp(position->x, 0.f, 1.f), std::clamp(position->y, 0.f, 1.f)};
+}
+
+void WorldMapController::StorePosition(engine::Vec2 position) {
+    engine::Engine::Current().store().SetString(kPositionKey, JSON::To(Vector2{position.x, position.y}));
+}
+
+void WorldMapController::Start() {
+    if (MarkersEnabled)
+        ShowMarkers();
+    else
+        HideMarkers();
+    const Vector2 p = StoredPosition();
+    if (engine::ScrollRect* scroll = scrollRect.get()) scroll->SetNormalizedPosition({p.x, p.y});
+}
+
+void WorldMapController::Update() {
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) LoadPreviousScene();
+}
+
+void WorldMapController::LoadPreviousScene() {
+    engine::Engine::Current().LoadScene(kMainRoomScene);
+    if (engine::ScrollRect* scroll = scrollRect.get()) StorePosition(scroll->normalizedPosition());
+}
+
+} // namespace pcw
