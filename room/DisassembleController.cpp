@@ -234,7 +234,7 @@ void DisassembleController::Close() {
 
 void DisassembleController::RegisterTemplates(engine::Engine& e) {
     RegisterPanelClips(AnimationSystem::Of(e).clips(), "DisassemblePanel");
-    e.templates().Register(kTemplate, BuildPanel);
+    PrefabsController::Register(e, kTemplate, BuildPanel);
 }
 
 } // namespace pcw

@@ -85,7 +85,7 @@ bool GameRateController::WasShown() {
 
 void GameRateController::RegisterTemplates(engine::Engine& e) {
     RegisterPanelClips(AnimationSystem::Of(e).clips(), "RatePanel");
-    e.templates().Register(kTemplate, BuildPanel);
+    PrefabsController::Register(e, kTemplate, BuildPanel);
 }
 
 } // namespace pcw

@@ -12,6 +12,7 @@
 #include "shell/LanguageTranslator.h"
 #include "shell/ModalPanel.h"
 #include "shell/PopupDialog.h"
+#include "shell/PrefabsController.h"
 #include "shell/RayCastController.h"
 
 namespace pcw {
@@ -155,7 +156,7 @@ void InDevelopmentController::RegisterTemplates(engine::Engine& e) {
                 Keyframe{0.2f, {1.08f, 1.08f, 1}, Interpolation::Smooth}, Keyframe{0.6f, {1, 1, 1}}},
                "Window");
     clips.Register(reward);
-    e.templates().Register(kTemplate, BuildPanel);
+    PrefabsController::Register(e, kTemplate, BuildPanel);
 }
 
 } // namespace pcw

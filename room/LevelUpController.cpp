@@ -11,6 +11,7 @@
 #include "shell/LanguageTranslator.h"
 #include "shell/ModalPanel.h"
 #include "shell/NumberText.h"
+#include "shell/PrefabsController.h"
 
 namespace pcw {
 namespace {
@@ -142,7 +143,7 @@ void ConfettiPack::Update() {
 
 void LevelUpController::RegisterTemplates(engine::Engine& e) {
     RegisterPanelClips(AnimationSystem::Of(e).clips(), "LevelUpPanel", 0.35f, 0.25f);
-    e.templates().Register(kTemplate, BuildPanel);
+    PrefabsController::Register(e, kTemplate, BuildPanel);
     e.templates().Register(kConfettiTemplate, BuildConfetti);
 }
 

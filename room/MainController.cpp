@@ -12,16 +12,17 @@
 #include "engine/world/MeshBox.h"
 #include "player/DataBaseController.h"
 #include "player/User.h"
+#include "room/DisassembleController.h"
 #include "room/MainCameraController.h"
-#include "room/MainRoomScene.h"
+#include "room/MainRoomHooks.h"
 #include "room/PCCaseController.h"
 #include "room/PCMenu.h"
+#include "room/RoomMenus.h"
 #include "room/TableController.h"
 #include "room/UpdatePanelsStub.h"
 #include "shell/DebugSettings.h"
 #include "shell/GameController.h"
 #include "shell/PrefabsController.h"
-#include "shell/RayCastController.h"
 #include "shell/TutorialController.h"
 #include "startup/PrivacyPolicyController.h"
 
@@ -131,12 +132,7 @@ void MainController::Start() {
     if (!user) Log("No player record: the room stays empty");
 
     if (user && user->tutorialPassed) {
-        if (!HasKey(kWheelOpenedKey))
-            if (auto* a = WheelButton ? WheelButton->GetComponent<engine::Animation>() : nullptr)
-                a->Play("WheelBouncing");
-        if (!HasKey(kSantaOpenedKey))
-            if (auto* a = SantaButton ? SantaButton->GetComponent<engine::Animation>() : nullptr)
-                a->Play("SantaButtonSliding");
+        PlayHints();
         SetMonitorTip(!HasKey(kMonitorPanelOpenedKey));
         // Run-wide hooks: they must not hold this controller, which goes with the scene.
         PCCaseController::OnTable([] {
@@ -155,11 +151,29 @@ void MainController::Start() {
         user->stats->OnLevelUp([] { OpenUnderCanvas("level-up", PrefabsController::levelUpPanel()); });
 
     if (OpenOrdersPanelOnStart) {
-        OpenOrdersPanel();
+        OpenMainMenuEntry(kOrdersEntry);
         OpenOrdersPanelOnStart = false;
     }
 
     MainRoomHooks::RunStartSteps();
+}
+
+namespace {
+
+engine::Animation* ButtonAnimation(const std::string& name) {
+    engine::GameObject* canvas = CanvasObject();
+    engine::GameObject* menu = canvas ? canvas->Find(MainCanvasController::kMainMenuName) : nullptr;
+    engine::GameObject* button = menu ? menu->Find(name) : nullptr;
+    return button ? button->GetComponent<engine::Animation>() : nullptr;
+}
+
+} // namespace
+
+void MainController::PlayHints() {
+    for (const MainMenuEntry& entry : RoomMenus::Current().MainMenuEntries()) {
+        if (entry.hintClip.empty() || entry.openedKey.empty() || HasKey(entry.openedKey.c_str())) continue;
+        if (engine::Animation* a = ButtonAnimation(entry.name)) a->Play(entry.hintClip);
+    }
 }
 
 void MainController::SetMonitorTip(bool on) {
@@ -340,50 +354,21 @@ void MainController::AddRandomPC() {
 
 // ------------------------------------------------------------------ main menu
 
-void MainController::OpenMainMenuPanel(const char* what, Prefab* prefab) {
-    OpenUnderCanvas(what, prefab);
-}
-
-void MainController::OpenOrdersPanel() {
-    OpenMainMenuPanel("orders", PrefabsController::ordersPanel());
-}
-
-void MainController::OpenFortuneWheelPanel() {
-    OpenMainMenuPanel("fortune wheel", PrefabsController::fortuneWheelPanel());
-    E().store().SetInt(kWheelOpenedKey, 1);
-    if (auto* a = WheelButton ? WheelButton->GetComponent<engine::Animation>() : nullptr)
-        a->Stop("WheelBouncing");
-}
-
-void MainController::OpenSantaGamePanel() {
-    OpenMainMenuPanel("Santa game", PrefabsController::santaGamePanel());
-    E().store().SetInt(kSantaOpenedKey, 1);
-    if (auto* a = SantaButton ? SantaButton->GetComponent<engine::Animation>() : nullptr)
-        a->Stop("SantaButtonSliding");
-}
-
-void MainController::OpenInnovationBoxPanel() {
-    OpenMainMenuPanel("innovation box", PrefabsController::innovationBoxPanel());
-}
-
-void MainController::OpenCoronaGamePanel() {
-    OpenMainMenuPanel("memory game", PrefabsController::coronaGamePanel());
-}
-
-void MainController::OpenSkillsPanel() {
-    OpenMainMenuPanel("skills", PrefabsController::skillsPanel());
-}
-
-void MainController::OpenDarkNetPanel() {
-    OpenMainMenuPanel("dark net", PrefabsController::darkNetPanel());
-}
-
-void MainController::OpenOnlineShop() {
-    OpenMainMenuPanel("online shop", PrefabsController::onlineShopPanel());
-}
-
-void MainController::OpenExchangePanel() {
-    OpenMainMenuPanel("exchange", PrefabsController::exchangingPanel());
+void MainController::OpenMainMenuEntry(const std::string& name) {
+    const MainMenuEntry* entry = RoomMenus::Current().FindMainMenuEntry(name);
+    if (!entry) {
+        Log("No main-menu entry " + name + " in this build");
+        return;
+    }
+    // A copy: the action may register entries or load a scene.
+    const MainMenuEntry e = *entry;
+    if (e.open)
+        e.open();
+    else if (e.scene >= 0)
+        E().LoadScene(e.scene);
+    if (e.openedKey.empty()) return;
+    E().store().SetInt(e.openedKey, 1);
+    if (engine::Animation* a = ButtonAnimation(e.name); a && !e.hintClip.empty()) a->Stop(e.hintClip);
 }
 
 void MainController::OpenInDevelopmentPanel() {
@@ -392,59 +377,28 @@ void MainController::OpenInDevelopmentPanel() {
 
 // ------------------------------------------------------------------ PC actions
 
-ActivePCPanel* MainController::OpenActivePCPanel(const char* what, Prefab* prefab, bool showItems) {
+void MainController::OpenPCMenuEntry(const std::string& name) {
+    const PCMenuEntry* entry = RoomMenus::Current().FindPCMenuEntry(name);
+    if (!entry || !entry->open) {
+        Log("No PC action " + name + " in this build");
+        return;
+    }
     const int i = ActivePCIndex();
     if (i < 0) {
-        Log(std::string("No PC on the desk for the ") + what + " panel");
-        return nullptr;
+        Log("No PC on the desk for " + name);
+        return;
     }
-    engine::GameObject* panel = OpenUnderCanvas(what, prefab);
-    ActivePCPanel* controller = FindIn<ActivePCPanel>(panel);
-    if (!controller) return nullptr;
-    controller->Initialize(i);
-    if (showItems) controller->ShowItems();
-    return controller;
-}
-
-void MainController::EditActivePC() {
-    const int i = ActivePCIndex();
-    if (i < 0) return;
-    if (onOpenWorkshop) onOpenWorkshop(1, i);
-    E().LoadScene(kWorkshopScene);
-    RayCastController::EnableRayCasts();
-}
-
-void MainController::CreateNewPC() {
-    if (onOpenWorkshop) onOpenWorkshop(0, -1);
-    E().LoadScene(kWorkshopScene);
-    RayCastController::EnableRayCasts();
-}
-
-void MainController::RunActivePC() {
-    OpenActivePCPanel("PC screen", PrefabsController::osPanel(), false);
-}
-
-void MainController::OverclockActivePC() {
-    const int i = ActivePCIndex();
-    if (i < 0) return;
-    if (onOpenOverclocking) onOpenOverclocking(i);
-    E().LoadScene(kOverclockingScene);
-}
-
-void MainController::OverviewActivePC() {
-    OpenActivePCPanel("overview", PrefabsController::overviewPanel(), true);
+    const std::function<void(int)> open = entry->open;
+    open(i);
 }
 
 void MainController::DisassembleActivePC() {
-    OpenActivePCPanel("disassembly", PrefabsController::disassemblePanel(), true);
-}
-
-void MainController::SellActivePC() {
-    OpenActivePCPanel("sale", PrefabsController::sellPCPanel(), true);
-}
-
-void MainController::ShowFX() {
-    OpenActivePCPanel("start-mining", PrefabsController::miningHandlerPanel(), false);
+    const int i = ActivePCIndex();
+    if (i < 0) {
+        Log("No PC on the desk for the disassembly panel");
+        return;
+    }
+    OpenActivePCPanel(DisassembleController::kTemplate, i, true);
 }
 
 void MainController::ResetAllTableStates() {

@@ -4,10 +4,10 @@
 // sequence (hints, the start-up dialogs), keeps the index of the PC on the desk and offers the
 // main-menu and PC actions.
 //
-// Later screens plug in without the room knowing them: a panel that the PC actions open with the
-// active PC implements ActivePCPanel, the table-mining panel implements TableMiningPanel, and
-// MainRoomHooks (MainRoomScene.h) adds parts to the scene and steps to the room start.
-#include <functional>
+// Later screens plug in without the room knowing them: their main-menu and PC-menu buttons are
+// entries of RoomMenus (RoomMenus.h), a panel that a PC action opens with the active PC implements
+// ActivePCPanel, the table-mining panel implements TableMiningPanel, and MainRoomHooks
+// (MainRoomHooks.h) adds parts to the scene and steps to the room start.
 #include <string>
 #include <vector>
 
@@ -64,8 +64,8 @@ class MainController : public engine::Behaviour {
 public:
     static constexpr const char* kObjectName = "Scene Controller";
     static constexpr int kBuildIndex = 1;
-    static constexpr int kWorkshopScene = 4;
-    static constexpr int kOverclockingScene = 7;
+    // The main-menu entry that OpenOrdersPanelOnStart opens (registered by the orders).
+    static constexpr const char* kOrdersEntry = "OrdersButton";
     static constexpr const char* kWheelOpenedKey = "WheelOpened[45]";
     static constexpr const char* kSantaOpenedKey = "SantaOpened[45]";
     static constexpr const char* kMonitorPanelOpenedKey = "MonitorPanelOpened[45]";
@@ -92,10 +92,6 @@ public:
     static inline int activePCIndex = -1;
     static inline engine::Ref<engine::GameObject> roomObject;
     static inline bool OpenOrdersPanelOnStart = false;
-    // What the workshop and the overclocking screen take from the room before their scenes load;
-    // set by those subsystems. buildingMode: 0 builds a new PC, 1 reworks the PC at pcIndex.
-    static inline std::function<void(int buildingMode, int pcIndex)> onOpenWorkshop;
-    static inline std::function<void(int pcIndex)> onOpenOverclocking;
 
     void Start() override;
 
@@ -110,26 +106,16 @@ public:
     void AddRandomPC();
 
     // ---- main menu ----
-    void OpenOrdersPanel();
-    void OpenFortuneWheelPanel();
-    void OpenSantaGamePanel();
-    void OpenInnovationBoxPanel();
-    void OpenCoronaGamePanel();
-    void OpenSkillsPanel();
-    void OpenDarkNetPanel();
-    void OpenOnlineShop();
-    void OpenExchangePanel();
+    // What a tap on the entry's button does (its action or its scene, then its opened key); other
+    // screens open a panel of the main menu this way (the orders toast, the shop's prize items).
+    // Logged when no such entry is registered.
+    void OpenMainMenuEntry(const std::string& name);
     void OpenInDevelopmentPanel();
 
     // ---- PC actions, on the PC at activePCIndex; each does nothing when it names no PC ----
-    void EditActivePC();
-    void CreateNewPC();
-    void RunActivePC();
-    void OverclockActivePC();
-    void OverviewActivePC();
+    // What a tap on the entry's button does: its action with activePCIndex.
+    void OpenPCMenuEntry(const std::string& name);
     void DisassembleActivePC();
-    void SellActivePC();
-    void ShowFX();
     // Leaves the PC view: no PC on the desk, every case back to its place.
     void ResetAllTableStates();
 
@@ -157,8 +143,7 @@ public:
 
 private:
     void InstantiatePCs();
-    void OpenMainMenuPanel(const char* what, Prefab* prefab);
-    ActivePCPanel* OpenActivePCPanel(const char* what, Prefab* prefab, bool showItems);
+    void PlayHints();
     void OpenUpdateBonus();
     TableMiningPanel* MiningPanel();
     void SetMonitorTip(bool on);

@@ -8,10 +8,13 @@
 #include "room/InDevelopmentController.h"
 #include "room/InformationPanelController.h"
 #include "room/LevelUpController.h"
-#include "room/MainRoomScene.h"
+#include "room/MainRoomHooks.h"
 #include "room/QualitySettings.h"
+#include "room/RoomMenus.h"
 #include "room/UpgradeMonitorController.h"
 #include "room/VisualStatsController.h"
+#include "shell/LanguageTranslator.h"
+#include "shell/PrefabsController.h"
 
 namespace pcw {
 
@@ -22,6 +25,12 @@ void RegisterRoomPanels(engine::Engine& engine) {
     UpgradeMonitorController::RegisterTemplates(engine);
     InDevelopmentController::RegisterTemplates(engine);
     GameRateController::RegisterTemplates(engine);
+
+    RoomMenus& menus = RoomMenus::Of(engine);
+    menus.AddMainMenuEntry({"InDevelopmentButton", "Soon", LanguageKey("mainMenuSoon"), 110,
+                            [] { PrefabsController::InstantiateInDevelopmentPrefab(); }});
+    menus.AddPCMenuEntry({"DisassembleButton", "Disassemble", LanguageKey("pcMenuDisassemble"), 50,
+                          RoomMenus::OpenPCPanel(DisassembleController::kTemplate, true)});
 
     MainRoomHooks::AddBuildStep("roomPanels", [](const MainRoomParts& parts) {
         // The music first: the settings switch it on when they start.

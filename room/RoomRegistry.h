@@ -1,5 +1,6 @@
 #pragma once
-// Registers the main room, its panels and the world map with the engine (called by RegisterGame).
+// Registers the main room, its panels and the world map with the engine (called by RegisterGame),
+// with the room's own menu entries (RoomMenus.h). Later subsystems register theirs the same way.
 namespace engine {
 class Engine;
 }

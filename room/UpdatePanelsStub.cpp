@@ -6,6 +6,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/ui/UIBuilder.h"
 #include "shell/EditorHelperActions.h"
+#include "shell/PrefabsController.h"
 #include "shell/RayCastController.h"
 
 namespace pcw {
@@ -79,7 +80,7 @@ void RegisterUpdatePanelStubs(engine::Engine& e) {
     AnimationClips& clips = AnimationSystem::Of(e).clips();
     if (!e.templates().Has(UpdateDescriptionController::kTemplate)) {
         RegisterPanelClips(clips, "UpdateDescriptionPanel");
-        e.templates().Register(UpdateDescriptionController::kTemplate, [](GameObject* parent) {
+        PrefabsController::Register(e, UpdateDescriptionController::kTemplate, [](GameObject* parent) {
             return BuildPanel<UpdateDescriptionController>(parent, "UpdateDescriptionPanel", "What's new",
                                                            "Thanks for playing this version!", "CloseButton",
                                                            "OK", &UpdateDescriptionController::Close);
@@ -87,7 +88,7 @@ void RegisterUpdatePanelStubs(engine::Engine& e) {
     }
     if (!e.templates().Has(UpdateBonusController::kTemplate)) {
         RegisterPanelClips(clips, "UpdateBonusPanel");
-        e.templates().Register(UpdateBonusController::kTemplate, [](GameObject* parent) {
+        PrefabsController::Register(e, UpdateBonusController::kTemplate, [](GameObject* parent) {
             return BuildPanel<UpdateBonusController>(parent, "UpdateBonusPanel", "Update bonus",
                                                      "A gift for updating the game.", "CollectButton",
                                                      "Collect", &UpdateBonusController::Collect);

@@ -22,6 +22,7 @@
 #include "shell/ModalPanel.h"
 #include "shell/NumberText.h"
 #include "shell/PopupDialog.h"
+#include "shell/PrefabsController.h"
 #include "shell/RayCastController.h"
 
 namespace pcw {
@@ -318,7 +319,7 @@ void UpgradeMonitorController::Close() {
 
 void UpgradeMonitorController::RegisterTemplates(engine::Engine& e) {
     RegisterPanelClips(AnimationSystem::Of(e).clips(), "UpgradeMonitorPanel");
-    e.templates().Register(kTemplate, BuildPanel);
+    PrefabsController::Register(e, kTemplate, BuildPanel);
 }
 
 } // namespace pcw

@@ -266,8 +266,8 @@ Prefab* GameController::GenerateHWItemPrefab(const OS& item) {
 // ---------------------------------------------------------------- lifecycle
 
 void GameController::RegisterTemplates(engine::Engine& engine) {
-    engine.templates().Register("HWButton", BuildHWButton);
-    engine.templates().Register("HWItem", BuildHWItem);
+    PrefabsController::Register(engine, "HWButton", BuildHWButton);
+    PrefabsController::Register(engine, "HWItem", BuildHWItem);
 }
 
 void GameController::Awake() {

@@ -62,16 +62,15 @@ void Notifications::ShopRestored() {
 
 void Notifications::RegisterTemplates(Engine& engine) {
     AnimationSystem::Of(engine).clips().Register(ToastClip());
-    auto& templates = engine.templates();
-    templates.Register("SuccessPurchaseNotification", [](GameObject* parent) {
+    PrefabsController::Register(engine, "SuccessPurchaseNotification", [](GameObject* parent) {
         return BuildToast(parent, "SuccessPurchaseNotification", Color::RGBA8(67, 160, 71),
                           "Purchase complete!", LanguageKey("notificationSuccessPurchase"));
     });
-    templates.Register("NoMoneyNotification", [](GameObject* parent) {
+    PrefabsController::Register(engine, "NoMoneyNotification", [](GameObject* parent) {
         return BuildToast(parent, "NoMoneyNotification", Color::RGBA8(211, 47, 47), "Not enough money!",
                           LanguageKey("notificationNoMoney"));
     });
-    templates.Register("ShopRestoredNotification", [](GameObject* parent) {
+    PrefabsController::Register(engine, "ShopRestoredNotification", [](GameObject* parent) {
         return BuildToast(parent, "ShopRestoredNotification", Color::RGBA8(58, 123, 213),
                           "The shop is restocked!", LanguageKey("notificationShopRestored"));
     });

@@ -1,10 +1,32 @@
 #include "shell/PrefabsController.h"
 
+#include <set>
+
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "shell/RayCastController.h"
 
 namespace pcw {
+namespace {
+
+// The names the subsystems gave their panels and toasts; it goes with the engine.
+class PrefabNames final : public engine::EngineSystem {
+public:
+    std::set<std::string> names;
+};
+
+PrefabNames& NamesOf(engine::Engine& engine) {
+    if (auto* names = engine.GetSystem<PrefabNames>()) return *names;
+    return *engine.AddSystem(std::make_unique<PrefabNames>());
+}
+
+} // namespace
+
+void PrefabsController::Register(engine::Engine& engine, const std::string& name,
+                                 engine::TemplateBuilder builder) {
+    engine.templates().Register(name, std::move(builder));
+    NamesOf(engine).names.insert(name);
+}
 
 PrefabsController* PrefabsController::Find() {
     if (!engine::Engine::HasCurrent()) return nullptr;
@@ -12,19 +34,17 @@ PrefabsController* PrefabsController::Find() {
     return o ? o->GetComponent<PrefabsController>() : nullptr;
 }
 
-Prefab* PrefabsController::Field(Prefab PrefabsController::*field) {
+Prefab* PrefabsController::Get(const std::string& name) {
     PrefabsController* registry = Find();
     if (!registry) return nullptr;
-    Prefab& prefab = registry->*field;
-    return prefab.empty() ? nullptr : &prefab;
+    auto it = registry->prefabs.find(name);
+    return it == registry->prefabs.end() || it->second.empty() ? nullptr : &it->second;
 }
 
 void PrefabsController::FillFromTemplates() {
-    engine::Templates& templates = engine::Engine::Current().templates();
-#define PCW_PREFAB_FILL(field, property)                                                                     \
-    if (field.empty() && templates.Has(#field)) field.name = #field;
-    PCW_PREFABS(PCW_PREFAB_FILL)
-#undef PCW_PREFAB_FILL
+    engine::Engine& engine = engine::Engine::Current();
+    for (const std::string& name : NamesOf(engine).names)
+        if (!prefabs.count(name) && engine.templates().Has(name)) prefabs[name].name = name;
 }
 
 engine::GameObject* PrefabsController::InstantiatePrefab(const Prefab* prefab, engine::GameObject* parent,

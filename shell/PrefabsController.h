@@ -1,12 +1,19 @@
 #pragma once
-// The registry of panel and toast templates, on the scene object "Prefabs Controller". A field
-// names an engine template; it is filled when the scene is built if that template is
-// registered, so a panel that is not built yet yields none. Openers copy a template under a
-// parent (as a rule "Canvas") and hand the copy's controller its data.
+// The registry of panel and toast templates, on the scene object "Prefabs Controller". Each
+// subsystem names its panels and toasts here from its own registration (Register below), so no
+// list in the shell names every panel. When a scene is built the registry holds one entry for each
+// named template that is registered, so a panel that is not built yet yields none. Openers copy a
+// template under a parent (as a rule "Canvas") and hand the copy's controller its data.
 #include <functional>
+#include <map>
 #include <string>
 
 #include "engine/GameObject.h"
+#include "engine/Scene.h"
+
+namespace engine {
+class Engine;
+}
 
 namespace pcw {
 
@@ -18,56 +25,36 @@ struct Prefab {
     bool empty() const { return name.empty(); }
 };
 
-// field, property: every template of the registry, in field order.
-#define PCW_PREFABS(X)                                                                                       \
-    X(HWItem, hwItem)                                                                                        \
-    X(HWButton, hwButton)                                                                                    \
-    X(HWContextMenuPrefab, hwContextMenuPrefab)                                                              \
-    X(PrivacyPolicyPrefab, privacyPolicyPrefab)                                                              \
-    X(InDevelopmentPanelPrefab, inDevelopmentPanelPrefab)                                                    \
-    X(UpdateDescriptionPanelPrefab, updateDescriptionPanelPrefab)                                            \
-    X(BuildingExceptionPanel, buildingExceptionPanel)                                                        \
-    X(OnlineShopPanel, onlineShopPanel)                                                                      \
-    X(OSPanel, osPanel)                                                                                      \
-    X(MiningHandlerPanel, miningHandlerPanel)                                                                \
-    X(OverviewPanel, overviewPanel)                                                                          \
-    X(DisassemblePanel, disassemblePanel)                                                                    \
-    X(ExchangingPanel, exchangingPanel)                                                                      \
-    X(LevelUpPanel, levelUpPanel)                                                                            \
-    X(OrdersPanel, ordersPanel)                                                                              \
-    X(SellPCPanel, sellPCPanel)                                                                              \
-    X(FortuneWheelPanel, fortuneWheelPanel)                                                                  \
-    X(HWSellPanel, hwSellPanel)                                                                              \
-    X(BonusPanel, bonusPanel)                                                                                \
-    X(SuccessPurchaseNotification, successPurchaseNotification)                                              \
-    X(NoMoneyNotification, noMoneyNotification)                                                              \
-    X(OwnShopPurchaseNotification, ownShopPurchaseNotification)                                              \
-    X(ShopRestoredNotification, shopRestoredNotification)                                                    \
-    X(SkillsPanel, skillsPanel)                                                                              \
-    X(UpgradeMonitorPanel, upgradeMonitorPanel)                                                              \
-    X(SantaGamePanel, santaGamePanel)                                                                        \
-    X(UpdateBonusPanel, updateBonusPanel)                                                                    \
-    X(InnovationBoxPanel, innovationBoxPanel)                                                                \
-    X(RatePanel, ratePanel)                                                                                  \
-    X(DarkNetPanel, darkNetPanel)                                                                            \
-    X(CoronaGamePanel, coronaGamePanel)
-
 class PrefabsController : public engine::Behaviour {
 public:
     static constexpr const char* kObjectName = "Prefabs Controller";
 
-#define PCW_PREFAB_FIELD(field, property) Prefab field;
-    PCW_PREFABS(PCW_PREFAB_FIELD)
-#undef PCW_PREFAB_FIELD
+    // The entries of this scene's registry, by template name.
+    std::map<std::string, Prefab> prefabs;
 
-    // The template of the registry of the active scene, looked up at each call (never a copy);
-    // null when the scene has no registry or the template is not built.
-#define PCW_PREFAB_PROPERTY(field, property)                                                                 \
-    static Prefab* property() {                                                                              \
-        return Field(&PrefabsController::field);                                                             \
-    }
-    PCW_PREFABS(PCW_PREFAB_PROPERTY)
-#undef PCW_PREFAB_PROPERTY
+    // Registers a panel or toast template with the engine and names it in the registry of every
+    // scene built from now on. Called by the subsystem that builds the template.
+    static void Register(engine::Engine& engine, const std::string& name, engine::TemplateBuilder builder);
+
+    // The named template of the registry of the active scene, looked up at each call (never a
+    // copy); null when the scene has no registry or the template is not built.
+    static Prefab* Get(const std::string& name);
+
+    // The templates of the game as it stands, by their documented properties; later subsystems
+    // look theirs up by name.
+    static Prefab* hwItem() { return Get("HWItem"); }
+    static Prefab* hwButton() { return Get("HWButton"); }
+    static Prefab* privacyPolicyPrefab() { return Get("PrivacyPolicyPrefab"); }
+    static Prefab* inDevelopmentPanelPrefab() { return Get("InDevelopmentPanelPrefab"); }
+    static Prefab* updateDescriptionPanelPrefab() { return Get("UpdateDescriptionPanelPrefab"); }
+    static Prefab* disassemblePanel() { return Get("DisassemblePanel"); }
+    static Prefab* levelUpPanel() { return Get("LevelUpPanel"); }
+    static Prefab* successPurchaseNotification() { return Get("SuccessPurchaseNotification"); }
+    static Prefab* noMoneyNotification() { return Get("NoMoneyNotification"); }
+    static Prefab* shopRestoredNotification() { return Get("ShopRestoredNotification"); }
+    static Prefab* upgradeMonitorPanel() { return Get("UpgradeMonitorPanel"); }
+    static Prefab* updateBonusPanel() { return Get("UpdateBonusPanel"); }
+    static Prefab* ratePanel() { return Get("RatePanel"); }
 
     // Switches taps on 3D objects off when asked (held by the copy until it closes or goes),
     // then copies the template under the parent. Returns the copy; null, logged, for none.
@@ -79,11 +66,8 @@ public:
 
     // The registry of the active scene (null when there is none).
     static PrefabsController* Find();
-    // Sets each field to the template of its own name when that template is registered.
+    // Adds an entry for each named template that is registered with the current engine.
     void FillFromTemplates();
-
-private:
-    static Prefab* Field(Prefab PrefabsController::*field);
 };
 
 // The object "Prefabs Controller" with every registered template, under the parent or as a

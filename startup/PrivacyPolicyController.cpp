@@ -10,6 +10,7 @@
 #include "player/User.h"
 #include "shell/EditorHelperActions.h"
 #include "shell/LanguageTranslator.h"
+#include "shell/PrefabsController.h"
 #include "shell/RayCastController.h"
 
 namespace pcw {
@@ -117,7 +118,7 @@ GameObject* BuildPanel(GameObject* parent) {
 
 void RegisterPrivacyPolicyPanel(Engine& engine) {
     RegisterPanelClips(AnimationSystem::Of(engine).clips(), "PrivacyPolicy");
-    engine.templates().Register(PrivacyPolicyController::kTemplate, BuildPanel);
+    PrefabsController::Register(engine, PrivacyPolicyController::kTemplate, BuildPanel);
 }
 
 } // namespace pcw

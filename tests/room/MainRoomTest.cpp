@@ -16,10 +16,12 @@
 #include "room/MainRoomScene.h"
 #include "room/PCCaseController.h"
 #include "room/PCMenu.h"
+#include "room/RoomMenus.h"
 #include "room/TableController.h"
 #include "room/UpdatePanelsStub.h"
 #include "shell/DebugSettings.h"
 #include "shell/GameController.h"
+#include "shell/PrefabsController.h"
 #include "shell/RayCastController.h"
 #include "shell/TutorialController.h"
 #include "startup/PrivacyPolicyController.h"
@@ -130,13 +132,28 @@ protected:
         RecordingPanel::calls.clear();
     }
 
-    // A plain panel template, registered before the room is built so its buttons show.
+    // A plain panel template of the registry.
     void Panel(const std::string& templateName, bool recording = false) {
-        h.engine().templates().Register(templateName, [templateName, recording](GameObject* parent) {
+        PrefabsController::Register(h.engine(), templateName, [templateName, recording](GameObject* parent) {
             GameObject* o = engine::CreateUIObject(templateName, parent);
             if (recording) o->AddComponent<RecordingPanel>();
             return o;
         });
+    }
+    // Menu entries of later screens that open a panel, registered before the room is built so their
+    // buttons show.
+    void MainEntry(const std::string& button, const std::string& templateName,
+                   const std::string& hintClip = "", const std::string& openedKey = "") {
+        Panel(templateName);
+        MainMenuEntry entry(button, button, "", 0, RoomMenus::OpenPanel(templateName));
+        entry.hintClip = hintClip;
+        entry.openedKey = openedKey;
+        RoomMenus::Of(h.engine()).AddMainMenuEntry(std::move(entry));
+    }
+    void PCEntry(const std::string& button, const std::string& templateName, bool showItems) {
+        Panel(templateName, true);
+        RoomMenus::Of(h.engine())
+            .AddPCMenuEntry({button, button, "", 0, RoomMenus::OpenPCPanel(templateName, showItems)});
     }
 
     // The update bonus of this version counts as collected unless a test says otherwise.
@@ -460,16 +477,19 @@ TEST_F(MainRoomTest, TheBackButtonSendsEveryCaseHome) {
 }
 
 TEST_F(MainRoomTest, AnIndexPastTheEndOfThePCsCountsAsNoPC) {
-    Panel("OSPanel", true);
+    PCEntry("RunButton", "OSPanel", false);
     Panel("DisassemblePanel", true);
+    RoomMenus::Of(h.engine()).AddPCMenuEntry({"EditButton", "Upgrade", "", 0, [this](int) {
+                                                  h.engine().LoadScene(4);
+                                              }});
     StartWith(2);
     MainController::activePCIndex = 2;
     EXPECT_EQ(MainController::ActivePCIndex(), -1);
     EXPECT_EQ(MainController::ActivePC(), nullptr);
     MainController* room = MainController::Find();
-    room->RunActivePC();
+    room->OpenPCMenuEntry("RunButton");
     room->DisassembleActivePC();
-    room->EditActivePC();
+    room->OpenPCMenuEntry("EditButton");
     h.Frames(1);
     EXPECT_TRUE(RecordingPanel::calls.empty());
     EXPECT_EQ(h.engine().activeScene().buildIndex(), MainController::kBuildIndex);
@@ -483,7 +503,7 @@ TEST_F(MainRoomTest, AnIndexPastTheEndOfThePCsCountsAsNoPC) {
 
 TEST_F(MainRoomTest, PCActionsHandTheirPanelTheActivePCsIndex) {
     Panel("DisassemblePanel", true);
-    Panel("MiningHandlerPanel", true);
+    PCEntry("MiningButton", "MiningHandlerPanel", false);
     StartWith(3);
     EXPECT_FALSE(h.IsShown("Canvas/PCContextMenu/Info/Actions/SellButton"));
     ASSERT_TRUE(DropOnDesk(2));
@@ -657,8 +677,8 @@ TEST_F(MainRoomTest, WhichStartUpDialogOpensDependsOnTutorialConsentAndBonusKey)
 }
 
 TEST_F(MainRoomTest, HintsPlayUntilTheirPanelWasOpenedOnce) {
-    Panel("FortuneWheelPanel");
-    Panel("SantaGamePanel");
+    MainEntry("FortuneWheelButton", "FortuneWheelPanel", "WheelBouncing", MainController::kWheelOpenedKey);
+    MainEntry("SantaButton", "SantaGamePanel", "SantaButtonSliding", MainController::kSantaOpenedKey);
     StartWith(1);
     EXPECT_EQ(h.ClipsPlayed("Canvas/MainMenu/FortuneWheelButton"), std::vector<std::string>{"WheelBouncing"});
     EXPECT_EQ(h.ClipsPlayed("Canvas/MainMenu/SantaButton"), std::vector<std::string>{"SantaButtonSliding"});
@@ -691,7 +711,7 @@ TEST_F(MainRoomTest, TheMonitorTipHidesOnTheDeskAndReturnsWhenTheCaseGoesHome) {
 }
 
 TEST_F(MainRoomTest, TheOrdersPanelOpensOnceWhenAskedForAtTheStart) {
-    Panel("OrdersPanel");
+    MainEntry(MainController::kOrdersEntry, "OrdersPanel");
     MainController::OpenOrdersPanelOnStart = true;
     StartWith(0);
     EXPECT_NE(h.Find("Canvas")->Find("OrdersPanel"), nullptr);
@@ -705,7 +725,7 @@ TEST_F(MainRoomTest, TheOrdersPanelOpensOnceWhenAskedForAtTheStart) {
 }
 
 TEST_F(MainRoomTest, MenuButtonsShowOnlyWhenTheirPanelOrSceneExists) {
-    Panel("SkillsPanel");
+    MainEntry("SkillsButton", "SkillsPanel");
     struct Row {
         const char* button;
         const char* templateName; // or null
@@ -726,7 +746,10 @@ TEST_F(MainRoomTest, MenuButtonsShowOnlyWhenTheirPanelOrSceneExists) {
     // The scene buttons whose index the room does not know wait for their screen.
     for (const char* hidden : {"InventoryButton", "FriendsButton", "OwnShopButton", "MiningFarmButton"})
         EXPECT_FALSE(h.IsShown(std::string("Canvas/MainMenu/") + hidden)) << hidden;
-    BindSceneButton(h.Find("Canvas")->Find("MainMenu/InventoryButton"), 1);
+    MainMenuEntry inventory("InventoryButton", "Inventory", "", 130);
+    inventory.scene = 1;
+    RoomMenus::Of(h.engine()).AddMainMenuEntry(std::move(inventory));
+    h.engine().LoadSceneNow(MainController::kBuildIndex);
     h.Frames(1);
     ASSERT_TRUE(h.Tap("Canvas/MainMenu/InventoryButton"));
     h.Frames(1);

@@ -32,7 +32,7 @@ class PrefabsTest : public ::testing::Test {
 protected:
     PrefabsTest() {
         // A panel template of a later screen, registered before the scenes are built.
-        h.engine().templates().Register("InDevelopmentPanelPrefab", [](GameObject* parent) {
+        PrefabsController::Register(h.engine(), "InDevelopmentPanelPrefab", [](GameObject* parent) {
             GameObject* panel = CreateUIObject("InDevelopmentPanel", parent);
             CreateText(panel, "Title", "authored");
             return panel;
@@ -59,8 +59,8 @@ TEST_F(PrefabsTest, TheRegistryHoldsTheRegisteredTemplatesAndNoneForTheRest) {
         {PrefabsController::noMoneyNotification, "NoMoneyNotification"},
         {PrefabsController::shopRestoredNotification, "ShopRestoredNotification"},
         {PrefabsController::inDevelopmentPanelPrefab, "InDevelopmentPanelPrefab"},
-        {PrefabsController::ownShopPurchaseNotification, nullptr},
-        {PrefabsController::coronaGamePanel, nullptr},
+        {[] { return PrefabsController::Get("OwnShopPurchaseNotification"); }, nullptr},
+        {[] { return PrefabsController::Get("CoronaGamePanel"); }, nullptr},
     };
     for (const Case& c : cases) {
         pcw::Prefab* p = c.property();
