@@ -197,7 +197,8 @@ GameObject* BuildMainMenu(GameObject* canvas, MainController* room) {
             auto* actions = b->gameObject()->AddComponent<EditorHelperActions>();
             actions->Bind(b, "LoadScene", "", entry.scene);
         }
-        if (!entry.hintClip.empty()) b->gameObject()->AddComponent<engine::Animation>()->playAutomatically = false;
+        if (!entry.hintClip.empty())
+            b->gameObject()->AddComponent<engine::Animation>()->playAutomatically = false;
     }
     room->WheelButton = menu->Find("FortuneWheelButton");
     room->SantaButton = menu->Find("SantaButton");

@@ -337,8 +337,9 @@ TEST(LanguageFilesTest, EveryFileHoldsEveryKeyTheCodeAsksFor) {
     const std::regex marked(
         R"re((?:TranslateByKey|LanguageKey|GetValue)\s*\(\s*"([^"\\]+)"|AddTranslator\s*\([^;"]*,\s*"([^"\\]+)")re");
     std::set<std::string> used;
-    const char* dirs[] = {"core",  "player", "shell",     "items_ui", "assembly", "software", "economy",
-                          "shops", "social", "companies", "events",   "tutorial", "app"};
+    const char* dirs[] = {"core",     "player",    "shell",    "startup",  "room",
+                          "items_ui", "assembly",  "software", "economy",  "shops",
+                          "social",   "companies", "events",   "tutorial", "app"};
     for (const char* d : dirs) {
         if (!std::filesystem::exists(root / d)) continue;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(root / d)) {
