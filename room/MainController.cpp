@@ -65,6 +65,14 @@ engine::GameObject* OpenUnderCanvas(const char* what, Prefab* prefab) {
     return PrefabsController::InstantiatePrefab(prefab, canvas, false);
 }
 
+// The animation of a main-menu button (its first-open hint); null when it has none.
+engine::Animation* ButtonAnimation(const std::string& name) {
+    engine::GameObject* canvas = CanvasObject();
+    engine::GameObject* menu = canvas ? canvas->Find(MainCanvasController::kMainMenuName) : nullptr;
+    engine::GameObject* button = menu ? menu->Find(name) : nullptr;
+    return button ? button->GetComponent<engine::Animation>() : nullptr;
+}
+
 template <class T> T* FindIn(engine::GameObject* o) {
     if (!o) return nullptr;
     for (auto* b : o->GetComponentsInChildren<engine::Behaviour>(true))
@@ -157,17 +165,6 @@ void MainController::Start() {
 
     MainRoomHooks::RunStartSteps();
 }
-
-namespace {
-
-engine::Animation* ButtonAnimation(const std::string& name) {
-    engine::GameObject* canvas = CanvasObject();
-    engine::GameObject* menu = canvas ? canvas->Find(MainCanvasController::kMainMenuName) : nullptr;
-    engine::GameObject* button = menu ? menu->Find(name) : nullptr;
-    return button ? button->GetComponent<engine::Animation>() : nullptr;
-}
-
-} // namespace
 
 void MainController::PlayHints() {
     for (const MainMenuEntry& entry : RoomMenus::Current().MainMenuEntries()) {

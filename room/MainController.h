@@ -19,7 +19,6 @@
 namespace pcw {
 
 struct PC;
-struct Prefab;
 struct User;
 
 // The place of one PC in a room, local to the room instance; rotation in Euler degrees.
@@ -80,6 +79,7 @@ public:
     engine::Ref<engine::Image> personImage;
     engine::Ref<engine::Image> AvatarImage;
     engine::Ref<engine::Text> UserName;
+    // The main-menu buttons of the wheel and the Santa game, when their entries are registered.
     engine::Ref<engine::GameObject> WheelButton;
     engine::Ref<engine::GameObject> SantaButton;
     engine::Ref<engine::GameObject> MonitorTipBlinking;

@@ -56,8 +56,8 @@ TEST_F(RoomMenusTest, ARegisteredMainMenuEntryShowsItsButtonInItsPlaceAndOpensIt
     menus().AddMainMenuEntry({"SkillsButton", "Skills", "", 115, RoomMenus::OpenPanel("SkillsPanel")});
     OpenRoom();
 
-    EXPECT_EQ(ButtonsOf("MainMenu"),
-              (std::vector<std::string>{"OrdersButton", "InDevelopmentButton", "SkillsButton", "WorldMapButton"}));
+    EXPECT_EQ(ButtonsOf("MainMenu"), (std::vector<std::string>{"OrdersButton", "InDevelopmentButton",
+                                                               "SkillsButton", "WorldMapButton"}));
     EXPECT_EQ(h.TextOf("Canvas/MainMenu/OrdersButton/Text"), "Orders");
     // Buttons of screens that registered nothing are not there.
     for (const char* hidden : {"FriendsButton", "OnlineShopButton", "CreatePCButton"})
