@@ -54,7 +54,8 @@ TEST_F(LogFileTest, RepeatedLinesOfOneCauseAreHeldBackWithACount) {
         engine::Log::Write("[JSON DESERIALIZING ERROR] member 'inventory.pc[" + std::to_string(i) +
                            "]': expected an object, found an integer; JSON: " + std::to_string(i * 7));
         engine::Log::Write("[JSON DESERIALIZING ERROR] member 'inventory.ram[" + std::to_string(i) +
-                           "].model': expected a string, found an array; JSON: [\"x" + std::to_string(i) + "\"]");
+                           "].model': expected a string, found an array; JSON: [\"x" + std::to_string(i) +
+                           "\"]");
         if (i == kItems / 2) engine::Log::Write("[STORE] could not write key \"User\": disk I/O error");
     }
     EXPECT_EQ(capture.Count("[JSON DESERIALIZING ERROR]"), 2 * kItems);
@@ -63,7 +64,8 @@ TEST_F(LogFileTest, RepeatedLinesOfOneCauseAreHeldBackWithACount) {
     EXPECT_EQ(CountWith(lines, "expected an object"), engine::Log::kRepeatsShown + 1); // with its count
     EXPECT_EQ(CountWith(lines, "expected a string"), engine::Log::kRepeatsShown + 1);
     EXPECT_EQ(CountWith(lines, "[STORE] could not write key"), 1u) << "another cause is not held back";
-    const std::string held = std::to_string(kItems - engine::Log::kRepeatsShown) + " more lines like this one";
+    const std::string held =
+        std::to_string(kItems - engine::Log::kRepeatsShown) + " more lines like this one";
     ASSERT_EQ(CountWith(lines, held), 2u);
     EXPECT_NE(lines.back().find("[LOG] " + held), std::string::npos) << "the counts come at the end";
     EXPECT_NE(lines.back().find("member 'inventory."), std::string::npos) << lines.back();
@@ -72,10 +74,12 @@ TEST_F(LogFileTest, RepeatedLinesOfOneCauseAreHeldBackWithACount) {
 
 TEST_F(LogFileTest, FlushWritesTheCountsSoFarAndTheCauseStaysCapped) {
     for (size_t i = 0; i < engine::Log::kRepeatsShown + 5; ++i)
-        engine::Log::Write("[NETWORK TIME] http://127.0.0.1:8080/: no answer after " + std::to_string(i) + " s");
+        engine::Log::Write("[NETWORK TIME] http://127.0.0.1:8080/: no answer after " + std::to_string(i) +
+                           " s");
     engine::Log::Flush();
     for (size_t i = 0; i < 3; ++i)
-        engine::Log::Write("[NETWORK TIME] http://127.0.0.1:8080/: no answer after " + std::to_string(i) + " s");
+        engine::Log::Write("[NETWORK TIME] http://127.0.0.1:8080/: no answer after " + std::to_string(i) +
+                           " s");
     const std::vector<std::string> lines = Close();
     EXPECT_EQ(CountWith(lines, "[LOG] 5 more lines"), 1u);
     EXPECT_EQ(CountWith(lines, "[LOG] 3 more lines"), 1u);
@@ -131,7 +135,8 @@ TEST(LogExcerptTest, CutsShortOutsideAUtf8Character) {
     EXPECT_EQ(engine::Excerpt("abcdef", 3), "abc...");
     EXPECT_EQ(engine::Excerpt("ab\xc3\xa9z", 3), "ab...");
     EXPECT_EQ(engine::Excerpt("a\xe2\x82\xac", 3), "a...");
-    EXPECT_EQ(engine::Excerpt("\x80\x80\x80\x80\x80\x80", 5), "\x80\x80\x80\x80\x80...") << "not UTF-8 at all";
+    EXPECT_EQ(engine::Excerpt("\x80\x80\x80\x80\x80\x80", 5), "\x80\x80\x80\x80\x80...")
+        << "not UTF-8 at all";
 }
 
 } // namespace

@@ -41,8 +41,9 @@ std::string LoopbackServer::Address(const std::string& path) const {
 }
 
 std::string LoopbackServer::Reply(int status, const std::string& body) {
-    return "HTTP/1.1 " + std::to_string(status) + " Whatever\r\nContent-Length: " + std::to_string(body.size()) +
-           "\r\nConnection: close\r\n\r\n" + body;
+    return "HTTP/1.1 " + std::to_string(status) +
+           " Whatever\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" +
+           body;
 }
 
 void LoopbackServer::Run() {
