@@ -44,6 +44,11 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
         } else if (a == "--data-dir") {
             auto* v = value("a folder");
             if (!v) return std::nullopt;
+            // An empty name would put the saves in whatever folder the game was started from.
+            if (v->empty()) {
+                error = "--data-dir needs a folder, got an empty name";
+                return std::nullopt;
+            }
             o.dataDir = *v;
         } else if (a == "--script") {
             auto* v = value("a file");

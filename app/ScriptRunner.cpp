@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/ui/UIDriver.h"
 
 namespace app {
@@ -46,6 +47,11 @@ void ObjectScriptActions::DragEnd() {
 }
 
 namespace {
+// What a message quotes of the script: a line may be megabytes long or hold any byte.
+std::string Quoted(const std::string& text, size_t max = 80) {
+    return engine::Escaped(engine::Excerpt(text, max));
+}
+
 std::string Trim(const std::string& s) {
     size_t b = s.find_first_not_of(" \t\r");
     if (b == std::string::npos) return "";
@@ -79,7 +85,7 @@ std::optional<ScriptRunner> ScriptRunner::Parse(const std::string& text, const s
             auto [p, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), s);
             if (rest.empty() || ec != std::errc() || p != rest.data() + rest.size() || !std::isfinite(s) ||
                 s < 0)
-                return fail("wait needs a number of seconds, got '" + rest + "'");
+                return fail("wait needs a number of seconds, got '" + Quoted(rest) + "'");
             c.kind = ScriptCommand::Kind::Wait;
             c.seconds = s;
         } else if (cmd == "tap") {
@@ -100,7 +106,7 @@ std::optional<ScriptRunner> ScriptRunner::Parse(const std::string& text, const s
             size_t sp2 = rest.find(' ');
             std::string to = sp2 == std::string::npos ? "" : Trim(rest.substr(sp2 + 1));
             if (rest.empty() || to.empty() || to.find_first_of(" \t") != std::string::npos)
-                return fail("drag needs two objects, FROM and TO, got '" + rest + "'");
+                return fail("drag needs two objects, FROM and TO, got '" + Quoted(rest) + "'");
             c.kind = ScriptCommand::Kind::Drag;
             c.path = rest.substr(0, sp2);
             c.text = to;
@@ -108,7 +114,7 @@ std::optional<ScriptRunner> ScriptRunner::Parse(const std::string& text, const s
             if (!rest.empty()) return fail("quit takes nothing after it");
             c.kind = ScriptCommand::Kind::Quit;
         } else {
-            return fail("unknown command '" + cmd + "'");
+            return fail("unknown command '" + Quoted(cmd, 40) + "'");
         }
         r.commands_.push_back(std::move(c));
     }
@@ -116,6 +122,12 @@ std::optional<ScriptRunner> ScriptRunner::Parse(const std::string& text, const s
 }
 
 std::optional<ScriptRunner> ScriptRunner::Load(const std::filesystem::path& file, std::string& error) {
+    // A folder opens as an empty file on Linux; a script is a file.
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        error = "cannot read script " + file.string() + ": it is a folder";
+        return std::nullopt;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = "cannot read script " + file.string();
@@ -123,6 +135,10 @@ std::optional<ScriptRunner> ScriptRunner::Load(const std::filesystem::path& file
     }
     std::stringstream ss;
     ss << in.rdbuf();
+    if (in.bad()) {
+        error = "cannot read script " + file.string();
+        return std::nullopt;
+    }
     return Parse(ss.str(), file.string(), error);
 }
 
@@ -171,7 +187,8 @@ void ScriptRunner::Tick(engine::Engine& e, ScriptActions& actions) {
             return;
         }
         if (!err.empty()) {
-            error_ = fileName_ + ":" + std::to_string(c.line) + ": " + err;
+            // The message quotes the script's path or text, which may be long or binary.
+            error_ = fileName_ + ":" + std::to_string(c.line) + ": " + Quoted(err, 500);
             finished_ = true;
             return;
         }

@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -16,6 +17,9 @@
 #include "shell/DebugSettings.h"
 
 int main(int argc, char** argv) {
+    // Under a file-size limit a write past it would kill the game silently; ignored, the write fails
+    // and is reported like any failed write.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto options = app::ParseCommandLine(args, error);

@@ -3,10 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <map>
-#include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/Request.h"
@@ -26,16 +23,13 @@ public:
                                       size_t maxBytes = 1 << 20) = 0;
 };
 
-// libcurl on worker threads; only http and https addresses are fetched.
+// libcurl; only http and https addresses are fetched. Every request of an engine runs on that
+// engine's one HTTP thread (libcurl's multi interface, all transfers at once), which belongs to the
+// engine: when the engine shuts down, the transfers still open are cancelled, their requests stay
+// unanswered and the thread is joined. The client itself holds nothing, so it may outlive engines.
 class CurlHttpClient final : public HttpClient {
 public:
-    CurlHttpClient();
-    ~CurlHttpClient() override;
     Request<HttpResponse> Get(const std::string& url, double timeoutSeconds, size_t maxBytes) override;
-
-private:
-    std::mutex mu_;
-    std::vector<std::thread> workers_;
 };
 
 // Answers from a script: a body, a failure, or silence, by address. Records what was asked.

@@ -1,12 +1,18 @@
 #include "app/frontend/Renderer.h"
 
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <optional>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -857,13 +863,92 @@ SurfacePtr RenderToSurface(const engine::DrawList& list) {
     return surface;
 }
 
+namespace {
+// The PNG is made in memory first, so the file's own write and close can be checked: a write through
+// a stdio stream fails only at its close, which the image library does not look at.
+struct PngBytes {
+    std::vector<unsigned char> bytes;
+    size_t at = 0;
+};
+
+PngBytes& BytesOf(SDL_RWops* rw) {
+    return *static_cast<PngBytes*>(rw->hidden.unknown.data1);
+}
+
+SDL_RWops* MemoryWriter(PngBytes& out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->hidden.unknown.data1 = &out;
+    rw->size = [](SDL_RWops* r) -> Sint64 { return static_cast<Sint64>(BytesOf(r).bytes.size()); };
+    rw->seek = [](SDL_RWops* r, Sint64 offset, int whence) -> Sint64 {
+        PngBytes& b = BytesOf(r);
+        const Sint64 base = whence == RW_SEEK_SET   ? 0
+                            : whence == RW_SEEK_CUR ? static_cast<Sint64>(b.at)
+                                                    : static_cast<Sint64>(b.bytes.size());
+        if (base + offset < 0) return -1;
+        b.at = static_cast<size_t>(base + offset);
+        return static_cast<Sint64>(b.at);
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* r, const void* data, size_t size, size_t n) -> size_t {
+        PngBytes& b = BytesOf(r);
+        const size_t len = size * n;
+        if (b.bytes.size() < b.at + len) b.bytes.resize(b.at + len);
+        std::memcpy(b.bytes.data() + b.at, data, len);
+        b.at += len;
+        return n;
+    };
+    rw->close = [](SDL_RWops* r) -> int {
+        SDL_FreeRW(r);
+        return 0;
+    };
+    return rw;
+}
+
+// Writes every byte and checks the write, the flush to disk and the close; a file left incomplete is
+// removed (a device or pipe given as the file is only written to).
+bool WriteWholeFile(const fs::path& file, const std::vector<unsigned char>& bytes, std::string& why) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    int failure = 0;
+    for (size_t done = 0; done < bytes.size() && failure == 0;) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n > 0)
+            done += static_cast<size_t>(n);
+        else if (n < 0 && errno != EINTR)
+            failure = errno;
+    }
+    // A pipe or terminal cannot be flushed to disk; that is no failure.
+    if (failure == 0 && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) failure = errno;
+    struct stat info {};
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (::close(fd) != 0 && failure == 0) failure = errno;
+    if (failure == 0) return true;
+    why = std::strerror(failure);
+    if (regular) ::unlink(file.c_str());
+    return false;
+}
+} // namespace
+
 bool SaveSurfacePng(SDL_Surface* surface, const fs::path& file, std::string* error) {
     if (!surface) {
         if (error) *error = "no picture to write";
         return false;
     }
-    if (IMG_SavePNG(surface, file.string().c_str()) != 0) {
-        if (error) *error = "cannot write " + file.string() + ": " + IMG_GetError();
+    PngBytes png;
+    SDL_RWops* rw = MemoryWriter(png);
+    const bool encoded = rw && IMG_SavePNG_RW(surface, rw, 0) == 0;
+    if (rw) SDL_FreeRW(rw);
+    if (!encoded) {
+        if (error) *error = "cannot make the PNG of " + file.string() + ": " + IMG_GetError();
+        return false;
+    }
+    std::string why;
+    if (!WriteWholeFile(file, png.bytes, why)) {
+        if (error) *error = "cannot write " + file.string() + ": " + why;
         return false;
     }
     return true;

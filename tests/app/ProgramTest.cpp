@@ -2,19 +2,24 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <fcntl.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/frontend/Renderer.h"
+#include "tests/support/LoopbackServer.h"
 
 extern char** environ;
 
@@ -25,6 +30,11 @@ namespace fs = std::filesystem;
 struct Outcome {
     int code = -1;
     std::string err;
+};
+
+struct SpawnOptions {
+    std::filesystem::path cwd = {};           // empty: the test's own
+    std::optional<rlim_t> fileSizeLimit = {}; // bytes a file may grow to
 };
 
 class ProgramTest : public ::testing::Test {
@@ -46,7 +56,8 @@ protected:
     }
 
     // Runs the binary with the environment changed as given (an empty value removes the variable).
-    Outcome Start(std::vector<std::string> args, const std::map<std::string, std::string>& env = {}) {
+    Outcome Start(std::vector<std::string> args, const std::map<std::string, std::string>& env = {},
+                  const SpawnOptions& spawn = {}) {
         std::vector<std::string> envs;
         for (char** e = environ; *e; ++e) {
             std::string kv = *e;
@@ -68,9 +79,19 @@ protected:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (!spawn.cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, spawn.cwd.c_str());
+        // The child inherits the limit; this process writes nothing while it is lowered.
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        if (spawn.fileSizeLimit) {
+            rlimit lowered = saved;
+            lowered.rlim_cur = *spawn.fileSizeLimit;
+            setrlimit(RLIMIT_FSIZE, &lowered);
+        }
         pid_t pid = 0;
         Outcome r;
         int rc = posix_spawn(&pid, PCW_BINARY, &actions, nullptr, argv.data(), envp.data());
+        if (spawn.fileSizeLimit) setrlimit(RLIMIT_FSIZE, &saved);
         posix_spawn_file_actions_destroy(&actions);
         if (rc != 0) {
             ADD_FAILURE() << "cannot start " << PCW_BINARY;
@@ -159,6 +180,60 @@ TEST_F(ProgramTest, TheDeveloperButtonIsThereOnlyWithPCW_DEBUG) {
     EXPECT_NE(off.code, 0);
     EXPECT_NE(off.err.find("script.txt:7: nothing at 'Canvas/DebugAddPCButton'"), std::string::npos)
         << off.err;
+}
+
+// The time service accepts and never answers: quitting cancels the request instead of waiting out its
+// time-out, and nothing answers into the engine once it is gone.
+TEST_F(ProgramTest, QuittingWithARequestOpenIsQuickAndClean) {
+    testing_support::LoopbackServer silent;
+    const auto start = std::chrono::steady_clock::now();
+    Outcome r = Start(Args({"--headless", "--frames", "60"}), {{"PCW_TIME_SERVICE_URL", silent.Address()}});
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(r.code, 0) << r.err;
+    for (int i = 0; i < 2000 && silent.accepted() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_GE(silent.accepted(), 1) << "the request was open when the game quit";
+    EXPECT_LT(seconds, 5.0) << "a time request may take 10 s; quitting must not wait for it";
+    EXPECT_EQ(r.err.find("terminate"), std::string::npos) << r.err;
+}
+
+// A screenshot that cannot be written fails the run with its reason: a full disk shows only at the
+// write or the close, and under a file-size limit the write fails instead of the game being killed.
+// Nothing half-written is left, and a device given as the file is only written to.
+TEST_F(ProgramTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
+    Outcome full = Start(Args({"--headless", "--frames", "3", "--screenshot", "/dev/full"}));
+    EXPECT_EQ(full.code, 1) << full.err;
+    EXPECT_NE(full.err.find("cannot write the screenshot"), std::string::npos) << full.err;
+    EXPECT_NE(full.err.find("No space left"), std::string::npos) << full.err;
+    EXPECT_TRUE(fs::exists("/dev/full"));
+
+    // The frame's PNG is some tens of kilobytes.
+    const fs::path shot = dir_ / "limited.png";
+    Outcome limited = Start(Args({"--headless", "--frames", "3", "--screenshot", shot.string()}), {},
+                            {.fileSizeLimit = 16 * 1024});
+    EXPECT_EQ(limited.code, 1) << "not killed by the limit's signal: " << limited.err;
+    EXPECT_NE(limited.err.find("cannot write the screenshot"), std::string::npos) << limited.err;
+    EXPECT_FALSE(fs::exists(shot)) << fs::file_size(shot) << " bytes left behind";
+}
+
+// Arguments that cannot be right are refused before anything is written anywhere.
+TEST_F(ProgramTest, ANameThatIsNoFileOrFolderIsRefused) {
+    const fs::path cwd = dir_ / "cwd";
+    fs::create_directories(cwd);
+    const struct {
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        {{"--headless", "--data-dir", ""}, "--data-dir needs a folder"},
+        {{"--headless", "--data-dir", (dir_ / "data").string(), "--script", cwd.string()}, "it is a folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        Outcome r = Start(c.args, {}, {.cwd = cwd});
+        EXPECT_EQ(r.code, 2) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_TRUE(fs::is_empty(cwd)) << "written into the folder it was started from";
+    }
 }
 
 TEST_F(ProgramTest, WithoutADisplayItSaysHowToRun) {

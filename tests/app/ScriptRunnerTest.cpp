@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,41 @@ TEST(ScriptParse, ABadLineIsNamedAndNothingRuns) {
         EXPECT_EQ(error.rfind("s.txt:2: ", 0), 0u) << error;
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
     }
+}
+
+// A message names its line, not megabytes of it: what it quotes is cut short, and bytes that would
+// garble a terminal are escaped.
+bool Printable(const std::string& text) {
+    for (unsigned char c : text)
+        if (c < 0x20 || c >= 0x7F) return false;
+    return true;
+}
+
+TEST(ScriptParse, ALongOrBinaryLineIsQuotedCutShortAndEscaped) {
+    const std::string huge(5 << 20, 'x');
+    const struct {
+        std::string line;
+        const char* says;
+    } cases[] = {
+        {"wait 1" + huge, "wait needs a number of seconds, got '1xxx"},
+        {std::string("\x01\x1b[2J\xff") + huge, "unknown command '\\x01\\x1B[2J\\xFFxxx"},
+        {"drag \x07" + huge, "drag needs two objects, FROM and TO, got '\\x07xxx"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        std::string error;
+        EXPECT_FALSE(ScriptRunner::Parse("wait 0\n" + c.line + "\n", "s.txt", error));
+        EXPECT_EQ(error.rfind(std::string("s.txt:2: ") + c.says, 0), 0u) << error.substr(0, 200);
+        EXPECT_LT(error.size(), 200u);
+        EXPECT_NE(error.find("...'"), std::string::npos) << error.substr(0, 200);
+        EXPECT_TRUE(Printable(error)) << error.substr(0, 200);
+    }
+}
+
+TEST(ScriptLoad, AFolderIsNoScript) {
+    std::string error;
+    EXPECT_FALSE(ScriptRunner::Load(std::filesystem::temp_directory_path(), error));
+    EXPECT_NE(error.find("it is a folder"), std::string::npos) << error;
 }
 
 // Records what the runner asks for, frame by frame.
@@ -200,6 +236,16 @@ TEST(ScriptOnTheDemo, AMissingOrCoveredObjectFailsItsLineAndLeavesTheBoxes) {
         h.Advance(0.2);
         EXPECT_EQ(Pos(h, "Box0"), before);
     }
+}
+
+TEST(ScriptOnTheDemo, AFailedLineQuotesItsPathCutShortAndEscaped) {
+    Harness h(Demo());
+    h.Frames(1);
+    const std::string error = RunScript(h, "tap Canvas/\x1b]0;title\x07" + std::string(1 << 20, 'y') + "\n");
+    EXPECT_EQ(error.rfind("demo.txt:1: ", 0), 0u) << error.substr(0, 200);
+    EXPECT_NE(error.find("Canvas/\\x1B]0;title\\x07yyy"), std::string::npos) << error.substr(0, 200);
+    EXPECT_LT(error.size(), 600u);
+    EXPECT_TRUE(Printable(error)) << error.substr(0, 200);
 }
 
 } // namespace
