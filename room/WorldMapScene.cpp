@@ -38,38 +38,13 @@ GameObject* Area(GameObject* map, const std::string& name, Vec2 position, Vec2 s
     return o;
 }
 
-constexpr Color kBuildingColors[] = {
-    Color::RGBA8(84, 110, 122), Color::RGBA8(121, 85, 72), Color::RGBA8(69, 90, 100),
-    Color::RGBA8(93, 64, 55),   Color::RGBA8(55, 71, 79),  Color::RGBA8(96, 125, 139),
-    Color::RGBA8(62, 39, 35),   Color::RGBA8(38, 50, 56),
-};
-
-GameObject* Building(GameObject* parent, const std::string& maker, int index, Vec2 position) {
+GameObject* Building(GameObject* parent, const std::string& maker, Vec2 position) {
     GameObject* b = CreateUIObject(maker, parent);
     RectTransform::Of(b)->Place({0, 0}, {0.5f, 0}, position, {300, 330});
-    Image* body = AddImage(b, kBuildingColors[static_cast<size_t>(index) % std::size(kBuildingColors)]);
-    body->cornerRadius = 12;
+    // The building's picture carries its maker's colour and logo (drawn by scripts/gen-art.py).
+    Image* body = AddImage(b, Color::RGBA8(255, 255, 255));
+    body->SetSprite("Sprites/WorldMap/" + maker);
     b->AddComponent<Button>()->targetGraphic = Ref<Graphic>(body);
-    for (int row = 0; row < 3; ++row)
-        for (int col = 0; col < 3; ++col) {
-            GameObject* w = CreateUIObject("Window" + std::to_string(row * 3 + col), b);
-            RectTransform::Of(w)->Place(
-                {0, 1}, {0, 1},
-                {40.f + 80.f * static_cast<float>(col), -40.f - 70.f * static_cast<float>(row)}, {56, 46});
-            Image* glass = AddImage(w, Color::RGBA8(255, 236, 179));
-            glass->cornerRadius = 4;
-            glass->raycastTarget = false;
-        }
-    GameObject* sign = CreateUIObject("Sign", b);
-    RectTransform::Of(sign)->Place({0.5f, 0}, {0.5f, 0}, {0, 16}, {270, 60});
-    Image* plate = AddImage(sign, Color::RGBA8(255, 255, 255, 235));
-    plate->cornerRadius = 10;
-    plate->raycastTarget = false;
-    Text* name = CreateText(sign, "Name", maker, 26, TextAnchor::MiddleCenter);
-    name->bold = true;
-    name->wrap = false;
-    name->raycastTarget = false;
-    RectTransform::Of(name->gameObject())->Stretch(6, 0, 6, 0);
 
     // The maker marker: a pin with the maker's logo above the roof.
     GameObject* marker = CreateUIObject(WorldMapController::kMarkerName, b);
@@ -140,7 +115,7 @@ void BuildWorldMap(Scene&) {
 
     const std::vector<std::string>& makers = WorldMapMakers();
     for (size_t i = 0; i < makers.size(); ++i) {
-        GameObject* b = Building(map, makers[i], static_cast<int>(i), BuildingPlace(static_cast<int>(i)));
+        GameObject* b = Building(map, makers[i], BuildingPlace(static_cast<int>(i)));
         parts.buildings.push_back({makers[i], b});
     }
 

@@ -213,12 +213,16 @@ GameObject* BuildRegistrationPanel(GameObject* parent) {
     AddLabel(avatarStep, "Prompt", "Pick your avatar", LanguageKey("registrationAvatarPrompt"), 46, -60, 80,
              true);
     GameObject* avatars = CreateUIObject("Avatars", avatarStep);
-    RectTransform::Of(avatars)->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -50}, {4 * 150 + 3 * 28, 2 * 150 + 28});
+    // Two rows of six.
+    constexpr int kColumns = 6;
+    constexpr float kCell = 130, kGap = 22;
+    RectTransform::Of(avatars)->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -50},
+                                      {kColumns * kCell + (kColumns - 1) * kGap, 2 * kCell + kGap});
     auto* grid = avatars->AddComponent<GridLayoutGroup>();
-    grid->cellSize = {150, 150};
-    grid->spacing = {28, 28};
+    grid->cellSize = {kCell, kCell};
+    grid->spacing = {kGap, kGap};
     grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
-    grid->constraintCount = 4;
+    grid->constraintCount = kColumns;
     for (int i = 0; i < Registration::kAvatarCount; ++i) {
         GameObject* avatar = CreateUIObject("Avatar" + std::to_string(i), avatars);
         Image* picture =

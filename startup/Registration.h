@@ -27,7 +27,7 @@ public:
     static constexpr std::string_view kCloudKeySymbols = "#$[]";
     static constexpr int kMinLength = 2;  // characters (code points)
     static constexpr int kMaxLength = 20; // characters (code points)
-    static constexpr int kAvatarCount = 8;
+    static constexpr int kAvatarCount = 12;
 
     static constexpr const char* kNextStepClip = "RegistrationNextStep";
     static constexpr const char* kHideClip = "RegistrationHide";

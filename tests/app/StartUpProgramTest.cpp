@@ -30,11 +30,11 @@ struct StartUpProgram : ::testing::Test {
         fs::remove_all(dir, ec);
     }
 
-    int Run(const std::string& script) {
+    int Run(const std::string& script, const std::string& options = "") {
         std::ofstream(dir / "run.txt") << script;
         const std::string cmd = std::string(PCW_BINARY) + " --headless --seed 1 --data-dir " +
-                                (dir / "data").string() + " --script " + (dir / "run.txt").string() + " 2>" +
-                                (dir / "err.txt").string();
+                                (dir / "data").string() + " --script " + (dir / "run.txt").string() + " " +
+                                options + " 2>" + (dir / "err.txt").string();
         const int rc = std::system(cmd.c_str());
         std::ifstream in(dir / "err.txt");
         err.assign(std::istreambuf_iterator<char>(in), {});
@@ -88,6 +88,37 @@ TEST_F(StartUpProgram, ARefusedNicknameHoldsThePanelUnderItsDialog) {
               std::string::npos)
         << err;
     EXPECT_EQ(Stored("User"), "");
+}
+
+// A new player's first steps, the room and the world map ask only for pictures that are drawn: no
+// placeholder tile, and the last frame's pictures (the map's buildings and logos) read as images.
+TEST_F(StartUpProgram, ANormalStartShowsNoPlaceholderPicture) {
+    ASSERT_EQ(Run("wait 0.5\n"
+                  "type " +
+                      kPanel +
+                      "NicknameStep/NicknameInputField Painter\n"
+                      "tap " +
+                      kPanel +
+                      "NicknameStep/NextButton\n"
+                      "wait 0.6\n"
+                      "tap " +
+                      kPanel +
+                      "AvatarStep/Avatars/Avatar11\n"
+                      "wait 3\n"
+                      "tap Canvas/MainMenu/WorldMapButton\n"
+                      "wait 1.5\n"
+                      "key escape\n"
+                      "wait 1.5\n"
+                      "tap Canvas/MainMenu/WorldMapButton\n"
+                      "wait 1.5\n",
+                  "--screenshot " + (dir / "map.png").string()),
+              0)
+        << err;
+    ASSERT_NE(err.find("[HARDWARE DB]"), std::string::npos) << "the game's log goes to stderr";
+    EXPECT_EQ(err.find("Missing sprite"), std::string::npos) << err;
+    EXPECT_EQ(err.find("Cannot read image"), std::string::npos) << err;
+    EXPECT_NE(Stored("User").find("\"avatarId\":11"), std::string::npos) << "the last avatar is one to pick";
+    EXPECT_TRUE(fs::exists(dir / "map.png"));
 }
 
 } // namespace

@@ -16,10 +16,12 @@
 #include "core/HWCategory.h"
 #include "core/HWPattern.h"
 #include "core/HardWareDB.h"
+#include "core/ItemCommon.h"
 #include "core/ItemStack.h"
 #include "core/JSON.h"
 #include "core/Random.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
 
 namespace pcw {
 namespace {
@@ -592,6 +594,31 @@ TEST_F(GameCatalogue, IconsFollowThePathRule) {
     for (const OSProgram& p : HardWareDB::OSPrograms)
         EXPECT_EQ(p.iconSprite(),
                   "Sprites/Inventory/HWIcons/OS/" + std::to_string(p.iconIndex) + "_" + p.programName);
+}
+
+// Every icon the shipped items ask for is a drawn picture: a missing one would show a placeholder
+// tile in the shops and the inventory.
+TEST_F(GameCatalogue, EveryIconIsDrawn) {
+    engine::Resources::SetAssetsRoot(PCW_SOURCE_ASSETS);
+    auto drawn = [](const std::string& path) {
+        return engine::Resources::Resolve(path, engine::Resources::ImageExtensions()).has_value();
+    };
+    ForEachList([&](const std::string& name, const auto& list) {
+        for (const auto& item : list)
+            EXPECT_TRUE(drawn(item.iconSprite())) << name << ": " << item.iconSprite();
+    });
+    for (const PCCase& c : HardWareDB::PCCases) {
+        if (!c.integratedPS) continue;
+        EXPECT_TRUE(drawn(c.ps.iconSprite())) << c.shortName() << ": " << c.ps.iconSprite();
+    }
+    // The item buttons spell the cooler folder in capitals.
+    for (const Cooler& c : HardWareDB::Coolers)
+        EXPECT_TRUE(drawn(item_detail::IconPath("COOLER", c.iconIndex, c.manufacturer))) << c.shortName();
+    // The free system and the built-in programs are not in the catalogue.
+    EXPECT_TRUE(drawn(OS::LINUX.iconSprite()));
+    for (const OSProgram* p : {&OSProgram::DRIVERPACK, &OSProgram::CCLEANER, &OSProgram::GEEKBENCH,
+                               &OSProgram::WALL, &OSProgram::CHROME})
+        EXPECT_TRUE(drawn(p->iconSprite())) << p->iconSprite();
 }
 
 // A deep copy goes through the plain form; every catalogue record must come back from it unchanged.
