@@ -1,14 +1,13 @@
 #include "core/CPU.h"
 
 #include "core/EnumController.h"
-#include "core/HardWareDB.h"
 
 namespace pcw {
 
 using namespace item_detail;
 
 std::optional<CPU> CPU::Find(std::string_view manufacturer, std::string_view model) {
-    return FindByMakerAndModel(HardWareDB::cpus, manufacturer, model);
+    return FindByMakerAndModel(ItemKind<CPU>::Catalogue(), manufacturer, model);
 }
 
 float CPU::GetBenchmarkEvaluation() const {

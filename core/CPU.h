@@ -11,6 +11,7 @@
 #include "core/HWFilter.h"
 #include "core/HWValueTypes.h"
 #include "core/ItemCommon.h"
+#include "core/ItemKinds.h"
 #include "core/MemorySize.h"
 #include "core/RarityColors.h"
 #include "core/ThermalGrease.h"
@@ -55,7 +56,7 @@ struct CPU {
                thermalGrease, thermalGreaseArea)
 
     std::string shortName() const { return manufacturer + " " + model; }
-    std::string iconSprite() const { return item_detail::IconPath("CPU", iconIndex, manufacturer); }
+    std::string iconSprite() const { return KindIconSprite(*this); }
     engine::Color rarityColor() const { return RarityColors::ForRarity(rarity); }
     float GetPrice() const { return item_detail::HardwareSellPrice(factoryPrice, wear); }
     CPU Copy() const { return *this; }

@@ -2,14 +2,12 @@
 
 #include <algorithm>
 
-#include "core/HardWareDB.h"
-
 namespace pcw {
 
 using namespace item_detail;
 
 std::optional<Cooler> Cooler::Find(std::string_view manufacturer, std::string_view model) {
-    return FindByMakerAndModel(HardWareDB::Coolers, manufacturer, model);
+    return FindByMakerAndModel(ItemKind<Cooler>::Catalogue(), manufacturer, model);
 }
 
 float Cooler::GetBenchmarkEvaluation() const {

@@ -10,6 +10,7 @@
 #include "core/Fields.h"
 #include "core/HWFilter.h"
 #include "core/ItemCommon.h"
+#include "core/ItemKinds.h"
 #include "core/RarityColors.h"
 #include "engine/Color.h"
 
@@ -33,8 +34,7 @@ struct Cooler {
                model, coolerType, maxCoolTDP, suppSockets)
 
     std::string shortName() const { return manufacturer + " " + model; }
-    // The pictures live in one folder that answers to "Cooler" and "COOLER" alike (lookup ignores case).
-    std::string iconSprite() const { return item_detail::IconPath("Cooler", iconIndex, manufacturer); }
+    std::string iconSprite() const { return KindIconSprite(*this); }
     engine::Color rarityColor() const { return RarityColors::ForRarity(rarity); }
     float GetPrice() const { return item_detail::HardwareSellPrice(factoryPrice, wear); }
     Cooler Copy() const { return *this; }

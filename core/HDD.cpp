@@ -1,13 +1,11 @@
 #include "core/HDD.h"
 
-#include "core/HardWareDB.h"
-
 namespace pcw {
 
 using namespace item_detail;
 
 std::optional<HDD> HDD::Find(std::string_view manufacturer, std::string_view model) {
-    return FindByMakerAndModel(HardWareDB::HDDs, manufacturer, model);
+    return FindByMakerAndModel(ItemKind<HDD>::Catalogue(), manufacturer, model);
 }
 
 float HDD::GetBenchmarkEvaluation() const {

@@ -9,6 +9,7 @@
 #include "core/Fields.h"
 #include "core/HWFilter.h"
 #include "core/ItemCommon.h"
+#include "core/ItemKinds.h"
 #include "core/MemorySize.h"
 #include "core/RarityColors.h"
 #include "engine/Color.h"
@@ -34,7 +35,7 @@ struct HDD {
                cInterface, size, formFactor, RPMSpindle)
 
     std::string shortName() const { return manufacturer + " " + model; }
-    std::string iconSprite() const { return item_detail::IconPath("HDD", iconIndex, manufacturer); }
+    std::string iconSprite() const { return KindIconSprite(*this); }
     engine::Color rarityColor() const { return RarityColors::ForRarity(rarity); }
     float GetPrice() const { return item_detail::HardwareSellPrice(factoryPrice, wear); }
     HDD Copy() const { return *this; }

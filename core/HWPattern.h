@@ -66,7 +66,7 @@ bool LoadHWDBFromFile(const std::filesystem::path& file);
 // The game's own catalogue, from the assets; what the program calls once at start.
 bool LoadHWDBFromAssets();
 
-// A maker's catalogue hardware (player/ItemStack.h): the entries of the ten hardware lists whose
+// A maker's catalogue hardware (core/ItemStack.h): the entries of the ten hardware lists whose
 // manufacturer is exactly this text (letter case counts), in catalogue order, without the Exclusive
 // ones. PCs and software stay empty.
 ItemStack GetItemsStackByManufacturer(std::string_view manufacturer);

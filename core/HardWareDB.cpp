@@ -26,6 +26,44 @@ std::vector<ThermalGrease> HardWareDB::ThermalGreases;
 std::vector<OS> HardWareDB::OSs;
 std::vector<OSProgram> HardWareDB::OSPrograms;
 
+// Each kind's one way to its catalogue list.
+std::vector<PCCase>& ItemKind<PCCase>::Catalogue() {
+    return HardWareDB::PCCases;
+}
+std::vector<MotherBoard>& ItemKind<MotherBoard>::Catalogue() {
+    return HardWareDB::motherBoards;
+}
+std::vector<CPU>& ItemKind<CPU>::Catalogue() {
+    return HardWareDB::cpus;
+}
+std::vector<VideoCard>& ItemKind<VideoCard>::Catalogue() {
+    return HardWareDB::videoCards;
+}
+std::vector<RAM>& ItemKind<RAM>::Catalogue() {
+    return HardWareDB::RAMs;
+}
+std::vector<HDD>& ItemKind<HDD>::Catalogue() {
+    return HardWareDB::HDDs;
+}
+std::vector<SSD>& ItemKind<SSD>::Catalogue() {
+    return HardWareDB::SSDs;
+}
+std::vector<PowerSupply>& ItemKind<PowerSupply>::Catalogue() {
+    return HardWareDB::PowerSupplys;
+}
+std::vector<Cooler>& ItemKind<Cooler>::Catalogue() {
+    return HardWareDB::Coolers;
+}
+std::vector<ThermalGrease>& ItemKind<ThermalGrease>::Catalogue() {
+    return HardWareDB::ThermalGreases;
+}
+std::vector<OS>& ItemKind<OS>::Catalogue() {
+    return HardWareDB::OSs;
+}
+std::vector<OSProgram>& ItemKind<OSProgram>::Catalogue() {
+    return HardWareDB::OSPrograms;
+}
+
 namespace {
 
 constexpr std::string_view kTag = "[HARDWARE DB] ";
@@ -55,18 +93,7 @@ void Fill(const std::vector<Pattern>& entries, std::vector<T>& list, std::size_t
 }
 
 void ClearCatalogue() {
-    HardWareDB::PCCases.clear();
-    HardWareDB::motherBoards.clear();
-    HardWareDB::cpus.clear();
-    HardWareDB::videoCards.clear();
-    HardWareDB::RAMs.clear();
-    HardWareDB::HDDs.clear();
-    HardWareDB::SSDs.clear();
-    HardWareDB::PowerSupplys.clear();
-    HardWareDB::Coolers.clear();
-    HardWareDB::ThermalGreases.clear();
-    HardWareDB::OSs.clear();
-    HardWareDB::OSPrograms.clear();
+    ForEachKind<CatalogueKinds>([](auto kind) { ItemKind<KindType<decltype(kind)>>::Catalogue().clear(); });
 }
 
 bool NotLoaded(std::string_view why) {
@@ -86,27 +113,15 @@ void TakeMakersItems(const std::vector<T>& list, std::string_view maker, std::ve
 
 void LoadHWDB(const HWPattern& pattern) {
     std::size_t skipped = 0;
-    Fill(pattern.pcCaseList, HardWareDB::PCCases, skipped);
-    Fill(pattern.motherBoardList, HardWareDB::motherBoards, skipped);
-    Fill(pattern.cpuList, HardWareDB::cpus, skipped);
-    Fill(pattern.videoCardList, HardWareDB::videoCards, skipped);
-    Fill(pattern.ramList, HardWareDB::RAMs, skipped);
-    Fill(pattern.hddList, HardWareDB::HDDs, skipped);
-    Fill(pattern.ssdList, HardWareDB::SSDs, skipped);
-    Fill(pattern.powerSupplyList, HardWareDB::PowerSupplys, skipped);
-    Fill(pattern.coolerList, HardWareDB::Coolers, skipped);
-    Fill(pattern.thermalGreaseList, HardWareDB::ThermalGreases, skipped);
-    Fill(pattern.osList, HardWareDB::OSs, skipped);
-    Fill(pattern.osPList, HardWareDB::OSPrograms, skipped);
-
     std::ostringstream line;
-    line << kTag << "Catalogue loaded: " << HardWareDB::PCCases.size() << " cases, "
-         << HardWareDB::motherBoards.size() << " motherboards, " << HardWareDB::cpus.size() << " processors, "
-         << HardWareDB::videoCards.size() << " video cards, " << HardWareDB::RAMs.size() << " memory sticks, "
-         << HardWareDB::HDDs.size() << " hard disks, " << HardWareDB::SSDs.size() << " SSDs, "
-         << HardWareDB::PowerSupplys.size() << " power supplies, " << HardWareDB::Coolers.size()
-         << " coolers, " << HardWareDB::ThermalGreases.size() << " thermal greases, "
-         << HardWareDB::OSs.size() << " operating systems, " << HardWareDB::OSPrograms.size() << " programs";
+    line << kTag << "Catalogue loaded: ";
+    const char* separator = "";
+    ForEachKind<CatalogueKinds>([&](auto kind) {
+        using Kind = ItemKind<KindType<decltype(kind)>>;
+        Fill(Kind::PatternIn(pattern), Kind::Catalogue(), skipped);
+        line << separator << Kind::Catalogue().size() << " " << Kind::catalogueNoun;
+        separator = ", ";
+    });
     engine::Log::Write(line.str());
     if (skipped > 0)
         engine::Log::Write(std::string(kTag) + "Skipped " + std::to_string(skipped) +
@@ -163,16 +178,11 @@ std::string HWPattern::GetJson() const {
 
 ItemStack GetItemsStackByManufacturer(std::string_view manufacturer) {
     ItemStack stack;
-    TakeMakersItems(HardWareDB::PCCases, manufacturer, stack.pcCase);
-    TakeMakersItems(HardWareDB::motherBoards, manufacturer, stack.mb);
-    TakeMakersItems(HardWareDB::cpus, manufacturer, stack.cpu);
-    TakeMakersItems(HardWareDB::RAMs, manufacturer, stack.ram);
-    TakeMakersItems(HardWareDB::videoCards, manufacturer, stack.vc);
-    TakeMakersItems(HardWareDB::HDDs, manufacturer, stack.hdd);
-    TakeMakersItems(HardWareDB::SSDs, manufacturer, stack.ssd);
-    TakeMakersItems(HardWareDB::PowerSupplys, manufacturer, stack.ps);
-    TakeMakersItems(HardWareDB::Coolers, manufacturer, stack.cool);
-    TakeMakersItems(HardWareDB::ThermalGreases, manufacturer, stack.tg);
+    ForEachKind<ItemKinds>([&](auto kind) {
+        using T = KindType<decltype(kind)>;
+        if constexpr (ItemKind<T>::hardware)
+            TakeMakersItems(ItemKind<T>::Catalogue(), manufacturer, ItemKind<T>::ListIn(stack));
+    });
     return stack;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The catalogue: one list per item kind, in catalogue order, read-only once loaded.
-// Whoever hands an entry out copies it first.
+// Whoever hands an entry out copies it first. Game code reaches a list through its kind
+// (ItemKind<T>::Catalogue(), core/ItemKinds.h).
 #include <vector>
 
 #include "core/CPU.h"

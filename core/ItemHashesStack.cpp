@@ -1,10 +1,11 @@
 #include "core/ItemHashesStack.h"
 
+#include "core/ItemKinds.h"
+
 namespace pcw {
 
 std::size_t ItemHashesStack::ItemsCount() const {
-    return pc.size() + pcCase.size() + mb.size() + cpu.size() + ram.size() + vc.size() + hdd.size() +
-           ssd.size() + ps.size() + cool.size() + tg.size() + os.size() + osP.size();
+    return OwnedItemsCount(*this);
 }
 
 } // namespace pcw

@@ -1,7 +1,6 @@
 #include "core/MotherBoard.h"
 
 #include "core/EnumController.h"
-#include "core/HardWareDB.h"
 
 namespace pcw {
 namespace {
@@ -23,7 +22,7 @@ template <class E> std::string PinText(E value, std::string_view prefix) {
 } // namespace
 
 std::optional<MotherBoard> MotherBoard::Find(std::string_view manufacturer, std::string_view model) {
-    return FindByMakerAndModel(HardWareDB::motherBoards, manufacturer, model);
+    return FindByMakerAndModel(ItemKind<MotherBoard>::Catalogue(), manufacturer, model);
 }
 
 float MotherBoard::GetBenchmarkEvaluation() const {

@@ -10,6 +10,7 @@
 #include "core/HWFilter.h"
 #include "core/HWValueTypes.h"
 #include "core/ItemCommon.h"
+#include "core/ItemKinds.h"
 #include "core/MemorySize.h"
 #include "core/RarityColors.h"
 #include "engine/Color.h"
@@ -47,7 +48,7 @@ struct MotherBoard {
                countRAM, maxFreqRAM, sataC, M2C, SLI_CF, RAID)
 
     std::string shortName() const { return manufacturer + " " + model; }
-    std::string iconSprite() const { return item_detail::IconPath("MB", iconIndex, manufacturer); }
+    std::string iconSprite() const { return KindIconSprite(*this); }
     engine::Color rarityColor() const { return RarityColors::ForRarity(rarity); }
     float GetPrice() const { return item_detail::HardwareSellPrice(factoryPrice, wear); }
     MotherBoard Copy() const { return *this; }

@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "core/HardWareDB.h"
-
 namespace pcw {
 
 using namespace item_detail;
@@ -15,8 +13,8 @@ OS::OS(float factoryPrice, Rarity rarity, std::string osName, std::string versio
 
 std::optional<OS> OS::Find(std::string_view osName, std::string_view version) {
     return FindFirst(
-        HardWareDB::OSs, [&](const OS& r) { return r.osName == osName && r.version == version; }, osName,
-        version);
+        ItemKind<OS>::Catalogue(), [&](const OS& r) { return r.osName == osName && r.version == version; },
+        osName, version);
 }
 
 } // namespace pcw

@@ -9,6 +9,7 @@
 #include "core/Enums.h"
 #include "core/Fields.h"
 #include "core/ItemCommon.h"
+#include "core/ItemKinds.h"
 #include "core/RarityColors.h"
 #include "engine/Color.h"
 
@@ -36,7 +37,7 @@ struct OS {
 
     // Name, a blank and version.
     std::string shortName() const { return osName + " " + version; }
-    std::string iconSprite() const { return item_detail::IconPath("OS", iconIndex, osName); }
+    std::string iconSprite() const { return KindIconSprite(*this); }
     engine::Color rarityColor() const { return RarityColors::ForRarity(rarity); }
     float GetPrice() const { return item_detail::SoftwareSellPrice(factoryPrice); }
     OS Copy() const { return *this; }

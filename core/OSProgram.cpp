@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "core/HardWareDB.h"
-
 namespace pcw {
 
 using namespace item_detail;
@@ -19,7 +17,7 @@ std::string OSProgram::programSprite() const {
 
 std::optional<OSProgram> OSProgram::Find(std::string_view programName, std::string_view version) {
     return FindFirst(
-        HardWareDB::OSPrograms,
+        ItemKind<OSProgram>::Catalogue(),
         [&](const OSProgram& r) { return r.programName == programName && r.version == version; }, programName,
         version);
 }

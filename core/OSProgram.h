@@ -9,6 +9,7 @@
 #include "core/Enums.h"
 #include "core/Fields.h"
 #include "core/ItemCommon.h"
+#include "core/ItemKinds.h"
 #include "core/RarityColors.h"
 #include "engine/Color.h"
 
@@ -41,7 +42,7 @@ struct OSProgram {
 
     // Name, a blank and version (a built-in program ends in a blank).
     std::string shortName() const { return programName + " " + version; }
-    std::string iconSprite() const { return item_detail::IconPath("OS", iconIndex, programName); }
+    std::string iconSprite() const { return KindIconSprite(*this); }
     // "Sprites/Inventory/ProgramIcons/" and the name: the desktop's picture of the program.
     std::string programSprite() const;
     engine::Color rarityColor() const { return RarityColors::ForRarity(rarity); }

@@ -6,15 +6,13 @@
 #include "core/EditorHelper.h"
 #include "core/EnumController.h"
 #include "core/HWValueTypes.h"
+#include "core/PCParts.h"
 
 namespace pcw {
 namespace {
 
-// The plain form's stand-in for a missing part: no id and no model.
 template <class T> const T* Present(const std::optional<T>& slot) {
-    if (!slot) return nullptr;
-    if (slot->hwHash.empty() && slot->model.empty()) return nullptr;
-    return &*slot;
+    return SlotHoldsPart(slot) ? &*slot : nullptr;
 }
 
 template <class T> void DropIfEmpty(std::optional<T>& slot) {
@@ -246,32 +244,10 @@ std::vector<BuildingTask> PC::GetBuildingExceptions() const {
     // The parts go back in one by one, in the workshop's order, each checked against those before it
     // and put in whatever the outcome. The checks only read their part, so it needs no copy of its own.
     PC trial;
-    trial.AddHW(*pcCase, collect);
-    trial.pcCase = *pcCase;
-    trial.AddHW(*motherBoard, collect);
-    trial.motherBoard = *motherBoard;
-    trial.AddHW(*cpu, collect);
-    trial.cpu = *cpu;
-    for (const VideoCard& card : videoCards) {
-        trial.AddHW(card, collect);
-        trial.videoCards.push_back(card);
-    }
-    for (const RAM& stick : RAMs) {
-        trial.AddHW(stick, collect);
-        trial.RAMs.push_back(stick);
-    }
-    for (const HDD& disk : HDDs) {
-        trial.AddHW(disk, collect);
-        trial.HDDs.push_back(disk);
-    }
-    for (const SSD& disk : SSDs) {
-        trial.AddHW(disk, collect);
-        trial.SSDs.push_back(disk);
-    }
-    trial.AddHW(*powerSupply, collect);
-    trial.powerSupply = *powerSupply;
-    trial.AddHW(*cooler, collect);
-    trial.cooler = *cooler;
+    ForEachPart(*this, PartOrder::Stored, [&](const auto& part) {
+        trial.AddHW(part, collect);
+        PutPart(trial, part);
+    });
 
     if (trial.videoCards.empty() && trial.cpu->integratedGPU == IntegratedGPU::none) {
         BuildingTask task(BuildingException::GPUMissing);

@@ -2,14 +2,12 @@
 
 #include <algorithm>
 
-#include "core/HardWareDB.h"
-
 namespace pcw {
 
 using namespace item_detail;
 
 std::optional<PCCase> PCCase::Find(std::string_view manufacturer, std::string_view model) {
-    return FindByMakerAndModel(HardWareDB::PCCases, manufacturer, model);
+    return FindByMakerAndModel(ItemKind<PCCase>::Catalogue(), manufacturer, model);
 }
 
 float PCCase::GetBenchmarkEvaluation() const {

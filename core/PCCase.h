@@ -12,6 +12,7 @@
 #include "core/Fields.h"
 #include "core/HWFilter.h"
 #include "core/ItemCommon.h"
+#include "core/ItemKinds.h"
 #include "core/PowerSupply.h"
 #include "core/RarityColors.h"
 #include "engine/Color.h"
@@ -38,7 +39,7 @@ struct PCCase {
                manufacturer, model, suppff, integratedPS, ps, color)
 
     std::string shortName() const { return manufacturer + " " + model; }
-    std::string iconSprite() const { return item_detail::IconPath("CASE", iconIndex, manufacturer); }
+    std::string iconSprite() const { return KindIconSprite(*this); }
     engine::Color rarityColor() const { return RarityColors::ForRarity(rarity); }
     float GetPrice() const { return item_detail::HardwareSellPrice(factoryPrice, wear); }
     PCCase Copy() const { return *this; }

@@ -7,6 +7,7 @@
 
 #include "core/MemorySize.h"
 #include "core/PC.h"
+#include "core/PCParts.h"
 
 namespace pcw {
 
@@ -119,46 +120,30 @@ bool PC::CheckRequirement(PCRequirementType type, const JsonValue& arg) const {
 
 namespace {
 
-// Part identity: the id of the part in the slot, none for an empty slot.
-template <class T> const std::string* SlotHash(const T* part) {
-    return part ? &part->hwHash : nullptr;
-}
-bool SlotDiffers(const std::string* a, const std::string* b) {
-    if (!a || !b) return a != b;
-    return *a != *b;
+// Whether the PC holds a part of kind T with this id.
+template <class T> bool HoldsPart(const PC& pc, const std::string& hash) {
+    bool found = false;
+    ForEachPartOfKind<T>(pc, [&](const T& part) { found = found || part.hwHash == hash; });
+    return found;
 }
 
-template <class T> bool HasPart(const std::vector<T>& list, const std::string& hash) {
-    return std::any_of(list.begin(), list.end(), [&](const T& part) { return part.hwHash == hash; });
-}
-
-// Some part of one list has an id that no part of the other has; the order in a list does not count.
-template <class T> bool ListDiffers(const std::vector<T>& a, const std::vector<T>& b) {
-    for (const T& part : a)
-        if (!HasPart(b, part.hwHash)) return true;
-    for (const T& part : b)
-        if (!HasPart(a, part.hwHash)) return true;
-    return false;
+// Some part of kind T in one PC has an id that no part of that kind in the other has: the order in a
+// list does not count, and an empty slot differs from a filled one.
+template <class T> bool PartsDiffer(const PC& a, const PC& b) {
+    bool differs = false;
+    ForEachPartOfKind<T>(a, [&](const T& part) { differs = differs || !HoldsPart<T>(b, part.hwHash); });
+    ForEachPartOfKind<T>(b, [&](const T& part) { differs = differs || !HoldsPart<T>(a, part.hwHash); });
+    return differs;
 }
 
 } // namespace
 
 std::vector<HWCategory> PC::GetHWChanges(const PC& targetPC) const {
     std::vector<HWCategory> changes;
-    if (SlotDiffers(SlotHash(InstalledCase()), SlotHash(targetPC.InstalledCase())))
-        changes.push_back(HWCategory::PCCase);
-    if (SlotDiffers(SlotHash(InstalledBoard()), SlotHash(targetPC.InstalledBoard())))
-        changes.push_back(HWCategory::MB);
-    if (SlotDiffers(SlotHash(InstalledCPU()), SlotHash(targetPC.InstalledCPU())))
-        changes.push_back(HWCategory::CPU);
-    if (ListDiffers(RAMs, targetPC.RAMs)) changes.push_back(HWCategory::RAM);
-    if (ListDiffers(videoCards, targetPC.videoCards)) changes.push_back(HWCategory::VC);
-    if (ListDiffers(HDDs, targetPC.HDDs)) changes.push_back(HWCategory::HDD);
-    if (ListDiffers(SSDs, targetPC.SSDs)) changes.push_back(HWCategory::SSD);
-    if (SlotDiffers(SlotHash(InstalledCooler()), SlotHash(targetPC.InstalledCooler())))
-        changes.push_back(HWCategory::COOLER);
-    if (SlotDiffers(SlotHash(InstalledPowerSupply()), SlotHash(targetPC.InstalledPowerSupply())))
-        changes.push_back(HWCategory::PS);
+    ForEachPartKind(PartOrder::MemoryFirstCoolerBeforeSupply, [&](auto kind) {
+        using T = KindType<decltype(kind)>;
+        if (PartsDiffer<T>(*this, targetPC)) changes.push_back(*ItemKind<T>::category);
+    });
     return changes;
 }
 

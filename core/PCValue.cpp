@@ -4,6 +4,7 @@
 #include "core/AvarageValueCalculator.h"
 #include "core/PC.h"
 #include "core/PCLot.h"
+#include "core/PCParts.h"
 #include "core/RarityColors.h"
 
 namespace pcw {
@@ -24,61 +25,23 @@ void AddRatio(AvarageValueCalculator& average, int64_t biosClock, int64_t partCl
 
 float PC::GetInstantlyPrice() const {
     float price = 0.0f;
-    const auto add = [&](const auto& part) { price += InstantValue(part.factoryPrice, part.wear); };
-    if (auto* p = InstalledCase()) add(*p);
-    if (auto* p = InstalledBoard()) add(*p);
-    if (auto* p = InstalledCPU()) add(*p);
-    for (const auto& p : RAMs)
-        add(p);
-    for (const auto& p : videoCards)
-        add(p);
-    for (const auto& p : HDDs)
-        add(p);
-    for (const auto& p : SSDs)
-        add(p);
-    if (auto* p = InstalledCooler()) add(*p);
-    if (auto* p = InstalledPowerSupply()) add(*p);
+    ForEachPart(*this, PartOrder::MemoryFirstCoolerBeforeSupply,
+                [&](const auto& part) { price += InstantValue(part.factoryPrice, part.wear); });
     return price;
 }
 
 float PC::GetFactoryCost() const {
     float cost = 0.0f;
-    const auto add = [&](const auto& part) { cost += part.factoryPrice; };
-    if (auto* p = InstalledCase()) add(*p);
-    if (auto* p = InstalledBoard()) add(*p);
-    if (auto* p = InstalledCPU()) add(*p);
-    for (const auto& p : RAMs)
-        add(p);
-    for (const auto& p : videoCards)
-        add(p);
-    for (const auto& p : HDDs)
-        add(p);
-    for (const auto& p : SSDs)
-        add(p);
-    if (auto* p = InstalledPowerSupply()) add(*p);
-    if (auto* p = InstalledCooler()) add(*p);
+    ForEachPart(*this, PartOrder::MemoryFirst, [&](const auto& part) { cost += part.factoryPrice; });
     return cost;
 }
 
 namespace {
 
-// Case, board, processor, cards, sticks, hard disks, SSDs, power supply, cooler: each weighs one.
+// Each part weighs one.
 template <class Get> float AverageOverParts(const PC& pc, Get get) {
     AvarageValueCalculator average;
-    const auto add = [&](const auto& part) { average.Add(get(part)); };
-    if (auto* p = pc.InstalledCase()) add(*p);
-    if (auto* p = pc.InstalledBoard()) add(*p);
-    if (auto* p = pc.InstalledCPU()) add(*p);
-    for (const auto& p : pc.videoCards)
-        add(p);
-    for (const auto& p : pc.RAMs)
-        add(p);
-    for (const auto& p : pc.HDDs)
-        add(p);
-    for (const auto& p : pc.SSDs)
-        add(p);
-    if (auto* p = pc.InstalledPowerSupply()) add(*p);
-    if (auto* p = pc.InstalledCooler()) add(*p);
+    ForEachPart(pc, PartOrder::Stored, [&](const auto& part) { average.Add(get(part)); });
     return average.Calculate();
 }
 

@@ -1,13 +1,11 @@
 #include "core/PowerSupply.h"
 
-#include "core/HardWareDB.h"
-
 namespace pcw {
 
 using namespace item_detail;
 
 std::optional<PowerSupply> PowerSupply::Find(std::string_view manufacturer, std::string_view model) {
-    return FindByMakerAndModel(HardWareDB::PowerSupplys, manufacturer, model);
+    return FindByMakerAndModel(ItemKind<PowerSupply>::Catalogue(), manufacturer, model);
 }
 
 float PowerSupply::GetBenchmarkEvaluation() const {

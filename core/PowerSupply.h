@@ -9,6 +9,7 @@
 #include "core/Fields.h"
 #include "core/HWFilter.h"
 #include "core/ItemCommon.h"
+#include "core/ItemKinds.h"
 #include "core/RarityColors.h"
 #include "engine/Color.h"
 
@@ -37,7 +38,7 @@ struct PowerSupply {
                model, power, mbPower, cpuPower, countOfSATA, countOfMolex, countOfPCIE_6_2, overVP, shortCP)
 
     std::string shortName() const { return manufacturer + " " + model; }
-    std::string iconSprite() const { return item_detail::IconPath("PS", iconIndex, manufacturer); }
+    std::string iconSprite() const { return KindIconSprite(*this); }
     engine::Color rarityColor() const { return RarityColors::ForRarity(rarity); }
     float GetPrice() const { return item_detail::HardwareSellPrice(factoryPrice, wear); }
     PowerSupply Copy() const { return *this; }

@@ -1,7 +1,5 @@
 #include "core/RAM.h"
 
-#include "core/HardWareDB.h"
-
 namespace pcw {
 
 using namespace item_detail;
@@ -12,7 +10,7 @@ std::string RAM::shortName() const {
 }
 
 std::optional<RAM> RAM::Find(std::string_view manufacturer, std::string_view model) {
-    return FindByMakerAndModel(HardWareDB::RAMs, manufacturer, model);
+    return FindByMakerAndModel(ItemKind<RAM>::Catalogue(), manufacturer, model);
 }
 
 float RAM::GetBenchmarkEvaluation() const {

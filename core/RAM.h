@@ -10,6 +10,7 @@
 #include "core/HWFilter.h"
 #include "core/HWValueTypes.h"
 #include "core/ItemCommon.h"
+#include "core/ItemKinds.h"
 #include "core/MemorySize.h"
 #include "core/RarityColors.h"
 #include "engine/Color.h"
@@ -38,7 +39,7 @@ struct RAM {
 
     // Maker, type name and size: "Maker DDR4 16GB" (the model is not shown).
     std::string shortName() const;
-    std::string iconSprite() const { return item_detail::IconPath("RAM", iconIndex, manufacturer); }
+    std::string iconSprite() const { return KindIconSprite(*this); }
     engine::Color rarityColor() const { return RarityColors::ForRarity(rarity); }
     float GetPrice() const { return item_detail::HardwareSellPrice(factoryPrice, wear); }
     RAM Copy() const { return *this; }

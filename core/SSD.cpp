@@ -1,13 +1,11 @@
 #include "core/SSD.h"
 
-#include "core/HardWareDB.h"
-
 namespace pcw {
 
 using namespace item_detail;
 
 std::optional<SSD> SSD::Find(std::string_view manufacturer, std::string_view model) {
-    return FindByMakerAndModel(HardWareDB::SSDs, manufacturer, model);
+    return FindByMakerAndModel(ItemKind<SSD>::Catalogue(), manufacturer, model);
 }
 
 float SSD::GetBenchmarkEvaluation() const {

@@ -10,6 +10,7 @@
 #include "core/Fields.h"
 #include "core/HWFilter.h"
 #include "core/ItemCommon.h"
+#include "core/ItemKinds.h"
 #include "core/MemorySize.h"
 #include "core/RarityColors.h"
 #include "engine/Color.h"
@@ -35,7 +36,7 @@ struct SSD {
                cInterface, size, ssdMemoryType, formFactor)
 
     std::string shortName() const { return manufacturer + " " + model; }
-    std::string iconSprite() const { return item_detail::IconPath("SSD", iconIndex, manufacturer); }
+    std::string iconSprite() const { return KindIconSprite(*this); }
     engine::Color rarityColor() const { return RarityColors::ForRarity(rarity); }
     float GetPrice() const { return item_detail::HardwareSellPrice(factoryPrice, wear); }
     SSD Copy() const { return *this; }

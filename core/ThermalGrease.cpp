@@ -1,13 +1,11 @@
 #include "core/ThermalGrease.h"
 
-#include "core/HardWareDB.h"
-
 namespace pcw {
 
 using namespace item_detail;
 
 std::optional<ThermalGrease> ThermalGrease::Find(std::string_view manufacturer, std::string_view model) {
-    return FindByMakerAndModel(HardWareDB::ThermalGreases, manufacturer, model);
+    return FindByMakerAndModel(ItemKind<ThermalGrease>::Catalogue(), manufacturer, model);
 }
 
 float ThermalGrease::GetBenchmarkEvaluation() const {

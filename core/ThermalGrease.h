@@ -9,6 +9,7 @@
 #include "core/Enums.h"
 #include "core/Fields.h"
 #include "core/ItemCommon.h"
+#include "core/ItemKinds.h"
 #include "core/RarityColors.h"
 #include "engine/Color.h"
 
@@ -30,7 +31,7 @@ struct ThermalGrease {
                manufacturer, model, thermCond)
 
     std::string shortName() const { return manufacturer + " " + model; }
-    std::string iconSprite() const { return item_detail::IconPath("TG", iconIndex, manufacturer); }
+    std::string iconSprite() const { return KindIconSprite(*this); }
     engine::Color rarityColor() const { return RarityColors::ForRarity(rarity); }
     float GetPrice() const { return item_detail::HardwareSellPrice(factoryPrice, wear); }
     ThermalGrease Copy() const { return *this; }

@@ -1,7 +1,6 @@
 #include "core/VideoCard.h"
 
 #include "core/EnumController.h"
-#include "core/HardWareDB.h"
 
 namespace pcw {
 
@@ -11,7 +10,7 @@ std::optional<VideoCard> VideoCard::Find(std::string_view manufacturer, std::str
                                          std::string_view model) {
     // The log line names the board maker and the model, not the chip maker.
     return FindFirst(
-        HardWareDB::videoCards,
+        ItemKind<VideoCard>::Catalogue(),
         [&](const VideoCard& r) {
             return r.manufacturer == manufacturer && r.chipManufacturer == chipManufacturer &&
                    r.model == model;

@@ -10,6 +10,7 @@
 #include "core/Fields.h"
 #include "core/HWFilter.h"
 #include "core/ItemCommon.h"
+#include "core/ItemKinds.h"
 #include "core/MemorySize.h"
 #include "core/RarityColors.h"
 #include "engine/Color.h"
@@ -42,7 +43,7 @@ struct VideoCard {
 
     std::string shortName() const { return manufacturer + " " + model; }
     // Named by the chip maker.
-    std::string iconSprite() const { return item_detail::IconPath("GPU", iconIndex, chipManufacturer); }
+    std::string iconSprite() const { return KindIconSprite(*this); }
     engine::Color rarityColor() const { return RarityColors::ForRarity(rarity); }
     float GetPrice() const { return item_detail::HardwareSellPrice(factoryPrice, wear); }
     VideoCard Copy() const { return *this; }

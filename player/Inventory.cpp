@@ -35,50 +35,30 @@ void Take(std::vector<T>& from, const std::vector<std::string>& hashes, std::vec
 } // namespace
 
 void Inventory::AddItems(ItemStack s) {
-    Append(pc, s.pc);
-    Append(pcCase, s.pcCase);
-    Append(mb, s.mb);
-    Append(cpu, s.cpu);
-    Append(vc, s.vc);
-    Append(ram, s.ram);
-    Append(hdd, s.hdd);
-    Append(ssd, s.ssd);
-    Append(ps, s.ps);
-    Append(cool, s.cool);
-    Append(tg, s.tg);
-    Append(os, s.os);
-    Append(osP, s.osP);
+    ForEachKind<OwnedKinds>([&](auto kind) {
+        using T = KindType<decltype(kind)>;
+        Append(ListOf<T>(), ItemKind<T>::ListIn(s));
+    });
 }
 
 bool Inventory::CanWithdraw(const ItemHashesStack& h) const {
-    return Covers<PC>(*this, h.pc) && Covers<PCCase>(*this, h.pcCase) && Covers<MotherBoard>(*this, h.mb) &&
-           Covers<CPU>(*this, h.cpu) && Covers<VideoCard>(*this, h.vc) && Covers<RAM>(*this, h.ram) &&
-           Covers<HDD>(*this, h.hdd) && Covers<SSD>(*this, h.ssd) && Covers<PowerSupply>(*this, h.ps) &&
-           Covers<Cooler>(*this, h.cool) && Covers<ThermalGrease>(*this, h.tg) && Covers<OS>(*this, h.os) &&
-           Covers<OSProgram>(*this, h.osP);
+    return AllKinds<OwnedKinds>([&](auto kind) {
+        using T = KindType<decltype(kind)>;
+        return Covers<T>(*this, ItemKind<T>::ListIn(h));
+    });
 }
 
 ItemStack Inventory::WithdrawItems(const ItemHashesStack& h) {
     ItemStack result;
-    Take(pc, h.pc, result.pc);
-    Take(pcCase, h.pcCase, result.pcCase);
-    Take(mb, h.mb, result.mb);
-    Take(cpu, h.cpu, result.cpu);
-    Take(vc, h.vc, result.vc);
-    Take(ram, h.ram, result.ram);
-    Take(hdd, h.hdd, result.hdd);
-    Take(ssd, h.ssd, result.ssd);
-    Take(ps, h.ps, result.ps);
-    Take(cool, h.cool, result.cool);
-    Take(tg, h.tg, result.tg);
-    Take(os, h.os, result.os);
-    Take(osP, h.osP, result.osP);
+    ForEachKind<OwnedKinds>([&](auto kind) {
+        using T = KindType<decltype(kind)>;
+        Take(ListOf<T>(), ItemKind<T>::ListIn(h), ItemKind<T>::ListIn(result));
+    });
     return result;
 }
 
 std::size_t Inventory::ItemsCount() const {
-    return pc.size() + pcCase.size() + mb.size() + cpu.size() + vc.size() + ram.size() + hdd.size() +
-           ssd.size() + ps.size() + cool.size() + tg.size() + os.size() + osP.size();
+    return OwnedItemsCount(*this);
 }
 
 } // namespace pcw

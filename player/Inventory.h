@@ -4,7 +4,6 @@
 // in whole. Nothing here saves: the caller saves after it changed the record.
 #include <cstddef>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "core/CPU.h"
@@ -12,6 +11,7 @@
 #include "core/Fields.h"
 #include "core/HDD.h"
 #include "core/ItemHashesStack.h"
+#include "core/ItemKinds.h"
 #include "core/ItemStack.h"
 #include "core/MotherBoard.h"
 #include "core/OS.h"
@@ -43,7 +43,7 @@ struct Inventory {
 
     PCW_FIELDS(Inventory, pc, pcCase, mb, cpu, vc, ram, hdd, ssd, ps, cool, tg, os, osP)
 
-    // The list of a kind.
+    // The list of a kind (one of the thirteen of OwnedKinds).
     template <class T> std::vector<T>& ListOf();
     template <class T> const std::vector<T>& ListOf() const {
         return const_cast<Inventory*>(this)->ListOf<T>();
@@ -75,34 +75,7 @@ struct Inventory {
 };
 
 template <class T> std::vector<T>& Inventory::ListOf() {
-    if constexpr (std::is_same_v<T, PC>)
-        return pc;
-    else if constexpr (std::is_same_v<T, PCCase>)
-        return pcCase;
-    else if constexpr (std::is_same_v<T, MotherBoard>)
-        return mb;
-    else if constexpr (std::is_same_v<T, CPU>)
-        return cpu;
-    else if constexpr (std::is_same_v<T, VideoCard>)
-        return vc;
-    else if constexpr (std::is_same_v<T, RAM>)
-        return ram;
-    else if constexpr (std::is_same_v<T, HDD>)
-        return hdd;
-    else if constexpr (std::is_same_v<T, SSD>)
-        return ssd;
-    else if constexpr (std::is_same_v<T, PowerSupply>)
-        return ps;
-    else if constexpr (std::is_same_v<T, Cooler>)
-        return cool;
-    else if constexpr (std::is_same_v<T, ThermalGrease>)
-        return tg;
-    else if constexpr (std::is_same_v<T, OS>)
-        return os;
-    else if constexpr (std::is_same_v<T, OSProgram>)
-        return osP;
-    else
-        static_assert(!sizeof(T), "not one of the thirteen inventory kinds");
+    return ItemKind<T>::ListIn(*this);
 }
 
 template <class T> T* Inventory::GetItemByHash(const std::string& hwHash) {

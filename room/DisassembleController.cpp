@@ -1,10 +1,9 @@
 #include "room/DisassembleController.h"
 
-#include <optional>
 #include <type_traits>
 #include <vector>
 
-#include "core/PC.h"
+#include "core/PCParts.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/anim/Animation.h"
@@ -32,32 +31,11 @@ void Log(const std::string& line) {
 
 // A part of the PC by kind and hash; null when the PC no longer holds it.
 template <class T> const T* FindPart(const PC& pc, const std::string& hash) {
-    auto single = [&](const std::optional<T>& part) -> const T* {
-        return part && part->hwHash == hash ? &*part : nullptr;
-    };
-    auto list = [&](const std::vector<T>& parts) -> const T* {
-        for (const T& part : parts)
-            if (part.hwHash == hash) return &part;
-        return nullptr;
-    };
-    if constexpr (std::is_same_v<T, PCCase>)
-        return single(pc.pcCase);
-    else if constexpr (std::is_same_v<T, MotherBoard>)
-        return single(pc.motherBoard);
-    else if constexpr (std::is_same_v<T, CPU>)
-        return single(pc.cpu);
-    else if constexpr (std::is_same_v<T, RAM>)
-        return list(pc.RAMs);
-    else if constexpr (std::is_same_v<T, VideoCard>)
-        return list(pc.videoCards);
-    else if constexpr (std::is_same_v<T, HDD>)
-        return list(pc.HDDs);
-    else if constexpr (std::is_same_v<T, SSD>)
-        return list(pc.SSDs);
-    else if constexpr (std::is_same_v<T, PowerSupply>)
-        return single(pc.powerSupply);
-    else
-        return single(pc.cooler);
+    const T* found = nullptr;
+    ForEachPartOfKind<T>(pc, [&](const T& part) {
+        if (!found && part.hwHash == hash) found = &part;
+    });
+    return found;
 }
 
 template <class T> void AddButton(DisassembleController* panel, GameObject* content, const T& part) {
@@ -72,15 +50,6 @@ template <class T> void AddButton(DisassembleController* panel, GameObject* cont
         const T* item = pc ? FindPart<T>(*pc, hash) : nullptr;
         if (item) ItemCard::Open(item, ItemCard::kOverviewMode);
     });
-}
-
-template <class T> void Append(std::optional<T>&& part, std::vector<T>& into) {
-    if (part) into.push_back(std::move(*part));
-}
-
-template <class T> void Append(std::vector<T>&& parts, std::vector<T>& into) {
-    for (T& part : parts)
-        into.push_back(std::move(part));
 }
 
 GameObject* BuildPanel(GameObject* parent) {
@@ -168,31 +137,13 @@ void DisassembleController::ShowItems() {
         engine::Destroy(child.get());
     const PC* pc = ActivePC();
     if (!pc) return;
-    if (pc->pcCase) AddButton(this, content, *pc->pcCase);
-    if (pc->motherBoard) AddButton(this, content, *pc->motherBoard);
-    if (pc->cpu) AddButton(this, content, *pc->cpu);
-    for (const RAM& part : pc->RAMs)
-        AddButton(this, content, part);
-    for (const VideoCard& part : pc->videoCards)
-        AddButton(this, content, part);
-    for (const HDD& part : pc->HDDs)
-        AddButton(this, content, part);
-    for (const SSD& part : pc->SSDs)
-        AddButton(this, content, part);
-    if (pc->powerSupply) AddButton(this, content, *pc->powerSupply);
-    if (pc->cooler) AddButton(this, content, *pc->cooler);
+    ForEachPart(*pc, PartOrder::MemoryFirst, [&](const auto& part) { AddButton(this, content, part); });
 }
 
 void DisassembleController::ReturnParts(PC&& pc, Inventory& inventory) {
-    Append(std::move(pc.pcCase), inventory.pcCase);
-    Append(std::move(pc.motherBoard), inventory.mb);
-    Append(std::move(pc.cpu), inventory.cpu);
-    Append(std::move(pc.RAMs), inventory.ram);
-    Append(std::move(pc.videoCards), inventory.vc);
-    Append(std::move(pc.HDDs), inventory.hdd);
-    Append(std::move(pc.SSDs), inventory.ssd);
-    Append(std::move(pc.powerSupply), inventory.ps);
-    Append(std::move(pc.cooler), inventory.cool);
+    ForEachPart(pc, PartOrder::MemoryFirst, [&](auto& part) {
+        inventory.ListOf<std::remove_cvref_t<decltype(part)>>().push_back(std::move(part));
+    });
 }
 
 void DisassembleController::Disassemble() {

@@ -1,8 +1,9 @@
 #include "room/PCMenu.h"
 
 #include <cmath>
+#include <type_traits>
 
-#include "core/PC.h"
+#include "core/PCParts.h"
 #include "engine/Engine.h"
 #include "engine/anim/Animation.h"
 #include "room/MainCameraController.h"
@@ -30,6 +31,24 @@ void FadeIn(engine::GameObject* o) {
         anim->StartAnimation(0);
     else if (auto* group = o->GetComponent<engine::CanvasGroup>())
         group->alpha = 1;
+}
+
+// The line template of the menu for a part of kind T (the case has no line).
+template <class T> const std::string& LineTemplate(const PCContextMenuController& menu) {
+    if constexpr (std::is_same_v<T, MotherBoard>)
+        return menu.MBLinePrefab;
+    else if constexpr (std::is_same_v<T, CPU>)
+        return menu.CPULinePrefab;
+    else if constexpr (std::is_same_v<T, RAM>)
+        return menu.RAMLinePrefab;
+    else if constexpr (std::is_same_v<T, VideoCard>)
+        return menu.GPULinePrefab;
+    else if constexpr (std::is_same_v<T, HDD> || std::is_same_v<T, SSD>)
+        return menu.DiskLinePrefab;
+    else if constexpr (std::is_same_v<T, PowerSupply>)
+        return menu.PSLinePrefab;
+    else
+        return menu.CoolerLinePrefab;
 }
 
 } // namespace
@@ -81,18 +100,12 @@ void PCContextMenuController::GenerateNewHWList(const PC& pc) {
         std::string name;
     };
     std::vector<Part> parts;
-    if (const auto* mb = pc.InstalledBoard()) parts.push_back({&MBLinePrefab, mb->shortName()});
-    if (const auto* cpu = pc.InstalledCPU()) parts.push_back({&CPULinePrefab, cpu->shortName()});
-    for (const auto& ram : pc.RAMs)
-        parts.push_back({&RAMLinePrefab, ram.shortName()});
-    for (const auto& vc : pc.videoCards)
-        parts.push_back({&GPULinePrefab, vc.shortName()});
-    for (const auto& hdd : pc.HDDs)
-        parts.push_back({&DiskLinePrefab, hdd.shortName()});
-    for (const auto& ssd : pc.SSDs)
-        parts.push_back({&DiskLinePrefab, ssd.shortName()});
-    if (const auto* ps = pc.InstalledPowerSupply()) parts.push_back({&PSLinePrefab, ps->shortName()});
-    if (const auto* cool = pc.InstalledCooler()) parts.push_back({&CoolerLinePrefab, cool->shortName()});
+    // One line per part but the case, memory before cards.
+    ForEachPart(pc, PartOrder::MemoryFirst, [&](const auto& part) {
+        using T = std::remove_cvref_t<decltype(part)>;
+        if constexpr (!std::is_same_v<T, PCCase>)
+            parts.push_back({&LineTemplate<T>(*this), part.shortName()});
+    });
 
     std::vector<engine::Ref<engine::GameObject>> lines;
     const size_t shown = std::min(parts.size(), static_cast<size_t>(kMaxPartLines));

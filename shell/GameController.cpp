@@ -17,14 +17,6 @@ template <class Table> Color Pick(const Table& table, long long index) {
     return table[static_cast<size_t>(index)];
 }
 
-std::string Icon(std::string_view folder, int32_t iconIndex, std::string_view namePart) {
-    return item_detail::IconPath(folder, iconIndex, namePart);
-}
-
-template <class T> Color HardwareColor(const T& item) {
-    return GameController::RarityColor(item.rarity);
-}
-
 engine::Image* ImageAt(GameObject& root, std::string_view path) {
     GameObject* o = path.empty() ? &root : root.Find(path);
     return o ? o->GetComponent<engine::Image>() : nullptr;
@@ -186,81 +178,6 @@ Prefab* GameController::FillTile(std::string shortName, std::string icon, Color 
             if (auto* image = ImageAt(root, path)) image->color = color;
     };
     return prefab;
-}
-
-// The button builds the hardware icon path itself; the cooler folder is "COOLER" there, which the
-// case-blind resource look-up finds in the same folder as the record's own "Cooler".
-Prefab* GameController::GenerateHWButtonPrefab(const PCCase& item) {
-    return FillButton(item.shortName(), Icon("CASE", item.iconIndex, item.manufacturer), HardwareColor(item));
-}
-Prefab* GameController::GenerateHWButtonPrefab(const MotherBoard& item) {
-    return FillButton(item.shortName(), Icon("MB", item.iconIndex, item.manufacturer), HardwareColor(item));
-}
-Prefab* GameController::GenerateHWButtonPrefab(const CPU& item) {
-    return FillButton(item.shortName(), Icon("CPU", item.iconIndex, item.manufacturer), HardwareColor(item));
-}
-Prefab* GameController::GenerateHWButtonPrefab(const RAM& item) {
-    return FillButton(item.shortName(), Icon("RAM", item.iconIndex, item.manufacturer), HardwareColor(item));
-}
-Prefab* GameController::GenerateHWButtonPrefab(const VideoCard& item) {
-    return FillButton(item.shortName(), Icon("GPU", item.iconIndex, item.chipManufacturer),
-                      HardwareColor(item));
-}
-Prefab* GameController::GenerateHWButtonPrefab(const HDD& item) {
-    return FillButton(item.shortName(), Icon("HDD", item.iconIndex, item.manufacturer), HardwareColor(item));
-}
-Prefab* GameController::GenerateHWButtonPrefab(const SSD& item) {
-    return FillButton(item.shortName(), Icon("SSD", item.iconIndex, item.manufacturer), HardwareColor(item));
-}
-Prefab* GameController::GenerateHWButtonPrefab(const PowerSupply& item) {
-    return FillButton(item.shortName(), Icon("PS", item.iconIndex, item.manufacturer), HardwareColor(item));
-}
-Prefab* GameController::GenerateHWButtonPrefab(const Cooler& item) {
-    return FillButton(item.shortName(), Icon("COOLER", item.iconIndex, item.manufacturer),
-                      HardwareColor(item));
-}
-Prefab* GameController::GenerateHWButtonPrefab(const ThermalGrease& item) {
-    return FillButton(item.shortName(), Icon("TG", item.iconIndex, item.manufacturer), HardwareColor(item));
-}
-Prefab* GameController::GenerateHWButtonPrefab(const OS& item) {
-    return FillButton(item.shortName(), item.iconSprite(), item.rarityColor());
-}
-Prefab* GameController::GenerateHWButtonPrefab(const OSProgram& item) {
-    return FillButton(item.shortName(), item.iconSprite(), item.rarityColor());
-}
-
-Prefab* GameController::GenerateHWItemPrefab(const PCCase& item) {
-    return FillTile(item.shortName(), item.iconSprite(), item.rarityColor());
-}
-Prefab* GameController::GenerateHWItemPrefab(const MotherBoard& item) {
-    return FillTile(item.shortName(), item.iconSprite(), item.rarityColor());
-}
-Prefab* GameController::GenerateHWItemPrefab(const CPU& item) {
-    return FillTile(item.shortName(), item.iconSprite(), item.rarityColor());
-}
-Prefab* GameController::GenerateHWItemPrefab(const RAM& item) {
-    return FillTile(item.shortName(), item.iconSprite(), item.rarityColor());
-}
-Prefab* GameController::GenerateHWItemPrefab(const VideoCard& item) {
-    return FillTile(item.shortName(), item.iconSprite(), item.rarityColor());
-}
-Prefab* GameController::GenerateHWItemPrefab(const HDD& item) {
-    return FillTile(item.shortName(), item.iconSprite(), item.rarityColor());
-}
-Prefab* GameController::GenerateHWItemPrefab(const SSD& item) {
-    return FillTile(item.shortName(), item.iconSprite(), item.rarityColor());
-}
-Prefab* GameController::GenerateHWItemPrefab(const PowerSupply& item) {
-    return FillTile(item.shortName(), item.iconSprite(), item.rarityColor());
-}
-Prefab* GameController::GenerateHWItemPrefab(const Cooler& item) {
-    return FillTile(item.shortName(), item.iconSprite(), item.rarityColor());
-}
-Prefab* GameController::GenerateHWItemPrefab(const ThermalGrease& item) {
-    return FillTile(item.shortName(), item.iconSprite(), item.rarityColor());
-}
-Prefab* GameController::GenerateHWItemPrefab(const OS& item) {
-    return FillTile(item.shortName(), item.iconSprite(), item.rarityColor());
 }
 
 // ---------------------------------------------------------------- lifecycle

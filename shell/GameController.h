@@ -16,6 +16,7 @@
 #include "core/Cooler.h"
 #include "core/Enums.h"
 #include "core/HDD.h"
+#include "core/ItemKinds.h"
 #include "core/MotherBoard.h"
 #include "core/OS.h"
 #include "core/OSProgram.h"
@@ -106,32 +107,15 @@ public:
     // slot's plain material (the default one in place of a gradient) tinted with the colour.
     static void PaintCase(engine::MeshBox& mesh, int colorSlot, PCCaseColor color);
 
-    // The item button, filled for the item.
-    static Prefab* GenerateHWButtonPrefab(const PCCase& item);
-    static Prefab* GenerateHWButtonPrefab(const MotherBoard& item);
-    static Prefab* GenerateHWButtonPrefab(const CPU& item);
-    static Prefab* GenerateHWButtonPrefab(const RAM& item);
-    static Prefab* GenerateHWButtonPrefab(const VideoCard& item);
-    static Prefab* GenerateHWButtonPrefab(const HDD& item);
-    static Prefab* GenerateHWButtonPrefab(const SSD& item);
-    static Prefab* GenerateHWButtonPrefab(const PowerSupply& item);
-    static Prefab* GenerateHWButtonPrefab(const Cooler& item);
-    static Prefab* GenerateHWButtonPrefab(const ThermalGrease& item);
-    static Prefab* GenerateHWButtonPrefab(const OS& item);
-    static Prefab* GenerateHWButtonPrefab(const OSProgram& item);
-
-    // The item tile, filled for the item.
-    static Prefab* GenerateHWItemPrefab(const PCCase& item);
-    static Prefab* GenerateHWItemPrefab(const MotherBoard& item);
-    static Prefab* GenerateHWItemPrefab(const CPU& item);
-    static Prefab* GenerateHWItemPrefab(const RAM& item);
-    static Prefab* GenerateHWItemPrefab(const VideoCard& item);
-    static Prefab* GenerateHWItemPrefab(const HDD& item);
-    static Prefab* GenerateHWItemPrefab(const SSD& item);
-    static Prefab* GenerateHWItemPrefab(const PowerSupply& item);
-    static Prefab* GenerateHWItemPrefab(const Cooler& item);
-    static Prefab* GenerateHWItemPrefab(const ThermalGrease& item);
-    static Prefab* GenerateHWItemPrefab(const OS& item);
+    // The item button, filled for an item of any of the twelve kinds: its name, its icon from the
+    // folder the button names for its kind, its rarity colour.
+    template <ItemKindRecord T> static Prefab* GenerateHWButtonPrefab(const T& item) {
+        return FillButton(item.shortName(), KindButtonIconSprite(item), RarityColor(item.rarity));
+    }
+    // The item tile, filled for the item: its name, icon and colour as the item gives them.
+    template <ItemKindRecord T> static Prefab* GenerateHWItemPrefab(const T& item) {
+        return FillTile(item.shortName(), item.iconSprite(), item.rarityColor());
+    }
 
     static std::vector<RoomPreset> DefaultRoomPresets();
     // Registers the "HWButton" and "HWItem" templates.

@@ -9,6 +9,7 @@
 #include "core/CPU.h"
 #include "core/Cooler.h"
 #include "core/HDD.h"
+#include "core/ItemKinds.h"
 #include "core/MotherBoard.h"
 #include "core/OS.h"
 #include "core/OSProgram.h"
@@ -21,9 +22,13 @@
 
 namespace pcw {
 
-using ItemRef = std::variant<const PCCase*, const MotherBoard*, const CPU*, const RAM*, const VideoCard*,
-                             const HDD*, const SSD*, const PowerSupply*, const Cooler*, const ThermalGrease*,
-                             const OS*, const OSProgram*>;
+namespace item_card_detail {
+template <class List> struct PointerVariant;
+template <class... T> struct PointerVariant<KindList<T...>> { using type = std::variant<const T*...>; };
+} // namespace item_card_detail
+
+// One item of any of the twelve kinds.
+using ItemRef = item_card_detail::PointerVariant<ItemKinds>::type;
 
 struct ItemCard {
     // The card's mode whose only action is its OK button.

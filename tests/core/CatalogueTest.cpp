@@ -166,6 +166,10 @@ TEST_F(LoadTest, LogsWhatWasLoadedAndSkipsEntriesThatNameNoItem) {
     EXPECT_EQ(HardWareDB::PCCases[0].model, "Box");
     EXPECT_TRUE(HardWareDB::OSs.empty()); // an OS without a name is "no system", never an item
     EXPECT_EQ(log.Count("[HARDWARE DB] Catalogue loaded: 1 cases, 0 motherboards"), 1u);
+    EXPECT_EQ(log.Count("Catalogue loaded: 1 cases, 0 motherboards, 0 processors, 0 video cards, "
+                        "0 memory sticks, 0 hard disks, 0 SSDs, 0 power supplies, 0 coolers, "
+                        "0 thermal greases, 0 operating systems, 0 programs"),
+              1u);
     EXPECT_EQ(log.Count("Skipped 2 catalogue entries"), 1u);
 }
 

@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/ItemHashesStack.h"
@@ -123,6 +124,37 @@ TEST(ItemStackTest, EveryHardwareListCanBeDrawnAndGoesToItsOwnList) {
     EXPECT_EQ(seen, (std::set<std::string>{"case a", "mb b", "cpu c", "ram d", "vc e", "hdd f", "ssd g",
                                            "ps h", "cool i", "tg j", "tg k"}));
     EXPECT_TRUE(stock.pc.empty());
+}
+
+TEST(ItemStackTest, TheDrawTakesTheKindsInTheBundlesOrderMemoryBeforeVideoCards) {
+    ItemStack source;
+    source.pcCase.push_back(Named<PCCase>("a"));
+    source.vc.push_back(Named<VideoCard>("e"));
+    source.ram.push_back(Named<RAM>("d"));
+    source.ram.push_back(Named<RAM>("d2"));
+    source.tg.push_back(Named<ThermalGrease>("j"));
+    Random::Shared().Seed(31);
+    ItemStack stock;
+    for (int i = 0; i < 40; ++i)
+        ASSERT_TRUE(stock.AddRandomItemFromItemStack(source));
+
+    // The same draws made by hand: the kind among those held, in the bundles' order, then the entry.
+    Random::Shared().Seed(31);
+    std::vector<std::string> expected;
+    const std::vector<std::pair<std::string, std::vector<std::string>>> held = {
+        {"case", {"a"}}, {"ram", {"d", "d2"}}, {"vc", {"e"}}, {"tg", {"j"}}};
+    for (int i = 0; i < 40; ++i) {
+        const auto& [kind, models] = held[Random::Shared().Index(held.size())];
+        expected.push_back(kind + " " + models[Random::Shared().Index(models.size())]);
+    }
+    std::map<std::string, std::vector<std::string>> byList;
+    for (const std::string& m : expected)
+        byList[m.substr(0, m.find(' '))].push_back(m);
+    std::vector<std::string> expectedByList;
+    for (const char* list : {"case", "ram", "vc", "tg"})
+        for (const std::string& m : byList[list])
+            expectedByList.push_back(m);
+    EXPECT_EQ(DrawnModels(stock), expectedByList);
 }
 
 TEST(ItemStackTest, AFixedSeedRepeatsTheDraws) {

@@ -83,6 +83,39 @@ TEST(PCValueTest, RatingAndWearAverageThePartsPresent) {
     EXPECT_EQ(PC().GetWear(), 0.0f);
 }
 
+// The sums run in single precision, so the order in which the parts are added shows in the last
+// digits: a large value added before or after a small one keeps or loses the small one.
+TEST(PCValueTest, EachSumAddsThePartsInItsOwnOrder) {
+    constexpr float kBig = 16777216.0f; // 2^24: adding 1 to it alone is lost
+    const auto parts = [](float caseValue, float ramValue, float vcValue, float psValue, float coolValue) {
+        PC pc = FullPC();
+        const auto set = [](auto& part, float v) {
+            part.factoryPrice = v;
+            part.rating = v;
+            part.wear = 100.0f; // the instant price is then the factory price
+        };
+        set(*pc.pcCase, caseValue);
+        set(*pc.motherBoard, 0.0f);
+        set(*pc.cpu, 0.0f);
+        set(pc.RAMs[0], ramValue);
+        set(pc.videoCards[0], vcValue);
+        set(pc.HDDs[0], 0.0f);
+        set(*pc.powerSupply, psValue);
+        set(*pc.cooler, coolValue);
+        return pc;
+    };
+    // Memory before cards: 1 + 1 + 2^24 keeps both ones; cards first loses them.
+    const PC memoryFirst = parts(1.0f, 1.0f, kBig, 0.0f, 0.0f);
+    EXPECT_EQ(memoryFirst.GetFactoryCost(), kBig + 2.0f);
+    EXPECT_EQ(memoryFirst.GetInstantlyPrice(), kBig + 2.0f);
+    // The averages add the cards before memory, as the record lists them.
+    EXPECT_EQ(memoryFirst.GetRating(), kBig / 8.0f);
+    // The factory cost adds the supply before the cooler; the instant price the cooler first.
+    const PC supplyLast = parts(1.0f, 0.0f, 0.0f, kBig, 1.0f);
+    EXPECT_EQ(supplyLast.GetFactoryCost(), kBig);
+    EXPECT_EQ(supplyLast.GetInstantlyPrice(), kBig + 2.0f);
+}
+
 TEST(PCValueTest, AffordabilityClassesAndFormula) {
     EXPECT_EQ(PCLot::AffordabilityClass(0.5f), OwnShopProductAffordability::Medium);
     EXPECT_EQ(PCLot::AffordabilityClass(std::nextafter(0.5f, 1.0f)), OwnShopProductAffordability::High);
