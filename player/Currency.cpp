@@ -66,4 +66,14 @@ bool Currency::WithdrawBTC(double summ) {
     return Withdraw(btc, summ, kBTCSteps);
 }
 
+bool Currency::CanWithdrawUSD(double summ) const {
+    double balance = usd;
+    return Withdraw(balance, summ, kUSDSteps);
+}
+
+bool Currency::CanWithdrawBTC(double summ) const {
+    double balance = btc;
+    return Withdraw(balance, summ, kBTCSteps);
+}
+
 } // namespace pcw

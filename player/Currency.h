@@ -28,6 +28,9 @@ struct Currency {
     // amount is negative or not a number.
     bool WithdrawUSD(double summ);
     bool WithdrawBTC(double summ);
+    // The withdrawal would succeed; changes nothing (a command's check).
+    bool CanWithdrawUSD(double summ) const;
+    bool CanWithdrawBTC(double summ) const;
 
     // value rounded down to 1 / steps, as described above; non-finite values pass through.
     static double FloorToStep(double value, double steps);

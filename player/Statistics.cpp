@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/Log.h"
-#include "player/DataBaseController.h"
 #include "player/User.h"
 
 namespace pcw {
@@ -38,7 +37,7 @@ int UserLevel::IndexOf(const std::string& levelName) {
 Statistics::Statistics() : userLevel(UserLevel::NOVICE) {}
 
 // Each completed level pays its own rewards, so a gain that passes two thresholds pays both levels.
-// The money and the open-order limit belong to the record that the hub holds.
+// The money and the open-order limit belong to the record: they wait for PayCompletedLevels.
 void Statistics::EXP(float value) {
     if (!std::isfinite(value)) {
         engine::Log::Write("[STATISTICS] Refused an experience value that is not a number");
@@ -46,24 +45,29 @@ void Statistics::EXP(float value) {
     }
     exp = value;
     const size_t rows = UserLevel::userLevels.size();
-    int completed = 0;
     while (exp >= userLevel.expRequired && userLevel.levelOrder >= 0 &&
            static_cast<size_t>(userLevel.levelOrder) + 1 < rows) {
         reputation += userLevel.rewardRep;
-        if (User* user = DataBaseController::localUser(); user && user->currency) {
-            user->currency->USD(user->currency->USD() + userLevel.rewardUSD);
-            user->currency->BTC(user->currency->BTC() + userLevel.rewardBTC);
-        }
+        unpaidLevels.push_back(userLevel);
         userLevel = userLevel.nextLevel();
-        if (User* user = DataBaseController::localUser(); user && user->orders) {
-            const int index = UserLevel::IndexOf(userLevel.name);
-            user->orders->concurrentOrdersLimit = (index < 0 ? 0 : index) + 3;
-        }
-        ++completed;
     }
-    if (completed == 0) return;
-    DataBaseController::SaveLocalUser();
-    if (onLevelUp) onLevelUp();
+}
+
+int PayCompletedLevels(User& user) {
+    if (!user.stats || user.stats->unpaidLevels.empty()) return 0;
+    Statistics& stats = *user.stats;
+    const std::vector<UserLevel> levels = std::move(stats.unpaidLevels);
+    stats.unpaidLevels.clear();
+    if (user.currency)
+        for (const UserLevel& level : levels) {
+            user.currency->USD(user.currency->USD() + level.rewardUSD);
+            user.currency->BTC(user.currency->BTC() + level.rewardBTC);
+        }
+    if (user.orders) {
+        const int index = UserLevel::IndexOf(stats.userLevel.name);
+        user.orders->concurrentOrdersLimit = (index < 0 ? 0 : index) + 3;
+    }
+    return static_cast<int>(levels.size());
 }
 
 // A player exactly on a threshold has completed that level, as the experience assignment counts it,

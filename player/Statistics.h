@@ -1,6 +1,8 @@
 #pragma once
 // The player's progress: the level (a stored copy of its row of the level table), experience,
-// reputation and company gems. Assigning experience through EXP completes levels and pays them.
+// reputation and company gems. Assigning experience through EXP completes levels; what a level pays
+// outside the statistics (money, the open-order limit) is paid into the record by the command runner
+// (PayCompletedLevels), which then saves and runs the level-up action.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -63,19 +65,24 @@ inline const std::vector<UserLevel> UserLevel::userLevels{
     UserLevel::SPECIALIST, UserLevel::SENIOR,   UserLevel::EXPERT,  UserLevel::PRO,
     UserLevel::BOSS,       UserLevel::GOD};
 
+struct User;
+
 struct Statistics {
     UserLevel userLevel;
     float exp = 0;
     int32_t reputation = 100;
     float companyGems = 0;
-    // Run after each experience assignment that completed a level; never stored.
+    // Run after each command that completed a level, once the record is saved; never stored.
     std::function<void()> onLevelUp;
+    // The levels completed whose money is not paid yet (PayCompletedLevels); never stored.
+    std::vector<UserLevel> unpaidLevels;
 
     // NOVICE, no experience, 100 reputation, no gems.
     Statistics();
 
     float EXP() const { return exp; }
-    // Stores the experience, then completes every level it reaches (see Statistics.cpp).
+    // Stores the experience, then completes every level it reaches: each pays its reputation here and
+    // waits in unpaidLevels for its money (see Statistics.cpp).
     void EXP(float value);
     void OnLevelUp(std::function<void()> action) { onLevelUp = std::move(action); }
 
@@ -85,5 +92,9 @@ struct Statistics {
 
     PCW_FIELDS(Statistics, userLevel, exp, reputation, companyGems)
 };
+
+// Pays the record's completed levels, in the order completed: their dollars and bitcoin, then the
+// open-order limit of the level reached. How many levels it paid (none without statistics).
+int PayCompletedLevels(User& user);
 
 } // namespace pcw

@@ -8,17 +8,17 @@
 #include "engine/Log.h"
 #include "engine/anim/Animation.h"
 #include "engine/ui/UIBuilder.h"
-#include "player/DataBaseController.h"
 #include "player/User.h"
+#include "room/DisassemblePCCommand.h"
 #include "room/PCMenu.h"
 #include "room/TableController.h"
 #include "shell/GameController.h"
 #include "shell/ItemCard.h"
 #include "shell/LanguageTranslator.h"
 #include "shell/ModalPanel.h"
-#include "shell/PopupDialog.h"
 #include "shell/PrefabsController.h"
 #include "shell/RayCastController.h"
+#include "shell/RunCommand.h"
 
 namespace pcw {
 namespace {
@@ -148,23 +148,14 @@ void DisassembleController::ReturnParts(PC&& pc, Inventory& inventory) {
 
 void DisassembleController::Disassemble() {
     if (closing_) return;
-    User* user = DataBaseController::localUser();
-    const int i = ActivePCIndex();
-    if (!user || !user->inventory || i < 0) {
-        Log("The PC of this panel is gone; nothing is taken apart");
+    DisassemblePCCommand command(PCHash, PCID);
+    const CommandResult result = RunCommand(command);
+    if (!result.done()) {
+        if (result.status != CommandStatus::Refused)
+            Log("The PC of this panel is gone; nothing is taken apart");
         return;
     }
-    std::vector<PC>& pcs = user->inventory->pc;
-    if (pcs[static_cast<size_t>(i)].source == HWSourceType::GivenByTask) {
-        PopupDialog::Show(PopupType::Error,
-                          LanguageTranslator::TranslateByKey("popupErrorDisassembleAnotherPC"));
-        return;
-    }
-    PC taken = std::move(pcs[static_cast<size_t>(i)]);
-    pcs.erase(pcs.begin() + i);
-    ReturnParts(std::move(taken), *user->inventory);
-    DataBaseController::SaveLocalUser();
-
+    const int i = command.removedAt();
     auto& cases = TableController::pcCases;
     if (i < static_cast<int>(cases.size())) {
         if (GameObject* pcCase = cases[static_cast<size_t>(i)].get()) engine::Destroy(pcCase);

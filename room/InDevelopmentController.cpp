@@ -6,7 +6,9 @@
 #include "engine/anim/Animation.h"
 #include "platform/Ads.h"
 #include "platform/CloudDatabase.h"
+#include "player/CommandRunner.h"
 #include "player/DataBaseController.h"
+#include "player/RewardCommand.h"
 #include "player/User.h"
 #include "shell/AdsController.h"
 #include "shell/LanguageTranslator.h"
@@ -109,10 +111,8 @@ void InDevelopmentController::HandleRewarded() {
     // One ad, one reward, whatever the service reports twice.
     if (rewarded_) return;
     rewarded_ = true;
-    User* user = DataBaseController::localUser();
-    if (!user || !user->currency) return;
-    user->currency->USD(user->currency->USD() + kRewardUSD);
-    DataBaseController::SaveLocalUser();
+    if (!CommandRunner::Current().Run(RewardCommand(kTemplate, {.USD = kRewardUSD})).done()) return;
+    const User* user = DataBaseController::localUser();
 
     if (!DataBaseController::defaultInstance() || DataBaseController::userHash().empty()) {
         engine::Log::Write("[IN DEVELOPMENT] No cloud node to write the currency to");

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "core/EditorHelper.h"
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
@@ -14,6 +13,7 @@
 #include "player/User.h"
 #include "room/MainController.h"
 #include "room/MainRoomScene.h"
+#include "room/UpgradeMonitorCommand.h"
 #include "shell/AdsController.h"
 #include "shell/ButtonLoading.h"
 #include "shell/GameController.h"
@@ -21,9 +21,9 @@
 #include "shell/LayoutRebuild.h"
 #include "shell/ModalPanel.h"
 #include "shell/NumberText.h"
-#include "shell/PopupDialog.h"
 #include "shell/PrefabsController.h"
 #include "shell/RayCastController.h"
+#include "shell/RunCommand.h"
 
 namespace pcw {
 namespace {
@@ -259,11 +259,7 @@ void UpgradeMonitorController::GenerateUI() {
     }
 }
 
-void UpgradeMonitorController::TakeMonitor(int index) {
-    User* user = DataBaseController::localUser();
-    if (!user || !user->property) return;
-    user->property->monitor = EditorHelper::CreateCloneObject(monitorPresets[static_cast<size_t>(index)]);
-    DataBaseController::SaveLocalUser();
+void UpgradeMonitorController::MonitorTaken() {
     if (MainController* room = MainController::Find()) room->GenerateRoom();
 }
 
@@ -271,13 +267,13 @@ void UpgradeMonitorController::Buy() {
     const int i = activeMonitorIndex;
     Offer offer;
     if (closing_ || !Offered(i, offer) || offer != Offer::Available) return;
-    User* user = DataBaseController::localUser();
-    if (!user->currency || !user->currency->WithdrawBTC(monitorPresets[static_cast<size_t>(i)].price)) {
-        engine::Log::Write("NOT ENOUGHT MONEY");
-        PopupDialog::Show(PopupType::Error, LanguageTranslator::TranslateByKey("popupErrorNotEnoughMoney"));
+    const CommandResult result =
+        RunCommand(UpgradeMonitorCommand(monitorPresets[static_cast<size_t>(i)], i, true));
+    if (!result.done()) {
+        if (result.status == CommandStatus::Refused) engine::Log::Write("NOT ENOUGHT MONEY");
         return;
     }
-    TakeMonitor(i);
+    MonitorTaken();
     GenerateUI();
     Close();
 }
@@ -286,26 +282,30 @@ void UpgradeMonitorController::Free() {
     const int i = activeMonitorIndex;
     Offer offer;
     if (closing_ || !Offered(i, offer) || offer != Offer::Available) return;
+    // Held while the ad runs; the ad's answer runs it, checked again on the record as it is then.
+    freeMonitor_ = CommandRunner::Current().Start(
+        std::make_unique<UpgradeMonitorCommand>(monitorPresets[static_cast<size_t>(i)], i, false), this);
+    if (!freeMonitor_) return;
     ButtonLoading* loading = FreeButton ? FreeButton->GetComponent<ButtonLoading>() : nullptr;
     if (loading) loading->StartLoading();
     engine::Ref<UpgradeMonitorController> self(this);
-    AdsController::Show(this, [self, i](AdsResultType result) {
+    AdsController::Show(this, [self](AdsResultType result) {
         UpgradeMonitorController* c = self.get();
         if (!c) return;
         ButtonLoading* l = c->FreeButton ? c->FreeButton->GetComponent<ButtonLoading>() : nullptr;
         if (result == AdsResultType::Completed) {
-            Offer now;
-            // The record may have moved on while the ad ran (a prize, another panel).
-            if (c->closing_ || !c->Offered(i, now) || now != Offer::Available) {
+            if (c->closing_) c->freeMonitor_.Cancel();
+            if (!c->freeMonitor_.Finish().done()) {
                 if (l) l->StopLoading();
                 return;
             }
-            c->TakeMonitor(i);
+            c->MonitorTaken();
             if (l) l->StopLoading();
             c->GenerateUI();
             c->Close();
-        } else if (l) {
-            l->StopLoading();
+        } else {
+            c->freeMonitor_.Cancel();
+            if (l) l->StopLoading();
         }
     });
 }

@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "player/CommandRunner.h"
 
 namespace engine {
 class Engine;
@@ -59,8 +60,10 @@ public:
 private:
     // The offer of the preset now, from the record; none without a record or a preset.
     bool Offered(int index, Offer& offer) const;
-    void TakeMonitor(int index);
+    // After the monitor changed: the desk shows it.
+    void MonitorTaken();
     bool closing_ = false;
+    PendingCommand freeMonitor_; // the free monitor while its ad runs
 };
 
 } // namespace pcw

@@ -7,7 +7,9 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/ui/UIBuilder.h"
+#include "player/CommandRunner.h"
 #include "player/DataBaseController.h"
+#include "player/RewardCommand.h"
 #include "player/User.h"
 #include "shell/DebugSettings.h"
 #include "shell/EditorHelperActions.h"
@@ -243,10 +245,7 @@ void VisualStatsController::AddExp() {
         engine::Log::Write("[STATS] AddExp is a developer aid; it needs the debug setting");
         return;
     }
-    User* user = DataBaseController::localUser();
-    if (!user || !user->stats) return;
-    user->stats->reputation += 130;
-    user->stats->EXP(user->stats->EXP() + 250);
+    CommandRunner::Current().Run(RewardCommand("AddExp", {.EXP = 250, .REP = 130}));
 }
 
 VisualStatsController* VisualStatsController::BuildCounters(GameObject* row) {

@@ -11,7 +11,9 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "platform/CloudDatabase.h"
+#include "player/CommandRunner.h"
 #include "player/DataBaseController.h"
+#include "player/User.h"
 #include "shell/DebugSettings.h"
 #include "shell/GameController.h"
 #include "shell/LanguageTranslator.h"
@@ -63,9 +65,9 @@ void GameLoading::Start() {
         GameLoading* loader = self.get();
         if (!loader) return;
         loader->onLoadingComplete = [] {
-            if (User* user = DataBaseController::localUser()) VersionController::FixNegativeBitcoin(*user);
+            CommandRunner::Current().Run(InlineCommand(
+                "VersionFixUp", {}, [](User& user) { VersionController::FixNegativeBitcoin(user); }));
             VersionController::CompleteInjection();
-            DataBaseController::SaveLocalUser();
         };
     });
     // 2. The loading log file.
@@ -157,7 +159,7 @@ void GameLoading::OnUserNode(const std::string& hash, const platform::DataSnapsh
         user->userHash = hash;
     }
     ProcessDownloadedUser(*user);
-    DataBaseController::SetLocalUser(std::move(*user));
+    CommandRunner::Current().Put(std::move(*user));
     FinishLoading();
 }
 
@@ -232,12 +234,9 @@ void GameLoading::OnRegistered(User user) {
         }
         fetchedParts_.reset();
     }
-    Engine::Current().store().SetString(DataBaseController::kUserKey, JSON::To(user));
+    pcw::ProcessNullFields(user);
     DataBaseController::SetUserHash(user.userHash);
-    if (!DataBaseController::LoadLocalUser()) {
-        ShowUnreadableRecord();
-        return;
-    }
+    CommandRunner::Current().Put(std::move(user));
     FinishLoading();
 }
 

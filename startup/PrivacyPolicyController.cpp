@@ -6,7 +6,7 @@
 #include "engine/Resources.h"
 #include "engine/anim/Animation.h"
 #include "engine/ui/UIBuilder.h"
-#include "player/DataBaseController.h"
+#include "player/CommandRunner.h"
 #include "player/User.h"
 #include "shell/EditorHelperActions.h"
 #include "shell/LanguageTranslator.h"
@@ -37,13 +37,13 @@ void PrivacyPolicyController::Start() {
 void PrivacyPolicyController::AcceptPrivacyPolicy() {
     if (accepted_) return;
     accepted_ = true;
-    if (User* user = DataBaseController::localUser()) {
-        if (!user->accountInfo) user->accountInfo.emplace();
-        user->accountInfo->privacyPolicyAccepted = true;
-        DataBaseController::SaveLocalUser();
-    } else {
+    const CommandResult consent =
+        CommandRunner::Current().Run(InlineCommand("AcceptPrivacyPolicy", {}, [](User& user) {
+            if (!user.accountInfo) user.accountInfo.emplace();
+            user.accountInfo->privacyPolicyAccepted = true;
+        }));
+    if (consent.status == CommandStatus::NoRecord)
         Log::Write("[PRIVACY POLICY] No player record to keep the consent in");
-    }
     auto* anim = GetComponent<engine::Animation>();
     if (!anim || !anim->Play(kHideClip)) Destroy(gameObject());
     RayCastController::EnableRayCasts(gameObject());

@@ -8,6 +8,7 @@
 #include "engine/ui/UIBuilder.h"
 #include "platform/CloudDatabase.h"
 #include "platform/GameServices.h"
+#include "player/CommandRunner.h"
 #include "player/DataBaseController.h"
 #include "player/User.h"
 #include "shell/LanguageTranslator.h"
@@ -210,13 +211,12 @@ void RestoringController::OnCopyDownloaded(const std::string& json, bool exists)
         store.SetString(kBackupKey, store.GetString(DataBaseController::kUserKey));
 
     const std::string hash = copy->userHash;
-    DataBaseController::SetLocalUser(std::move(*copy));
-    DataBaseController::SetUserHash(hash);
-    if (User* user = DataBaseController::localUser(); user && user->stats) {
-        user->stats->reputation = 100;
-        user->stats->companyGems = 0;
-        DataBaseController::SaveLocalUser();
+    if (copy->stats) {
+        copy->stats->reputation = 100;
+        copy->stats->companyGems = 0;
     }
+    CommandRunner::Current().Put(std::move(*copy));
+    DataBaseController::SetUserHash(hash);
     Say("The account copy replaced the record on this device");
     SetDownloadButtonResultSuccess();
     Engine::Current().LoadScene(kLoadingScene);

@@ -13,6 +13,7 @@
 #include "platform/GameServices.h"
 #include "platform/Http.h"
 #include "platform/Push.h"
+#include "player/CommandRunner.h"
 #include "player/DataBaseController.h"
 #include "player/User.h"
 #include "tests/player/PlayerTestSupport.h"
@@ -189,7 +190,7 @@ TEST_F(HubTest, TheLogNeverHoldsTheRecordOrThePlayerHash) {
     User ann("ann", 0);
     DataBaseController::SetLocalUser(ann);
     DataBaseController::LoadLocalUser();
-    DataBaseController::localUser()->stats->EXP(5000);
+    CommandRunner::Of(h.engine()).Run(InlineCommand("Experience", {}, [](User& u) { u.stats->EXP(5000); }));
     h.Advance(2);
     for (const std::string& line : h.log().Lines())
         EXPECT_EQ(line.find(ann.userHash), std::string::npos) << line;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "player/CommandRunner.h"
 #include "player/DataBaseController.h"
 #include "player/Statistics.h"
 #include "player/User.h"
@@ -39,7 +40,8 @@ TEST(UserLevelTest, TheTenLevels) {
     EXPECT_EQ(UserLevel::GOD.prevLevel(), UserLevel::BOSS);
 }
 
-// The hub holds a new record; the level-up pays into it and saves it.
+// The hub holds a new record. The experience setter alone completes levels and saves nothing; made
+// inside a command, the completed levels pay into the record and the runner saves it.
 struct LevelUpTest : player_test::HubFixture {
     LevelUpTest() {
         DataBaseController::SetLocalUser(User("ann", 0));
@@ -48,6 +50,12 @@ struct LevelUpTest : player_test::HubFixture {
     User& user() { return *DataBaseController::localUser(); }
     Statistics& stats() { return *user().stats; }
     int saves() { return store->writes["User"]; }
+    // Assigns the experience the way every feature does: inside a command.
+    void AssignEXP(float value) {
+        CommandRunner::Of(h.engine())
+            .Run(InlineCommand("Experience=" + std::to_string(value), {},
+                               [value](User& u) { u.stats->EXP(value); }));
+    }
 };
 
 TEST_F(LevelUpTest, ReachingTheThresholdCompletesTheLevelAndPaysIt) {
@@ -57,7 +65,7 @@ TEST_F(LevelUpTest, ReachingTheThresholdCompletesTheLevelAndPaysIt) {
     EXPECT_EQ(stats().userLevel.name, "NOVICE");
     EXPECT_EQ(saves(), 0);
 
-    stats().EXP(1000);
+    AssignEXP(1000);
     EXPECT_EQ(stats().userLevel.name, "TALENTED");
     EXPECT_EQ(stats().reputation, 200);
     EXPECT_EQ(user().currency->USD(), 700.0);
@@ -71,7 +79,7 @@ TEST_F(LevelUpTest, OneGainAcrossTwoLevelsPaysBoth) {
     int callbacks = 0;
     stats().OnLevelUp([&] { ++callbacks; });
     stats().EXP(900);
-    stats().EXP(stats().EXP() + 2100);
+    AssignEXP(stats().EXP() + 2100);
     EXPECT_EQ(stats().EXP(), 3000);
     EXPECT_EQ(stats().userLevel.name, "SKILLED");
     EXPECT_EQ(stats().reputation, 100 + 100 + 150);
@@ -82,13 +90,13 @@ TEST_F(LevelUpTest, OneGainAcrossTwoLevelsPaysBoth) {
     EXPECT_EQ(callbacks, 1);
 
     // The next gain pays nothing twice.
-    stats().EXP(stats().EXP() + 1);
+    AssignEXP(stats().EXP() + 1);
     EXPECT_EQ(stats().userLevel.name, "SKILLED");
     EXPECT_EQ(user().currency->USD(), 1000.0);
 }
 
 TEST_F(LevelUpTest, AGainToTheTopPaysEveryLevelButTheLast) {
-    stats().EXP(1'000'000);
+    AssignEXP(1'000'000);
     EXPECT_EQ(stats().userLevel.name, "GOD");
     EXPECT_EQ(user().orders->concurrentOrdersLimit, 12);
     EXPECT_EQ(stats().reputation, 100 + 100 + 150 + 200 + 250 + 300 + 350 + 400 + 500 + 800);

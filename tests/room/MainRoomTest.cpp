@@ -9,6 +9,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/ui/UIBuilder.h"
 #include "engine/world/MeshBox.h"
+#include "player/CommandRunner.h"
 #include "player/DataBaseController.h"
 #include "player/User.h"
 #include "room/MainCameraController.h"
@@ -759,8 +760,10 @@ TEST_F(MainRoomTest, MenuButtonsShowOnlyWhenTheirPanelOrSceneExists) {
 TEST_F(MainRoomTest, TheLevelUpHookOpensItsPanelUnderTheCanvas) {
     Panel("LevelUpPanel");
     StartWith(0);
-    Statistics& stats = *DataBaseController::localUser()->stats;
-    stats.EXP(stats.userLevel.expRequired + 1);
+    CommandRunner::Current().Run(InlineCommand("Experience", {}, [](User& u) {
+        Statistics& stats = *u.stats;
+        stats.EXP(stats.userLevel.expRequired + 1);
+    }));
     h.Frames(1);
     EXPECT_NE(h.Find("Canvas")->Find("LevelUpPanel"), nullptr);
 }

@@ -182,5 +182,32 @@ TEST_F(MonitorUpgradeTest, WhileTheAdIsAwaitedTheFreeButtonLoadsAndThePanelCanSt
     EXPECT_EQ(user().property->monitor.prefabId, 0);
 }
 
+TEST_F(MonitorUpgradeTest, WhileTheFreeMonitorsAdRunsAPurchaseDoesNothingAndTheAdGivesTheMonitorOnce) {
+    ads.showOutcome = platform::ScriptedAds::ShowOutcome::Silence;
+    user().currency->BTC(1);
+    OpenPanel();
+    ASSERT_TRUE(h.Tap(kDetails + "/FreeButton"));
+    h.Frames(3);
+    ASSERT_TRUE(h.Tap(kDetails + "/BuyButton"));
+    h.Frames(2);
+    EXPECT_EQ(user().property->monitor.prefabId, 0);
+    EXPECT_EQ(user().currency->BTC(), 1.0) << "the monitor is not paid while it may come for free";
+
+    auto shown = ads.AdsOf(platform::AdFormat::Rewarded);
+    ASSERT_FALSE(shown.empty());
+    shown.back()->FireReward();
+    h.Frames(2);
+    EXPECT_EQ(user().property->monitor.prefabId, 1);
+    EXPECT_EQ(user().currency->BTC(), 1.0);
+    const std::string record = saved();
+    EXPECT_EQ(record, JSON::To(user()));
+    // The service reports the reward a second time, late: nothing more happens.
+    shown.back()->FireReward();
+    h.Advance(0.5);
+    EXPECT_EQ(saved(), record);
+    EXPECT_EQ(user().currency->BTC(), 1.0);
+    EXPECT_FALSE(h.Find(kPanel));
+}
+
 } // namespace
 } // namespace pcw

@@ -7,6 +7,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "player/CommandRunner.h"
 #include "room/VisualStatsController.h"
 #include "shell/GameController.h"
 #include "tests/room/RoomTestSupport.h"
@@ -151,7 +152,7 @@ TEST_F(CountersTest, EveryCounterReachesItsTargetRisingFallingOrFractional) {
 }
 
 TEST_F(CountersTest, AGainAcrossTheThresholdOpensTheLevelUpPanelWithTheCompletedLevelsRewards) {
-    user().stats->EXP(1000);
+    CommandRunner::Current().Run(InlineCommand("Experience", {}, [](User& u) { u.stats->EXP(1000); }));
     h.Frames(2);
     const std::string panel = "Canvas/LevelUpPanel";
     ASSERT_TRUE(h.IsShown(panel));
