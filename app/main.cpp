@@ -51,8 +51,6 @@ int main(int argc, char** argv) {
     engine::Log::SetFile(dataDir / "pcworkshop.log");
 
     if (options->seed) pcw::Random::Shared().Seed(*options->seed);
-    // Developer aids (GeneratePC and the like) are on only when the environment asks for them.
-    pcw::DebugSettings::SetEnabled(pcw::DataBaseSettings::FromEnvironment().debug);
 
     engine::EngineOptions engineOptions;
     // Headless runs step fixed frames, so a script gives the same run every time.
@@ -62,6 +60,8 @@ int main(int argc, char** argv) {
         engine::Engine engine(std::move(engineOptions));
         engine.SetDevice(std::move(device));
         engine.SetStore(engine::OpenSqliteStore(dataDir / "store.db"));
+        // Developer aids (GeneratePC and the like) are on only when the environment asks for them.
+        pcw::DebugSettings::SetEnabled(pcw::DataBaseSettings::FromEnvironment().debug);
         pcw::RegisterGame(engine);
         if (!engine.LoadSceneNow(options->scene.value_or(pcw::kStartScene))) {
             std::fprintf(stderr, "pcworkshop: no scene with build index %d\n",

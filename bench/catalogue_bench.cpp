@@ -29,11 +29,11 @@ template <class T> int CountPassing(const std::vector<T>& list, const HWFilter& 
 }
 
 int FilterWholeCatalogue(const HWFilter& filter) {
-    return CountPassing(HardWareDB::PCCases, filter) + CountPassing(HardWareDB::motherBoards, filter) +
-           CountPassing(HardWareDB::cpus, filter) + CountPassing(HardWareDB::videoCards, filter) +
-           CountPassing(HardWareDB::RAMs, filter) + CountPassing(HardWareDB::HDDs, filter) +
-           CountPassing(HardWareDB::SSDs, filter) + CountPassing(HardWareDB::PowerSupplys, filter) +
-           CountPassing(HardWareDB::Coolers, filter);
+    return CountPassing(HardWareDB::PCCases(), filter) + CountPassing(HardWareDB::motherBoards(), filter) +
+           CountPassing(HardWareDB::cpus(), filter) + CountPassing(HardWareDB::videoCards(), filter) +
+           CountPassing(HardWareDB::RAMs(), filter) + CountPassing(HardWareDB::HDDs(), filter) +
+           CountPassing(HardWareDB::SSDs(), filter) + CountPassing(HardWareDB::PowerSupplys(), filter) +
+           CountPassing(HardWareDB::Coolers(), filter);
 }
 
 // A maker, a socket and a memory size: each kind reads the keys it knows and skips the others.
@@ -46,10 +46,10 @@ void BM_ApplyFilterWholeCatalogue(benchmark::State& state) {
         benchmark::DoNotOptimize(FilterWholeCatalogue(filter));
     state.SetItemsProcessed(
         state.iterations() *
-        static_cast<int64_t>(HardWareDB::PCCases.size() + HardWareDB::motherBoards.size() +
-                             HardWareDB::cpus.size() + HardWareDB::videoCards.size() +
-                             HardWareDB::RAMs.size() + HardWareDB::HDDs.size() + HardWareDB::SSDs.size() +
-                             HardWareDB::PowerSupplys.size() + HardWareDB::Coolers.size()));
+        static_cast<int64_t>(
+            HardWareDB::PCCases().size() + HardWareDB::motherBoards().size() + HardWareDB::cpus().size() +
+            HardWareDB::videoCards().size() + HardWareDB::RAMs().size() + HardWareDB::HDDs().size() +
+            HardWareDB::SSDs().size() + HardWareDB::PowerSupplys().size() + HardWareDB::Coolers().size()));
 }
 BENCHMARK(BM_ApplyFilterWholeCatalogue);
 

@@ -31,35 +31,35 @@ void FillCatalogue() {
         item.factoryPrice = 100.0f + static_cast<float>(i);
         item.wear = 100.0f;
     };
-    FillList(HardWareDB::PCCases, [&](PCCase& c, int i) {
+    FillList(HardWareDB::PCCases(), [&](PCCase& c, int i) {
         hw(c, i);
         c.suppff = {FormFactor::FF_ATX, FormFactor::FF_MICRO_ATX};
         c.ps.manufacturer = "Maker";
         c.ps.model = "Built-in";
     });
-    FillList(HardWareDB::motherBoards, hw);
-    FillList(HardWareDB::cpus, [&](CPU& c, int i) {
+    FillList(HardWareDB::motherBoards(), hw);
+    FillList(HardWareDB::cpus(), [&](CPU& c, int i) {
         hw(c, i);
         c.thermalGrease.manufacturer = "Paste";
     });
-    FillList(HardWareDB::RAMs, hw);
-    FillList(HardWareDB::videoCards, [&](VideoCard& v, int i) {
+    FillList(HardWareDB::RAMs(), hw);
+    FillList(HardWareDB::videoCards(), [&](VideoCard& v, int i) {
         hw(v, i);
         v.chipManufacturer = "Chip";
     });
-    FillList(HardWareDB::HDDs, hw);
-    FillList(HardWareDB::SSDs, hw);
-    FillList(HardWareDB::PowerSupplys, hw);
-    FillList(HardWareDB::Coolers, [&](Cooler& c, int i) {
+    FillList(HardWareDB::HDDs(), hw);
+    FillList(HardWareDB::SSDs(), hw);
+    FillList(HardWareDB::PowerSupplys(), hw);
+    FillList(HardWareDB::Coolers(), [&](Cooler& c, int i) {
         hw(c, i);
         c.suppSockets = {Socket::LGA1151, Socket::AM4, Socket::LGA1150};
     });
-    FillList(HardWareDB::ThermalGreases, hw);
-    FillList(HardWareDB::OSs, [](OS& o, int i) {
+    FillList(HardWareDB::ThermalGreases(), hw);
+    FillList(HardWareDB::OSs(), [](OS& o, int i) {
         o.osName = "System" + std::to_string(i % 5);
         o.version = "v" + std::to_string(i);
     });
-    FillList(HardWareDB::OSPrograms, [](OSProgram& p, int i) {
+    FillList(HardWareDB::OSPrograms(), [](OSProgram& p, int i) {
         p.programName = "Program" + std::to_string(i % 5);
         p.version = "v" + std::to_string(i);
     });
@@ -80,18 +80,18 @@ template <class T> void BM_NewOwnedItem(benchmark::State& state, const std::vect
     }
 }
 
-BENCHMARK_CAPTURE(BM_NewOwnedItem, PCCase, HardWareDB::PCCases);
-BENCHMARK_CAPTURE(BM_NewOwnedItem, MotherBoard, HardWareDB::motherBoards);
-BENCHMARK_CAPTURE(BM_NewOwnedItem, CPU, HardWareDB::cpus);
-BENCHMARK_CAPTURE(BM_NewOwnedItem, RAM, HardWareDB::RAMs);
-BENCHMARK_CAPTURE(BM_NewOwnedItem, VideoCard, HardWareDB::videoCards);
-BENCHMARK_CAPTURE(BM_NewOwnedItem, HDD, HardWareDB::HDDs);
-BENCHMARK_CAPTURE(BM_NewOwnedItem, SSD, HardWareDB::SSDs);
-BENCHMARK_CAPTURE(BM_NewOwnedItem, PowerSupply, HardWareDB::PowerSupplys);
-BENCHMARK_CAPTURE(BM_NewOwnedItem, Cooler, HardWareDB::Coolers);
-BENCHMARK_CAPTURE(BM_NewOwnedItem, ThermalGrease, HardWareDB::ThermalGreases);
-BENCHMARK_CAPTURE(BM_NewOwnedItem, OS, HardWareDB::OSs);
-BENCHMARK_CAPTURE(BM_NewOwnedItem, OSProgram, HardWareDB::OSPrograms);
+BENCHMARK_CAPTURE(BM_NewOwnedItem, PCCase, HardWareDB::PCCases());
+BENCHMARK_CAPTURE(BM_NewOwnedItem, MotherBoard, HardWareDB::motherBoards());
+BENCHMARK_CAPTURE(BM_NewOwnedItem, CPU, HardWareDB::cpus());
+BENCHMARK_CAPTURE(BM_NewOwnedItem, RAM, HardWareDB::RAMs());
+BENCHMARK_CAPTURE(BM_NewOwnedItem, VideoCard, HardWareDB::videoCards());
+BENCHMARK_CAPTURE(BM_NewOwnedItem, HDD, HardWareDB::HDDs());
+BENCHMARK_CAPTURE(BM_NewOwnedItem, SSD, HardWareDB::SSDs());
+BENCHMARK_CAPTURE(BM_NewOwnedItem, PowerSupply, HardWareDB::PowerSupplys());
+BENCHMARK_CAPTURE(BM_NewOwnedItem, Cooler, HardWareDB::Coolers());
+BENCHMARK_CAPTURE(BM_NewOwnedItem, ThermalGrease, HardWareDB::ThermalGreases());
+BENCHMARK_CAPTURE(BM_NewOwnedItem, OS, HardWareDB::OSs());
+BENCHMARK_CAPTURE(BM_NewOwnedItem, OSProgram, HardWareDB::OSPrograms());
 
 } // namespace
 

@@ -40,18 +40,18 @@ User WellStockedPlayer() {
     Inventory& inv = *user.inventory;
     int serial = 0;
     // 1,000 items spread over the twelve kinds.
-    AddCopies(inv.pcCase, HardWareDB::PCCases, 80, serial);
-    AddCopies(inv.mb, HardWareDB::motherBoards, 90, serial);
-    AddCopies(inv.cpu, HardWareDB::cpus, 100, serial);
-    AddCopies(inv.vc, HardWareDB::videoCards, 100, serial);
-    AddCopies(inv.ram, HardWareDB::RAMs, 120, serial);
-    AddCopies(inv.hdd, HardWareDB::HDDs, 80, serial);
-    AddCopies(inv.ssd, HardWareDB::SSDs, 80, serial);
-    AddCopies(inv.ps, HardWareDB::PowerSupplys, 80, serial);
-    AddCopies(inv.cool, HardWareDB::Coolers, 80, serial);
-    AddCopies(inv.tg, HardWareDB::ThermalGreases, 70, serial);
-    AddCopies(inv.os, HardWareDB::OSs, 60, serial);
-    AddCopies(inv.osP, HardWareDB::OSPrograms, 60, serial);
+    AddCopies(inv.pcCase, HardWareDB::PCCases(), 80, serial);
+    AddCopies(inv.mb, HardWareDB::motherBoards(), 90, serial);
+    AddCopies(inv.cpu, HardWareDB::cpus(), 100, serial);
+    AddCopies(inv.vc, HardWareDB::videoCards(), 100, serial);
+    AddCopies(inv.ram, HardWareDB::RAMs(), 120, serial);
+    AddCopies(inv.hdd, HardWareDB::HDDs(), 80, serial);
+    AddCopies(inv.ssd, HardWareDB::SSDs(), 80, serial);
+    AddCopies(inv.ps, HardWareDB::PowerSupplys(), 80, serial);
+    AddCopies(inv.cool, HardWareDB::Coolers(), 80, serial);
+    AddCopies(inv.tg, HardWareDB::ThermalGreases(), 70, serial);
+    AddCopies(inv.os, HardWareDB::OSs(), 60, serial);
+    AddCopies(inv.osP, HardWareDB::OSPrograms(), 60, serial);
     for (int i = 0; static_cast<int>(inv.pc.size()) < 20 && i < 200; ++i)
         if (std::optional<PC> pc = PC::GenerateRandom()) inv.pc.push_back(std::move(*pc));
     return user;
@@ -63,10 +63,6 @@ struct Game {
         Random::Shared().Seed(11);
         engine = std::make_unique<engine::Engine>();
         LoadHWDBFromAssets();
-    }
-    ~Game() {
-        DataBaseController::ResetRunState();
-        engine.reset();
     }
     std::unique_ptr<engine::Engine> engine;
 };

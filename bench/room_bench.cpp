@@ -34,7 +34,6 @@ struct RoomRun {
         engine->SetStore(std::make_unique<engine::MemoryKeyValueStore>());
         RegisterGame(*engine);
         RegisterMainRoomScene(*engine);
-        DataBaseController::ResetRunState();
         User u("Bench", 1);
         u.tutorialPassed = true;
         u.accountInfo->privacyPolicyAccepted = true;
@@ -54,11 +53,6 @@ struct RoomRun {
         for (int i = 0; i < 120; ++i)
             engine->Step();
     }
-    ~RoomRun() {
-        engine.reset();
-        DataBaseController::ResetRunState();
-        MainController::activePCIndex = -1;
-    }
 };
 
 void BM_RoomFrameTenPCs(benchmark::State& state) {
@@ -71,7 +65,7 @@ BENCHMARK(BM_RoomFrameTenPCs)->Unit(benchmark::kMicrosecond);
 // The same with a PC on the desk and its menu shown.
 void BM_RoomFrameTenPCsWithPCMenu(benchmark::State& state) {
     RoomRun run(10);
-    MainController::activePCIndex = 3;
+    MainController::activePCIndex() = 3;
     if (auto* c = run.engine->Find("3")->GetComponent<PCCaseController>())
         c->SetState(PCCaseController::State::OnTable);
     EnterPCView();

@@ -5,6 +5,7 @@
 #include <string>
 #include <system_error>
 
+#include "core/GameSession.h"
 #include "core/HWPattern.h"
 #include "core/ItemStack.h"
 #include "core/JSON.h"
@@ -13,55 +14,103 @@
 
 namespace pcw {
 
-std::vector<PCCase> HardWareDB::PCCases;
-std::vector<MotherBoard> HardWareDB::motherBoards;
-std::vector<CPU> HardWareDB::cpus;
-std::vector<VideoCard> HardWareDB::videoCards;
-std::vector<RAM> HardWareDB::RAMs;
-std::vector<HDD> HardWareDB::HDDs;
-std::vector<SSD> HardWareDB::SSDs;
-std::vector<PowerSupply> HardWareDB::PowerSupplys;
-std::vector<Cooler> HardWareDB::Coolers;
-std::vector<ThermalGrease> HardWareDB::ThermalGreases;
-std::vector<OS> HardWareDB::OSs;
-std::vector<OSProgram> HardWareDB::OSPrograms;
+namespace {
+
+// The catalogue of one run.
+struct CatalogueLists {
+    std::vector<PCCase> PCCases;
+    std::vector<MotherBoard> motherBoards;
+    std::vector<CPU> cpus;
+    std::vector<VideoCard> videoCards;
+    std::vector<RAM> RAMs;
+    std::vector<HDD> HDDs;
+    std::vector<SSD> SSDs;
+    std::vector<PowerSupply> PowerSupplys;
+    std::vector<Cooler> Coolers;
+    std::vector<ThermalGrease> ThermalGreases;
+    std::vector<OS> OSs;
+    std::vector<OSProgram> OSPrograms;
+};
+
+CatalogueLists& Lists() {
+    return GameSession::Current().Part<CatalogueLists>();
+}
+
+} // namespace
+
+std::vector<PCCase>& HardWareDB::PCCases() {
+    return Lists().PCCases;
+}
+std::vector<MotherBoard>& HardWareDB::motherBoards() {
+    return Lists().motherBoards;
+}
+std::vector<CPU>& HardWareDB::cpus() {
+    return Lists().cpus;
+}
+std::vector<VideoCard>& HardWareDB::videoCards() {
+    return Lists().videoCards;
+}
+std::vector<RAM>& HardWareDB::RAMs() {
+    return Lists().RAMs;
+}
+std::vector<HDD>& HardWareDB::HDDs() {
+    return Lists().HDDs;
+}
+std::vector<SSD>& HardWareDB::SSDs() {
+    return Lists().SSDs;
+}
+std::vector<PowerSupply>& HardWareDB::PowerSupplys() {
+    return Lists().PowerSupplys;
+}
+std::vector<Cooler>& HardWareDB::Coolers() {
+    return Lists().Coolers;
+}
+std::vector<ThermalGrease>& HardWareDB::ThermalGreases() {
+    return Lists().ThermalGreases;
+}
+std::vector<OS>& HardWareDB::OSs() {
+    return Lists().OSs;
+}
+std::vector<OSProgram>& HardWareDB::OSPrograms() {
+    return Lists().OSPrograms;
+}
 
 // Each kind's one way to its catalogue list.
 std::vector<PCCase>& ItemKind<PCCase>::Catalogue() {
-    return HardWareDB::PCCases;
+    return HardWareDB::PCCases();
 }
 std::vector<MotherBoard>& ItemKind<MotherBoard>::Catalogue() {
-    return HardWareDB::motherBoards;
+    return HardWareDB::motherBoards();
 }
 std::vector<CPU>& ItemKind<CPU>::Catalogue() {
-    return HardWareDB::cpus;
+    return HardWareDB::cpus();
 }
 std::vector<VideoCard>& ItemKind<VideoCard>::Catalogue() {
-    return HardWareDB::videoCards;
+    return HardWareDB::videoCards();
 }
 std::vector<RAM>& ItemKind<RAM>::Catalogue() {
-    return HardWareDB::RAMs;
+    return HardWareDB::RAMs();
 }
 std::vector<HDD>& ItemKind<HDD>::Catalogue() {
-    return HardWareDB::HDDs;
+    return HardWareDB::HDDs();
 }
 std::vector<SSD>& ItemKind<SSD>::Catalogue() {
-    return HardWareDB::SSDs;
+    return HardWareDB::SSDs();
 }
 std::vector<PowerSupply>& ItemKind<PowerSupply>::Catalogue() {
-    return HardWareDB::PowerSupplys;
+    return HardWareDB::PowerSupplys();
 }
 std::vector<Cooler>& ItemKind<Cooler>::Catalogue() {
-    return HardWareDB::Coolers;
+    return HardWareDB::Coolers();
 }
 std::vector<ThermalGrease>& ItemKind<ThermalGrease>::Catalogue() {
-    return HardWareDB::ThermalGreases;
+    return HardWareDB::ThermalGreases();
 }
 std::vector<OS>& ItemKind<OS>::Catalogue() {
-    return HardWareDB::OSs;
+    return HardWareDB::OSs();
 }
 std::vector<OSProgram>& ItemKind<OSProgram>::Catalogue() {
-    return HardWareDB::OSPrograms;
+    return HardWareDB::OSPrograms();
 }
 
 namespace {

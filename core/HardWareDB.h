@@ -21,20 +21,22 @@ namespace pcw {
 
 struct HWPattern;
 
+// The lists belong to the run (the session of the engine in use): each engine loads its own.
+// The lists belong to the run (the session of the engine in use): each engine loads its own.
 class HardWareDB {
 public:
-    static std::vector<PCCase> PCCases;
-    static std::vector<MotherBoard> motherBoards;
-    static std::vector<CPU> cpus;
-    static std::vector<VideoCard> videoCards;
-    static std::vector<RAM> RAMs;
-    static std::vector<HDD> HDDs;
-    static std::vector<SSD> SSDs;
-    static std::vector<PowerSupply> PowerSupplys;
-    static std::vector<Cooler> Coolers;
-    static std::vector<ThermalGrease> ThermalGreases;
-    static std::vector<OS> OSs;
-    static std::vector<OSProgram> OSPrograms;
+    static std::vector<PCCase>& PCCases();
+    static std::vector<MotherBoard>& motherBoards();
+    static std::vector<CPU>& cpus();
+    static std::vector<VideoCard>& videoCards();
+    static std::vector<RAM>& RAMs();
+    static std::vector<HDD>& HDDs();
+    static std::vector<SSD>& SSDs();
+    static std::vector<PowerSupply>& PowerSupplys();
+    static std::vector<Cooler>& Coolers();
+    static std::vector<ThermalGrease>& ThermalGreases();
+    static std::vector<OS>& OSs();
+    static std::vector<OSProgram>& OSPrograms();
 };
 
 // Replaces the twelve lists with the pattern's entries, in its order.

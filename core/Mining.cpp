@@ -1,19 +1,25 @@
 #include "core/Mining.h"
 
+#include "core/GameSession.h"
+
 namespace pcw {
 namespace {
 
-BasicMiningContext standIn;
-MiningContext* installed = nullptr;
+// The run's context: the one installed, else a stand-in of its own.
+struct MiningRun {
+    BasicMiningContext standIn;
+    MiningContext* installed = nullptr;
+};
 
 } // namespace
 
 MiningContext& MiningContext::Current() {
-    return installed ? *installed : standIn;
+    MiningRun& run = GameSession::Current().Part<MiningRun>();
+    return run.installed ? *run.installed : run.standIn;
 }
 
 void MiningContext::SetCurrent(MiningContext* context) {
-    installed = context;
+    GameSession::Current().Part<MiningRun>().installed = context;
 }
 
 PCMiningResult::PCMiningResult(const std::vector<VideoCard>& videoCards) {

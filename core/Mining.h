@@ -65,9 +65,9 @@ public:
     // The balance's own setter rounds as the currency does.
     virtual void SetBitcoin(double value) = 0;
 
-    // The installed context, else the stand-in.
+    // The installed context of the run, else the run's stand-in.
     static MiningContext& Current();
-    // Installs a context that outlives its use; null goes back to the stand-in.
+    // Installs a context for the run that outlives its use; null goes back to the stand-in.
     static void SetCurrent(MiningContext* context);
 };
 

@@ -4,20 +4,27 @@
 #include <cmath>
 #include <limits>
 
+#include "core/GameSession.h"
+
 namespace pcw {
 namespace {
 
 const BasicOwnShopContext kNewShop{1};
-const OwnShopContext* installedShop = nullptr;
+
+// The context the run installed.
+struct OwnShopRun {
+    const OwnShopContext* installed = nullptr;
+};
 
 } // namespace
 
 const OwnShopContext& OwnShopContext::Current() {
-    return installedShop ? *installedShop : kNewShop;
+    const OwnShopContext* installed = GameSession::Current().Part<OwnShopRun>().installed;
+    return installed ? *installed : kNewShop;
 }
 
 void OwnShopContext::SetCurrent(const OwnShopContext* context) {
-    installedShop = context;
+    GameSession::Current().Part<OwnShopRun>().installed = context;
 }
 
 float PCLot::LotAffordability(float instantPrice, float askingPrice, int32_t shopLevel) {

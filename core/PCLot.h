@@ -25,8 +25,9 @@ public:
     virtual ~OwnShopContext() = default;
     virtual int32_t GetShopLevel() const = 0;
 
+    // The installed context of the run, else the stand-in.
     static const OwnShopContext& Current();
-    // Installs a context that outlives its use; null goes back to the stand-in.
+    // Installs a context for the run that outlives its use; null goes back to the stand-in.
     static void SetCurrent(const OwnShopContext* context);
 };
 

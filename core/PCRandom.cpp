@@ -36,7 +36,7 @@ bool Is(Rarity r, Rarity a) {
 std::optional<PC> Draw() {
     PC pc;
 
-    const PCCase* box = Pick(Candidates(HardWareDB::PCCases, [](const PCCase& c) {
+    const PCCase* box = Pick(Candidates(HardWareDB::PCCases(), [](const PCCase& c) {
         return !Is(c.rarity, Rarity::Exclusive) && !Is(c.rarity, Rarity::Santa) &&
                !Is(c.rarity, Rarity::Innovation);
     }));
@@ -46,7 +46,7 @@ std::optional<PC> Draw() {
     chosenCase.color = static_cast<PCCaseColor>(Random::Shared().Int(0, 7));
     pc.pcCase = std::move(chosenCase);
 
-    const MotherBoard* boardRecord = Pick(Candidates(HardWareDB::motherBoards, [&](const MotherBoard& b) {
+    const MotherBoard* boardRecord = Pick(Candidates(HardWareDB::motherBoards(), [&](const MotherBoard& b) {
         const auto& ff = pc.pcCase->suppff;
         return std::find(ff.begin(), ff.end(), b.ff) != ff.end() && !Is(b.rarity, Rarity::Exclusive);
     }));
@@ -54,7 +54,7 @@ std::optional<PC> Draw() {
     pc.motherBoard = MakeOwnedItem(*boardRecord);
     const MotherBoard& board = *pc.motherBoard;
 
-    const CPU* cpuRecord = Pick(Candidates(HardWareDB::cpus, [&](const CPU& c) {
+    const CPU* cpuRecord = Pick(Candidates(HardWareDB::cpus(), [&](const CPU& c) {
         return c.socket == board.socket && !Is(c.rarity, Rarity::Innovation) &&
                !Is(c.rarity, Rarity::Exclusive);
     }));
@@ -67,7 +67,7 @@ std::optional<PC> Draw() {
     const float cpuMaxFrequency = processor.supportedRAM.value == RAMType::DDR3
                                       ? processor.maxSupportedDDR3Frequency
                                       : processor.maxSupportedDDR4Frequency;
-    const RAM* ramRecord = Pick(Candidates(HardWareDB::RAMs, [&](const RAM& r) {
+    const RAM* ramRecord = Pick(Candidates(HardWareDB::RAMs(), [&](const RAM& r) {
         return r.ramType == board.ramType.value && r.frequencyOfRAM <= board.maxFreqRAM &&
                static_cast<float>(r.frequencyOfRAM) <= cpuMaxFrequency && !Is(r.rarity, Rarity::Exclusive);
     }));
@@ -87,7 +87,7 @@ std::optional<PC> Draw() {
     // Cards: all of one model; at least one when the processor has no graphics of its own.
     const int cards =
         Random::Shared().Int(processor.integratedGPU == IntegratedGPU::none ? 1 : 0, board.slots.PCIEx16);
-    const VideoCard* cardRecord = Pick(Candidates(HardWareDB::videoCards, [](const VideoCard& v) {
+    const VideoCard* cardRecord = Pick(Candidates(HardWareDB::videoCards(), [](const VideoCard& v) {
         return !Is(v.rarity, Rarity::Exclusive) && !Is(v.rarity, Rarity::Santa);
     }));
     if (cards > 0 && !cardRecord) return std::nullopt;
@@ -99,11 +99,11 @@ std::optional<PC> Draw() {
     const int hdds = Random::Shared().Int(0, sata);
     const int m2 = Random::Shared().Int(0, board.M2C);
     const auto hddCandidates =
-        Candidates(HardWareDB::HDDs, [](const HDD& d) { return !Is(d.rarity, Rarity::Exclusive); });
-    const auto sataSSDs = Candidates(HardWareDB::SSDs, [](const SSD& d) {
+        Candidates(HardWareDB::HDDs(), [](const HDD& d) { return !Is(d.rarity, Rarity::Exclusive); });
+    const auto sataSSDs = Candidates(HardWareDB::SSDs(), [](const SSD& d) {
         return d.formFactor == FormFactor::FF_2_5 && !Is(d.rarity, Rarity::Exclusive);
     });
-    const auto m2SSDs = Candidates(HardWareDB::SSDs, [](const SSD& d) {
+    const auto m2SSDs = Candidates(HardWareDB::SSDs(), [](const SSD& d) {
         return d.formFactor == FormFactor::FF_M2 && !Is(d.rarity, Rarity::Exclusive);
     });
     for (int i = 0; i < hdds; ++i)
@@ -114,7 +114,7 @@ std::optional<PC> Draw() {
         if (const SSD* d = Pick(m2SSDs)) pc.SSDs.push_back(MakeOwnedItem(*d));
 
     // The first supply in catalogue order that powers what is in.
-    for (const PowerSupply& supply : HardWareDB::PowerSupplys) {
+    for (const PowerSupply& supply : HardWareDB::PowerSupplys()) {
         if (Is(supply.rarity, Rarity::Exclusive)) continue;
         bool fits = false;
         pc.AddHW(supply, [&](const BuildingTask& task) { fits = fits || task.isCompleted; });
@@ -124,7 +124,7 @@ std::optional<PC> Draw() {
         }
     }
 
-    const Cooler* coolerRecord = Pick(Candidates(HardWareDB::Coolers, [&](const Cooler& c) {
+    const Cooler* coolerRecord = Pick(Candidates(HardWareDB::Coolers(), [&](const Cooler& c) {
         return c.SupportsSocket(board.socket) && !Is(c.rarity, Rarity::Exclusive);
     }));
     if (coolerRecord) pc.cooler = MakeOwnedItem(*coolerRecord);

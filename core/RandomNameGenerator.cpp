@@ -4,13 +4,16 @@
 #include <sstream>
 
 #include "core/EditorHelper.h"
+#include "core/GameSession.h"
 #include "core/JSON.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 
 namespace pcw {
 
-RandomNamesStack RandomNameGenerator::randomNamesStack;
+RandomNamesStack& RandomNameGenerator::randomNamesStack() {
+    return GameSession::Current().Part<RandomNamesStack>();
+}
 
 bool RandomNameGenerator::LoadNames() {
     auto text = engine::Resources::LoadJson("names");
@@ -39,16 +42,17 @@ bool RandomNameGenerator::LoadNamesFromText(std::string_view json) {
         engine::Log::Write("[RANDOM NAMES] the names text holds no name lists");
         return false;
     }
-    randomNamesStack = std::move(*names);
+    randomNamesStack() = std::move(*names);
     return true;
 }
 
 std::string RandomNameGenerator::Generate(Sex sex, int count) {
-    const auto& firstNames = sex == Sex::Male ? randomNamesStack.boys : randomNamesStack.girls;
+    const RandomNamesStack& names = randomNamesStack();
+    const auto& firstNames = sex == Sex::Male ? names.boys : names.girls;
     // Empty lists (names not loaded) give an empty part rather than a crash.
     std::string name = EditorHelper::SelectRandomFromList(firstNames).value_or(std::string());
     for (int i = 2; i <= count; ++i) {
-        if (auto lastName = EditorHelper::SelectRandomFromList(randomNamesStack.last)) {
+        if (auto lastName = EditorHelper::SelectRandomFromList(names.last)) {
             if (!name.empty()) name += ' ';
             name += *lastName;
         }

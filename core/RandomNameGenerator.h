@@ -17,8 +17,8 @@ template <> struct EnumTraits<Sex> {
 
 class RandomNameGenerator {
 public:
-    // Empty until LoadNames has run; unchanged after.
-    static RandomNamesStack randomNamesStack;
+    // The run's names: empty until LoadNames has run; unchanged after.
+    static RandomNamesStack& randomNamesStack();
 
     // Reads the "names" resource (assets/names.json) into randomNamesStack; false (logged) when
     // nothing could be read, and the lists stay as they were.

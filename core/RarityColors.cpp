@@ -1,9 +1,18 @@
 #include "core/RarityColors.h"
 
+#include "core/GameSession.h"
+
 namespace pcw {
 
 namespace {
-engine::Ref<RarityColorSource> registered;
+// The run's colour source.
+struct RaritySource {
+    engine::Ref<RarityColorSource> registered;
+};
+
+engine::Ref<RarityColorSource>& Registered() {
+    return GameSession::Current().Part<RaritySource>().registered;
+}
 
 template <class Table> engine::Color Pick(const Table& table, long long index) {
     if (index < 0 || index >= static_cast<long long>(table.size())) return RarityColors::kFallback;
@@ -13,16 +22,17 @@ template <class Table> engine::Color Pick(const Table& table, long long index) {
 
 engine::Color RarityColors::ForRarity(Rarity rarity) {
     const auto index = static_cast<long long>(rarity);
-    if (const RarityColorSource* source = registered.get()) return Pick(source->RarityTable(), index);
+    if (const RarityColorSource* source = Registered().get()) return Pick(source->RarityTable(), index);
     return Pick(rarityColors, index);
 }
 
 void RarityColors::Register(RarityColorSource* source) {
+    engine::Ref<RarityColorSource>& registered = Registered();
     if (!registered) registered = engine::Ref<RarityColorSource>(source);
 }
 
 RarityColorSource* RarityColors::Source() {
-    return registered.get();
+    return Registered().get();
 }
 
 } // namespace pcw

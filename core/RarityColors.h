@@ -38,7 +38,7 @@ public:
 
     // The registered source's table, else the authored one.
     static engine::Color ForRarity(Rarity rarity);
-    // The first source registered wins while it lives.
+    // The first source registered in the run wins while it lives.
     static void Register(RarityColorSource* source);
     static RarityColorSource* Source();
 };

@@ -1,10 +1,13 @@
 #include "core/TimeUtility.h"
 
+#include "core/GameSession.h"
 #include "engine/Engine.h"
 
 namespace pcw {
 
-engine::Ref<TimeUtility> TimeUtility::Instance;
+engine::Ref<TimeUtility>& TimeUtility::Instance() {
+    return GameSession::Current().Part<engine::Ref<TimeUtility>>();
+}
 
 engine::Routine Timer::TimerProcess(float time, Action onTimerComplete, engine::Ref<engine::Object> owner,
                                     bool owned) {
@@ -17,19 +20,19 @@ engine::Routine Timer::TimerProcess(float time, Action onTimerComplete, engine::
 }
 
 void TimeUtility::Awake() {
-    Instance = this;
+    Instance() = this;
 }
 void TimeUtility::Start() {
-    Instance = this;
+    Instance() = this;
 }
 
 TimeUtility& TimeUtility::Ensure() {
-    if (TimeUtility* t = Instance.get(); t && t->isActiveAndEnabled()) return *t;
+    if (TimeUtility* t = Instance().get(); t && t->isActiveAndEnabled()) return *t;
     auto* o = engine::GameObject::Create("Time Utility");
     o->tag = "TimeUtility";
     auto* t = o->AddComponent<TimeUtility>();
     engine::Engine::Current().KeepAcrossScenes(o);
-    Instance = t;
+    Instance() = t;
     return *t;
 }
 
@@ -65,7 +68,7 @@ void TimeUtility::Interval(float time, Action onInterval, engine::Ref<engine::Ob
 }
 
 void TimeUtility::StopAllDelays() {
-    if (TimeUtility* t = Instance.get()) t->StopAllRoutines();
+    if (TimeUtility* t = Instance().get()) t->StopAllRoutines();
 }
 
 } // namespace pcw

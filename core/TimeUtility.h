@@ -20,8 +20,8 @@ public:
 
 class TimeUtility : public engine::Behaviour {
 public:
-    // The service every delay runs on; the last one to wake or start serves.
-    static engine::Ref<TimeUtility> Instance;
+    // The service every delay of the run runs on; the last one to wake or start serves.
+    static engine::Ref<TimeUtility>& Instance();
 
     void Awake() override;
     void Start() override;

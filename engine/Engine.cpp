@@ -10,6 +10,7 @@
 namespace engine {
 
 Engine* Engine::current_ = nullptr;
+std::vector<Engine*> Engine::live_;
 
 namespace {
 constexpr double kWaitEpsilon = 1e-9;
@@ -31,19 +32,29 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     firstClock_ = frameClock_->Now();
     lastClock_ = firstClock_;
     scene_ = std::make_unique<Scene>(-1, "Empty");
+    static std::uint64_t lastId = 0;
+    id_ = ++lastId;
+    live_.push_back(this);
     current_ = this;
 }
 
 Engine::~Engine() {
-    // Everything gets its OnDisable and OnDestroy, as on quitting.
-    while (!scene_->roots_.empty())
-        DestroyNow(scene_->roots_.back().get());
-    while (!kept_.empty())
-        DestroyNow(kept_.back().get());
-    routines_.clear();
-    graveyard_.clear();
-    behaviourGraveyard_.clear();
-    if (current_ == this) current_ = nullptr;
+    {
+        CurrentScope scope(*this);
+        // Everything gets its OnDisable and OnDestroy, as on quitting.
+        while (!scene_->roots_.empty())
+            DestroyNow(scene_->roots_.back().get());
+        while (!kept_.empty())
+            DestroyNow(kept_.back().get());
+        routines_.clear();
+        graveyard_.clear();
+        behaviourGraveyard_.clear();
+        // Newest first: what was made later may lean on what was made before.
+        while (!attached_.empty())
+            attached_.pop_back();
+    }
+    std::erase(live_, this);
+    if (current_ == this) current_ = live_.empty() ? nullptr : live_.back();
 }
 
 Engine& Engine::Current() {
@@ -53,9 +64,27 @@ bool Engine::HasCurrent() {
     return current_ != nullptr;
 }
 
+Engine* Engine::Live(std::uint64_t id) {
+    for (Engine* e : live_)
+        if (e->id_ == id) return e;
+    return nullptr;
+}
+
+Engine::CurrentScope::CurrentScope(Engine& engine) : previous_(current_) {
+    current_ = &engine;
+}
+
+Engine::CurrentScope::~CurrentScope() {
+    if (std::find(live_.begin(), live_.end(), previous_) != live_.end())
+        current_ = previous_;
+    else
+        current_ = live_.empty() ? nullptr : live_.back();
+}
+
 // ---------------------------------------------------------------- frame
 
 void Engine::Step() {
+    CurrentScope scope(*this);
     double now = frameClock_->Now();
     double dt = std::max(0.0, now - *lastClock_);
     lastClock_ = now;
@@ -156,6 +185,7 @@ bool Engine::LoadScene(int buildIndex) {
 }
 
 bool Engine::LoadSceneNow(int buildIndex) {
+    CurrentScope scope(*this);
     if (!scenes_.Has(buildIndex)) {
         Log::Write("[SCENES] No scene with build index " + std::to_string(buildIndex));
         return false;
@@ -548,6 +578,7 @@ void Engine::RunRoutines() {
 }
 
 void Engine::BuildDrawList(DrawList& out) {
+    CurrentScope scope(*this);
     out.width = screenWidth_;
     out.height = screenHeight_;
     out.Clear();

@@ -67,9 +67,26 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The engine in use (one at a time in a process).
+    // The engine in use. Stepping an engine, loading its scene now, drawing it and destroying it
+    // make it the one in use for the duration, so that several engines in one process each run
+    // their own game; otherwise the newest live engine is in use.
     static Engine& Current();
     static bool HasCurrent();
+    // Makes an engine the one in use until the scope ends, then puts back the one before (or, if
+    // that one is gone, the newest live engine).
+    class CurrentScope {
+    public:
+        explicit CurrentScope(Engine& engine);
+        ~CurrentScope();
+        CurrentScope(const CurrentScope&) = delete;
+        CurrentScope& operator=(const CurrentScope&) = delete;
+
+    private:
+        Engine* previous_;
+    };
+    // Engines are numbered from 1 in the order they are made; Live finds one that still exists.
+    std::uint64_t id() const { return id_; }
+    static Engine* Live(std::uint64_t id);
 
     // --- frame ---
     void Step();
@@ -133,6 +150,18 @@ public:
     void SetDevice(std::unique_ptr<Device> device);
     Device& device();
 
+    // One object of each type that a higher layer keeps with this engine (the game keeps its run
+    // state here; the engine knows nothing of it): made on first use, destroyed after every object.
+    template <class T> T& Attached() {
+        const void* key = &kAttachedKey<T>;
+        for (const auto& a : attached_)
+            if (a.key == key) return *static_cast<T*>(a.object.get());
+        auto object = std::make_shared<T>();
+        T* raw = object.get();
+        attached_.push_back({key, std::move(object)});
+        return *raw;
+    }
+
     // While a build scope is open, new behaviours wait for Awake and OnEnable until the whole
     // tree is made, so a template builder can wire its handles first.
     class BuildScope {
@@ -170,7 +199,15 @@ private:
     void WakeAndEnable(Behaviour* b);
     void CollectBehaviours(std::vector<Ref<Behaviour>>& out) const;
 
+    template <class T> static constexpr char kAttachedKey = 0;
     static Engine* current_;
+    static std::vector<Engine*> live_;
+    std::uint64_t id_ = 0;
+    struct AttachedEntry {
+        const void* key;
+        std::shared_ptr<void> object;
+    };
+    std::vector<AttachedEntry> attached_;
 
     EngineOptions options_;
     std::unique_ptr<FrameClock> frameClock_;

@@ -4,6 +4,7 @@
 
 #include <simdjson.h>
 
+#include "core/GameSession.h"
 #include "core/HWPattern.h"
 #include "core/HardWareDB.h"
 #include "core/JSON.h"
@@ -73,8 +74,7 @@ struct RunState {
 };
 
 RunState& State() {
-    static RunState state;
-    return state;
+    return GameSession::Current().Part<RunState>();
 }
 
 HubMiningContext& MiningContextOfHub() {
@@ -218,7 +218,10 @@ void DataBaseController::Start() {
 // ---- the record ----------------------------------------------------------------------------------------
 
 User* DataBaseController::localUser() {
-    RunState& s = State();
+    // No engine, no run: rules called on their own see no player.
+    GameSession* session = GameSession::Find();
+    if (!session) return nullptr;
+    RunState& s = session->Part<RunState>();
     return s.user ? &*s.user : nullptr;
 }
 
@@ -419,12 +422,6 @@ DataBaseController* DataBaseController::Instance() {
         if (!first) first = hub;
     }
     return first;
-}
-
-void DataBaseController::ResetRunState() {
-    MiningContext::SetCurrent(nullptr);
-    OwnShopContext::SetCurrent(nullptr);
-    State() = RunState{};
 }
 
 engine::GameObject* CreateDataBaseHub(DataBaseSettings settings, DataBaseServices services) {

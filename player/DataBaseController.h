@@ -1,8 +1,8 @@
 #pragma once
 // The persistence hub: the one player record of the run and its save, the cloud root and the
 // player's own node, the catalogue load at start and the network clock. It lives on the object tagged
-// "DataBase", made by CreateDataBaseHub in the loading scene and kept across scene loads; its state is
-// run-wide (static), so every feature reaches it without a handle.
+// "DataBase", made by CreateDataBaseHub in the loading scene and kept across scene loads; its state
+// belongs to the run (the session of the engine in use), so every feature reaches it without a handle.
 //
 // The hub object must be made before the loader of its scene, so the hub starts first.
 #include <functional>
@@ -134,9 +134,6 @@ public:
 
     // The serving hub: the one kept across scenes, else the first of the scene; null when none.
     static DataBaseController* Instance();
-
-    // Forgets the run-wide state (tests; a new engine in the same process).
-    static void ResetRunState();
 };
 
 // Makes the hub object (a root of the current scene, named and tagged "DataBase", kept across scene

@@ -2,9 +2,14 @@
 
 #include <cmath>
 
+#include "core/GameSession.h"
 #include "engine/Engine.h"
 
 namespace pcw {
+
+engine::Ref<AudioController>& AudioController::Instance() {
+    return GameSession::Current().Part<engine::Ref<AudioController>>();
+}
 
 float AudioController::NextVolume(float volume, float target, float speed, float seconds) {
     const float step = std::fabs(speed * seconds);
@@ -13,11 +18,11 @@ float AudioController::NextVolume(float volume, float target, float speed, float
 }
 
 void AudioController::Awake() {
-    Instance = this;
+    Instance() = this;
 }
 
 void AudioController::Start() {
-    Instance = this;
+    Instance() = this;
     audioSource = GetComponent<engine::AudioSource>();
 }
 

@@ -9,7 +9,8 @@ namespace pcw {
 
 class AudioController : public engine::Behaviour {
 public:
-    static inline engine::Ref<AudioController> Instance;
+    // The run's music controller.
+    static engine::Ref<AudioController>& Instance();
 
     engine::Ref<engine::AudioSource> audioSource;
     float maxVolume = 0.4f;

@@ -156,12 +156,12 @@ void DisassembleController::Disassemble() {
         return;
     }
     const int i = command.removedAt();
-    auto& cases = TableController::pcCases;
+    auto& cases = TableController::pcCases();
     if (i < static_cast<int>(cases.size())) {
         if (GameObject* pcCase = cases[static_cast<size_t>(i)].get()) engine::Destroy(pcCase);
         cases.erase(cases.begin() + i);
     }
-    MainController::activePCIndex = -1;
+    MainController::activePCIndex() = -1;
     LeavePCView();
     if (MainController* room = MainController::Find()) room->GenerateRoom();
     Close();

@@ -1,5 +1,6 @@
 #include "room/GameSettingsController.h"
 
+#include "core/GameSession.h"
 #include "core/JSON.h"
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
@@ -14,6 +15,16 @@
 #include "shell/ModalPanel.h"
 
 namespace pcw {
+
+namespace {
+struct SettingsRun {
+    GameSettings activeGameSettings = GameSettings::STANDART;
+};
+} // namespace
+
+GameSettings& GameSettingsController::activeGameSettings() {
+    return GameSession::Current().Part<SettingsRun>().activeGameSettings;
+}
 namespace {
 
 using namespace engine;
@@ -84,20 +95,20 @@ GameSettings GameSettingsController::ReadStored() {
 void GameSettingsController::Start() {
     engine::KeyValueStore& store = engine::Engine::Current().store();
     if (store.HasKey(kKey)) {
-        activeGameSettings = ReadStored();
+        activeGameSettings() = ReadStored();
     } else {
-        activeGameSettings = GameSettings::STANDART;
+        activeGameSettings() = GameSettings::STANDART;
         SaveGameSettings();
     }
     LoadGameSettings();
 }
 
 void GameSettingsController::SaveGameSettings() {
-    engine::Engine::Current().store().SetString(kKey, JSON::UTo(activeGameSettings));
+    engine::Engine::Current().store().SetString(kKey, JSON::UTo(activeGameSettings()));
 }
 
 void GameSettingsController::LoadGameSettings() {
-    const GameSettings s = activeGameSettings;
+    const GameSettings s = activeGameSettings();
     ChangeShadowValue(s.shadows);
     ChangeEnergySavingValue(s.energySaving);
     ChangeSoundsValue(s.sounds);
@@ -107,20 +118,20 @@ void GameSettingsController::LoadGameSettings() {
 }
 
 void GameSettingsController::ChangeShadowValue(bool value) {
-    activeGameSettings.shadows = value;
+    activeGameSettings().shadows = value;
     SaveGameSettings();
-    QualitySettings::shadows = value ? ShadowQuality::HardOnly : ShadowQuality::Disable;
+    QualitySettings::shadows() = value ? ShadowQuality::HardOnly : ShadowQuality::Disable;
 }
 
 void GameSettingsController::ChangeEnergySavingValue(bool value) {
-    activeGameSettings.energySaving = value;
+    activeGameSettings().energySaving = value;
     SaveGameSettings();
 }
 
 void GameSettingsController::ChangeSoundsValue(bool value) {
-    activeGameSettings.sounds = value;
+    activeGameSettings().sounds = value;
     SaveGameSettings();
-    AudioController* music = AudioController::Instance.get();
+    AudioController* music = AudioController::Instance().get();
     if (!music) return;
     if (value)
         music->StartBackgroundMusic();

@@ -51,7 +51,7 @@ public:
     static constexpr const char* kHideClip = "SettingsPanelHide";
 
     // The settings in force for the run (the defaults until a settings controller started).
-    static inline GameSettings activeGameSettings = GameSettings::STANDART;
+    static GameSettings& activeGameSettings();
 
     std::vector<engine::Ref<GameSettingsButton>> gameSettingsButtons; // shadows, energy saving, sounds
     engine::Ref<engine::GameObject> SettingsPanel;                    // has a child "RestoringPanel"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/GameSession.h"
 #include "core/PC.h"
 #include "engine/Device.h"
 #include "engine/Engine.h"
@@ -27,6 +28,28 @@
 #include "startup/PrivacyPolicyController.h"
 
 namespace pcw {
+
+namespace {
+// What the room keeps for the run.
+struct RoomRun {
+    int activePCIndex = -1;
+    engine::Ref<engine::GameObject> roomObject;
+    bool OpenOrdersPanelOnStart = false;
+};
+RoomRun& Run() {
+    return GameSession::Current().Part<RoomRun>();
+}
+} // namespace
+
+int& MainController::activePCIndex() {
+    return Run().activePCIndex;
+}
+engine::Ref<engine::GameObject>& MainController::roomObject() {
+    return Run().roomObject;
+}
+bool& MainController::OpenOrdersPanelOnStart() {
+    return Run().OpenOrdersPanelOnStart;
+}
 namespace {
 
 constexpr const char* kTag = "[MAIN ROOM] ";
@@ -98,8 +121,8 @@ std::vector<PC>* MainController::PlayerPCs() {
 
 int MainController::ActivePCIndex() {
     const std::vector<PC>* pcs = PlayerPCs();
-    if (!pcs || activePCIndex < 0 || activePCIndex >= static_cast<int>(pcs->size())) return -1;
-    return activePCIndex;
+    if (!pcs || activePCIndex() < 0 || activePCIndex() >= static_cast<int>(pcs->size())) return -1;
+    return activePCIndex();
 }
 
 PC* MainController::ActivePC() {
@@ -158,9 +181,9 @@ void MainController::Start() {
     if (user && user->stats)
         user->stats->OnLevelUp([] { OpenUnderCanvas("level-up", PrefabsController::levelUpPanel()); });
 
-    if (OpenOrdersPanelOnStart) {
+    if (OpenOrdersPanelOnStart()) {
         OpenMainMenuEntry(kOrdersEntry);
-        OpenOrdersPanelOnStart = false;
+        OpenOrdersPanelOnStart() = false;
     }
 
     MainRoomHooks::RunStartSteps();
@@ -211,9 +234,9 @@ void MainController::OpenUpdateBonus() {
 // ------------------------------------------------------------------ room build
 
 void MainController::GenerateRoom() {
-    if (engine::GameObject* old = roomObject.get()) engine::DestroyImmediate(old);
-    roomObject.reset();
-    TableController::pcCases.clear();
+    if (engine::GameObject* old = roomObject().get()) engine::DestroyImmediate(old);
+    roomObject().reset();
+    TableController::pcCases().clear();
 
     User* user = DataBaseController::localUser();
     const int roomId = user && user->property ? user->property->roomId : 0;
@@ -223,7 +246,7 @@ void MainController::GenerateRoom() {
         engine::GameObject* room = E().templates().Instantiate(preset.prefab, nullptr);
         if (room) {
             room->name = preset.prefab;
-            roomObject = room;
+            roomObject() = room;
         }
     } else {
         Log("No room presets in this scene");
@@ -239,9 +262,9 @@ void MainController::GenerateRoom() {
 }
 
 void MainController::InstantiatePCs() {
-    TableController::pcCases.clear();
+    TableController::pcCases().clear();
     std::vector<PC>* pcs = PlayerPCs();
-    engine::GameObject* room = roomObject.get();
+    engine::GameObject* room = roomObject().get();
     if (!pcs || !room) return;
     const int r = RoomPresetIndex(
         DataBaseController::localUser()->property ? DataBaseController::localUser()->property->roomId : 0);
@@ -275,7 +298,7 @@ void MainController::InstantiatePCs() {
             if (auto* mesh = obj->GetComponent<engine::MeshBox>(); mesh && pcCase)
                 GameController::PaintCase(*mesh, casePreset.colorIndex, pcCase->color);
         }
-        TableController::pcCases.emplace_back(obj);
+        TableController::pcCases().emplace_back(obj);
     }
 
     for (size_t i = 0; i < pcs->size(); ++i) {
@@ -399,7 +422,7 @@ void MainController::DisassembleActivePC() {
 }
 
 void MainController::ResetAllTableStates() {
-    activePCIndex = -1;
+    activePCIndex() = -1;
     LeavePCView();
     for (engine::GameObject* o : E().FindAllWithTag(kCaseTag))
         if (auto* c = o->GetComponent<PCCaseController>())

@@ -63,7 +63,7 @@ class MainController : public engine::Behaviour {
 public:
     static constexpr const char* kObjectName = "Scene Controller";
     static constexpr int kBuildIndex = 1;
-    // The main-menu entry that OpenOrdersPanelOnStart opens (registered by the orders).
+    // The main-menu entry that OpenOrdersPanelOnStart() opens (registered by the orders).
     static constexpr const char* kOrdersEntry = "OrdersButton";
     static constexpr const char* kWheelOpenedKey = "WheelOpened[45]";
     static constexpr const char* kSantaOpenedKey = "SantaOpened[45]";
@@ -86,12 +86,12 @@ public:
     // The component that implements TableMiningPanel; found on "MiningInfoPanel" when unset.
     engine::Ref<engine::Behaviour> miningController;
 
-    // ---- run-wide, never saved ----
+    // ---- the run's (the session's), never saved ----
     // Index in the player's PCs of the PC on the desk; -1 when the desk is empty. An index at or
     // past the end of the list counts as -1 everywhere (read it through ActivePCIndex()).
-    static inline int activePCIndex = -1;
-    static inline engine::Ref<engine::GameObject> roomObject;
-    static inline bool OpenOrdersPanelOnStart = false;
+    static int& activePCIndex();
+    static engine::Ref<engine::GameObject>& roomObject();
+    static bool& OpenOrdersPanelOnStart();
 
     void Start() override;
 
@@ -112,8 +112,8 @@ public:
     void OpenMainMenuEntry(const std::string& name);
     void OpenInDevelopmentPanel();
 
-    // ---- PC actions, on the PC at activePCIndex; each does nothing when it names no PC ----
-    // What a tap on the entry's button does: its action with activePCIndex.
+    // ---- PC actions, on the PC at activePCIndex(); each does nothing when it names no PC ----
+    // What a tap on the entry's button does: its action with activePCIndex().
     void OpenPCMenuEntry(const std::string& name);
     void DisassembleActivePC();
     // Leaves the PC view: no PC on the desk, every case back to its place.
@@ -124,7 +124,7 @@ public:
 
     // ---- look-ups ----
     static MainController* Find();
-    // activePCIndex when it names one of the player's PCs, else -1.
+    // activePCIndex() when it names one of the player's PCs, else -1.
     static int ActivePCIndex();
     // The player's PC on the desk (for immediate use only); null when none.
     static PC* ActivePC();

@@ -2,17 +2,23 @@
 
 #include <map>
 
+#include "core/GameSession.h"
+
 namespace pcw {
 namespace {
 
+// Registered for the run, so each engine has its own.
+struct RoomSteps {
+    std::map<std::string, MainRoomHooks::BuildStep> build;
+    std::map<std::string, MainRoomHooks::StartStep> start;
+};
+
 std::map<std::string, MainRoomHooks::BuildStep>& BuildSteps() {
-    static std::map<std::string, MainRoomHooks::BuildStep> steps;
-    return steps;
+    return GameSession::Current().Part<RoomSteps>().build;
 }
 
 std::map<std::string, MainRoomHooks::StartStep>& StartSteps() {
-    static std::map<std::string, MainRoomHooks::StartStep> steps;
-    return steps;
+    return GameSession::Current().Part<RoomSteps>().start;
 }
 
 } // namespace

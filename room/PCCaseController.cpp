@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "core/GameSession.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/world/Camera.h"
@@ -12,6 +13,20 @@
 #include "shell/RayCastController.h"
 
 namespace pcw {
+
+namespace {
+struct CaseRun {
+    std::function<void()> onTable;
+    std::function<void()> onGround;
+};
+} // namespace
+
+std::function<void()>& PCCaseController::onTable() {
+    return GameSession::Current().Part<CaseRun>().onTable;
+}
+std::function<void()>& PCCaseController::onGround() {
+    return GameSession::Current().Part<CaseRun>().onGround;
+}
 namespace {
 
 engine::InputSystem& Pointer() {
@@ -108,7 +123,7 @@ void PCCaseController::Update() {
 }
 
 void PCCaseController::UpdateNative(float dt) {
-    Reparent(MainController::roomObject.get());
+    Reparent(MainController::roomObject().get());
     engine::Transform& t = gameObject()->transform;
     t.localPosition.y = engine::SmoothStepToward(t.localPosition.y, groundY, transitionSpeedLifting * dt);
     t.localPosition =
@@ -121,10 +136,10 @@ void PCCaseController::UpdateCarried(float dt) {
     if (!Pointer().pointerHeld()) {
         SetState(State::NativePosition);
         LeavePCView();
-        if (auto action = onGround) action();
+        if (auto action = onGround()) action();
         return;
     }
-    Reparent(MainController::roomObject.get());
+    Reparent(MainController::roomObject().get());
     engine::Transform& t = gameObject()->transform;
     t.localPosition.y = engine::SmoothStepToward(t.localPosition.y, airY, transitionSpeedLifting * dt);
 
@@ -144,7 +159,7 @@ void PCCaseController::UpdateCarried(float dt) {
             if (active == -1 || !deskCase || !deskCase->MiningState) {
                 SetState(State::OnTable);
                 if (active != -1 && active != self && deskCase) deskCase->SetState(State::NativePosition);
-                MainController::activePCIndex = self;
+                MainController::activePCIndex() = self;
             }
         }
     }
@@ -179,14 +194,14 @@ void PCCaseController::UpdateOnTable() {
     if (held && !wasHeld_) LastPressedTable = overDesk;
     GlideToTable();
     if (held && !overDesk && LastPressedTable) {
-        MainController::activePCIndex = -1;
+        MainController::activePCIndex() = -1;
         SetState(State::Active);
     }
 }
 
 void PCCaseController::UpdateMining() {
     GlideToTable();
-    MainController::activePCIndex = Index();
+    MainController::activePCIndex() = Index();
     LeavePCView();
 }
 
@@ -209,11 +224,11 @@ void PCCaseController::OnPointerUp(const engine::PointerEvent3D&) {
         SetState(State::NativePosition);
         // The release reaches the case before its frame update, which would run this otherwise.
         if (carried)
-            if (auto action = onGround) action();
+            if (auto action = onGround()) action();
         return;
     }
     EnterPCView();
-    if (auto action = onTable) action();
+    if (auto action = onTable()) action();
 }
 
 } // namespace pcw

@@ -34,11 +34,12 @@ public:
     engine::Vector3 PCTablePosition;
     engine::Vector3 PCTableRotation;
 
-    // Run when a case is released onto the desk / a carried case is released anywhere else.
-    static inline std::function<void()> onTable;
-    static inline std::function<void()> onGround;
-    static void OnTable(std::function<void()> action) { onTable = std::move(action); }
-    static void OnGround(std::function<void()> action) { onGround = std::move(action); }
+    // Run when a case is released onto the desk / a carried case is released anywhere else; set for
+    // the run.
+    static std::function<void()>& onTable();
+    static std::function<void()>& onGround();
+    static void OnTable(std::function<void()> action) { onTable() = std::move(action); }
+    static void OnGround(std::function<void()> action) { onGround() = std::move(action); }
 
     // Clears the four flags and sets one; leaving the mining state opens the PC menu on the desk.
     void SetState(State state);

@@ -31,7 +31,7 @@ public:
     std::vector<engine::Ref<engine::Image>> Stars; // filled 0 to 1 each
     engine::Ref<engine::GameObject> WearIndicator; // its child "WearIndicatorValue" shows the wear
 
-    // Fills the menu for the PC at MainController::activePCIndex and fades it in. With no PC there
+    // Fills the menu for the PC at MainController::activePCIndex() and fades it in. With no PC there
     // (an index past the end counts as none) the menu is emptied and "Info" stays off.
     void GenerateNewHWList();
     // Fills the menu for a PC of the caller's.

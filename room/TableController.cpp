@@ -1,14 +1,26 @@
 #include "room/TableController.h"
 
+#include "core/GameSession.h"
 #include "engine/Engine.h"
 #include "shell/PrefabsController.h"
 #include "shell/RayCastController.h"
 
 namespace pcw {
 
+namespace {
+struct TableRun {
+    std::vector<engine::Ref<engine::GameObject>> pcCases;
+};
+} // namespace
+
+std::vector<engine::Ref<engine::GameObject>>& TableController::pcCases() {
+    return GameSession::Current().Part<TableRun>().pcCases;
+}
+
 engine::GameObject* TableController::CaseAt(int index) {
-    if (index < 0 || index >= static_cast<int>(pcCases.size())) return nullptr;
-    return pcCases[static_cast<size_t>(index)].get();
+    const auto& cases = pcCases();
+    if (index < 0 || index >= static_cast<int>(cases.size())) return nullptr;
+    return cases[static_cast<size_t>(index)].get();
 }
 
 void TableController::OnPointerClick(const engine::PointerEvent3D&) {

@@ -13,9 +13,9 @@ class TableController : public engine::Behaviour, public engine::PointerHandler3
 public:
     static constexpr const char* kTag = "PCTable";
 
-    // Entry i is the case of the player's PC i; replaced by every room build. Handles, so a case
-    // destroyed by a panel reads empty instead of dangling.
-    static inline std::vector<engine::Ref<engine::GameObject>> pcCases;
+    // Entry i is the case of the player's PC i; replaced by every room build (kept with the run).
+    // Handles, so a case destroyed by a panel reads empty instead of dangling.
+    static std::vector<engine::Ref<engine::GameObject>>& pcCases();
 
     // Pose of a case lying on the desk, local to the desk.
     engine::Vector3 PCPosition;

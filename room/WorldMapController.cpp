@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/GameSession.h"
 #include "core/JSON.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -10,6 +11,16 @@
 #include "engine/Log.h"
 
 namespace pcw {
+
+namespace {
+struct WorldMapRun {
+    bool MarkersEnabled = true;
+};
+} // namespace
+
+bool& WorldMapController::MarkersEnabled() {
+    return GameSession::Current().Part<WorldMapRun>().MarkersEnabled;
+}
 
 void WorldMapController::SetMarkers(bool on) {
     engine::GameObject* map = WorldMapImageTransform.get();
@@ -27,8 +38,8 @@ void WorldMapController::HideMarkers() {
 }
 
 void WorldMapController::SwitchMarkers() {
-    MarkersEnabled = !MarkersEnabled;
-    if (MarkersEnabled)
+    MarkersEnabled() = !MarkersEnabled();
+    if (MarkersEnabled())
         ShowMarkers();
     else
         HideMarkers();
@@ -53,7 +64,7 @@ void WorldMapController::StorePosition(engine::Vec2 position) {
 }
 
 void WorldMapController::Start() {
-    if (MarkersEnabled)
+    if (MarkersEnabled())
         ShowMarkers();
     else
         HideMarkers();

@@ -22,7 +22,7 @@ public:
     engine::Ref<engine::GameObject>
         WorldMapImageTransform; // the buildings (and the scenery) are its children
     // Shown or not for the rest of the run; never saved.
-    static inline bool MarkersEnabled = true;
+    static bool& MarkersEnabled();
 
     void ShowMarkers();
     void HideMarkers();

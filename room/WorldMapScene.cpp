@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "core/GameSession.h"
 #include "engine/Engine.h"
 #include "engine/ui/UIBuilder.h"
 #include "room/QualitySettings.h"
@@ -16,9 +17,13 @@ namespace {
 
 using namespace engine;
 
+// Registered for the run, so each engine has its own.
+struct WorldMapSteps {
+    std::map<std::string, WorldMapHooks::BuildStep> steps;
+};
+
 std::map<std::string, WorldMapHooks::BuildStep>& Steps() {
-    static std::map<std::string, WorldMapHooks::BuildStep> steps;
-    return steps;
+    return GameSession::Current().Part<WorldMapSteps>().steps;
 }
 
 constexpr Vec2 kMapSize{3600, 2200};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/GameSession.h"
 #include "core/TimeUtility.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -18,8 +19,7 @@ struct RewardedState {
 };
 
 RewardedState& State() {
-    static RewardedState state;
-    return state;
+    return GameSession::Current().Part<RewardedState>();
 }
 
 } // namespace

@@ -88,7 +88,7 @@ public:
     static constexpr const char* kRewardedAdUnitId = "pcw-rewarded-main";
     static constexpr int kSlotCount = 4;
     // Game seconds a caller waits for any answer before it is told Canceled.
-    static inline float ResultTimeoutSeconds = 60;
+    static constexpr float ResultTimeoutSeconds = 60;
 
     // The four slots, made on first use (again when the ads service was replaced).
     static std::vector<std::shared_ptr<AdsModule>>& modulesList();

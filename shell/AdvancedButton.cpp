@@ -22,7 +22,7 @@ void AdvancedButton::Click() {
 
 void AdvancedButton::LongClick() {
     if (!IsInteractable()) return;
-    if (TutorialController::isPlaying) {
+    if (TutorialController::isPlaying()) {
         Click();
         return;
     }

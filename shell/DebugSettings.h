@@ -1,20 +1,20 @@
 #pragma once
 // The switch for developer aids (clearing every stored key, test output and the like). Off in
-// every build unless a developer turns it on.
-#include <atomic>
+// every run unless a developer turns it on; it belongs to the run (the session).
+#include "core/GameSession.h"
 
 namespace pcw {
 
 class DebugSettings {
 public:
-    static bool Enabled() { return enabled().load(); }
-    static void SetEnabled(bool on) { enabled().store(on); }
+    static bool Enabled() { return Run().on; }
+    static void SetEnabled(bool on) { Run().on = on; }
 
 private:
-    static std::atomic<bool>& enabled() {
-        static std::atomic<bool> on{false};
-        return on;
-    }
+    struct DebugRun {
+        bool on = false;
+    };
+    static DebugRun& Run() { return GameSession::Current().Part<DebugRun>(); }
 };
 
 } // namespace pcw

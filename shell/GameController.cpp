@@ -1,5 +1,6 @@
 #include "shell/GameController.h"
 
+#include "core/GameSession.h"
 #include "core/ItemCommon.h"
 #include "engine/Device.h"
 #include "engine/Engine.h"
@@ -87,10 +88,12 @@ GameObject* BuildHWItem(GameObject* parent) {
 
 } // namespace
 
-engine::Ref<GameController> GameController::gameControllerInstance;
+engine::Ref<GameController>& GameController::gameControllerInstance() {
+    return GameSession::Current().Part<engine::Ref<GameController>>();
+}
 
 GameController* GameController::GetGameControllerInstance() {
-    return gameControllerInstance.get();
+    return gameControllerInstance().get();
 }
 
 bool GameController::InternetIsAvailable() {
@@ -188,13 +191,14 @@ void GameController::RegisterTemplates(engine::Engine& engine) {
 }
 
 void GameController::Awake() {
-    if (!gameControllerInstance) gameControllerInstance = engine::Ref<GameController>(this);
+    engine::Ref<GameController>& instance = gameControllerInstance();
+    if (!instance) instance = engine::Ref<GameController>(this);
     RarityColors::Register(this);
 }
 
 void GameController::Start() {
     GameObject* self = gameObject();
-    if (!self || gameControllerInstance.get() == this) return;
+    if (!self || gameControllerInstance().get() == this) return;
     // Only the registered controller stays; two started in the same frame must not both go.
     size_t live = 0;
     for (GameObject* o : engine::Engine::Current().FindAllWithTag(self->tag))

@@ -77,8 +77,9 @@ public:
                                                        engine::Color::RGBA8(255, 255, 255),
                                                        engine::Color::RGBA8(255, 255, 255)};
 
-    // Registered when the object is made, unless a live one is registered already.
-    static engine::Ref<GameController> gameControllerInstance;
+    // The run's controller: registered when the object is made, unless a live one is registered
+    // already.
+    static engine::Ref<GameController>& gameControllerInstance();
 
     std::vector<engine::Color> rarityColors{kRarityColors.begin(), kRarityColors.end()};
     const std::vector<engine::Color>& RarityTable() const override { return rarityColors; }

@@ -1,7 +1,7 @@
 #pragma once
 // The way into the item card for panels of the shell (the disassembly list): the card of one item,
-// opened for that very item, no copy. The item screens put their opener into `open` when they are
-// built; until then a tap only logs. The pointer is valid for the call only: the card keeps what it
+// opened for that very item, no copy. The item screens put their opener into the run's `open()` when
+// they are built; until then a tap only logs. The pointer is valid for the call only: the card keeps what it
 // needs of the item itself.
 #include <functional>
 #include <variant>
@@ -33,7 +33,8 @@ using ItemRef = item_card_detail::PointerVariant<ItemKinds>::type;
 struct ItemCard {
     // The card's mode whose only action is its OK button.
     static constexpr int kOverviewMode = 5;
-    static inline std::function<void(ItemRef item, int mode)> open;
+    using Opener = std::function<void(ItemRef item, int mode)>;
+    static Opener& open();
 
     static void Open(ItemRef item, int mode);
 };

@@ -1,5 +1,6 @@
 #include "startup/LoadingScene.h"
 
+#include "core/GameSession.h"
 #include "engine/Engine.h"
 #include "engine/anim/Animation.h"
 #include "engine/ui/UIBuilder.h"
@@ -181,8 +182,7 @@ AnimationClip PulseClip() {
 } // namespace
 
 LoadingSceneHub& LoadingSceneHubSetup() {
-    static LoadingSceneHub setup;
-    return setup;
+    return GameSession::Current().Part<LoadingSceneHub>();
 }
 
 void RegisterLoadingScene(Engine& engine) {

@@ -14,7 +14,7 @@ namespace pcw {
 constexpr int kLoadingScene = 0;
 
 // What the loading scene hands its hub: the settings (unset: from the environment) and the
-// services (each one left empty gets its default). Tests put their doubles here.
+// services (each one left empty gets its default), kept for the run. Tests put their doubles here.
 struct LoadingSceneHub {
     std::function<DataBaseSettings()> settings;
     DataBaseServices services;

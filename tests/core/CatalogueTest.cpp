@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -20,6 +21,7 @@
 #include "core/ItemStack.h"
 #include "core/JSON.h"
 #include "core/Random.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 
@@ -128,7 +130,7 @@ TEST(HWCategoryTest, RandomPicksStayInTheirLists) {
 
 class LoadTest : public ::testing::Test {
 protected:
-    void TearDown() override { LoadHWDB(HWPattern()); }
+    engine::Engine run; // a fresh run: an empty catalogue
     LogQuiet quiet;
 };
 
@@ -136,7 +138,7 @@ TEST_F(LoadTest, KeepsEveryEntryInOrderAndReplacesTheLastLoad) {
     HWPattern first;
     first.pcCaseList = {CaseEntry("AEROCOL", "Old")};
     LoadHWDB(first);
-    ASSERT_EQ(HardWareDB::PCCases.size(), 1u);
+    ASSERT_EQ(HardWareDB::PCCases().size(), 1u);
 
     HWPattern p;
     p.pcCaseList = {CaseEntry("NZXN", "Twin", Rarity::Rare), CaseEntry("NZXN", "Twin", Rarity::UnReal),
@@ -144,12 +146,12 @@ TEST_F(LoadTest, KeepsEveryEntryInOrderAndReplacesTheLastLoad) {
     p.osList.push_back(OSPattern{
         "sys", OS(20.0f, Rarity::Normal, "WINDOWS", "HOME", OSArchitecture::X64, LicenseDuration::Y1)});
     LoadHWDB(p);
-    ASSERT_EQ(HardWareDB::PCCases.size(), 3u); // duplicates stay, the old load is gone
-    EXPECT_EQ(HardWareDB::PCCases[0].rarity, Rarity::Rare);
-    EXPECT_EQ(HardWareDB::PCCases[1].rarity, Rarity::UnReal);
-    EXPECT_EQ(HardWareDB::PCCases[2].manufacturer, "ZALMVN");
-    EXPECT_EQ(HardWareDB::OSs.size(), 1u);
-    EXPECT_TRUE(HardWareDB::cpus.empty());
+    ASSERT_EQ(HardWareDB::PCCases().size(), 3u); // duplicates stay, the old load is gone
+    EXPECT_EQ(HardWareDB::PCCases()[0].rarity, Rarity::Rare);
+    EXPECT_EQ(HardWareDB::PCCases()[1].rarity, Rarity::UnReal);
+    EXPECT_EQ(HardWareDB::PCCases()[2].manufacturer, "ZALMVN");
+    EXPECT_EQ(HardWareDB::OSs().size(), 1u);
+    EXPECT_TRUE(HardWareDB::cpus().empty());
     // Find takes the first of two equal keys.
     auto found = PCCase::Find("NZXN", "Twin");
     ASSERT_TRUE(found);
@@ -162,9 +164,9 @@ TEST_F(LoadTest, LogsWhatWasLoadedAndSkipsEntriesThatNameNoItem) {
                              R"({"model":"a","obj":{"manufacturer":"NSI","model":"Box"}}],)"
                              R"("osList":[{"model":"nameless","obj":{"version":"HOME"}}]})";
     ASSERT_TRUE(LoadHWDBFromJson(json));
-    ASSERT_EQ(HardWareDB::PCCases.size(), 1u);
-    EXPECT_EQ(HardWareDB::PCCases[0].model, "Box");
-    EXPECT_TRUE(HardWareDB::OSs.empty()); // an OS without a name is "no system", never an item
+    ASSERT_EQ(HardWareDB::PCCases().size(), 1u);
+    EXPECT_EQ(HardWareDB::PCCases()[0].model, "Box");
+    EXPECT_TRUE(HardWareDB::OSs().empty()); // an OS without a name is "no system", never an item
     EXPECT_EQ(log.Count("[HARDWARE DB] Catalogue loaded: 1 cases, 0 motherboards"), 1u);
     EXPECT_EQ(log.Count("Catalogue loaded: 1 cases, 0 motherboards, 0 processors, 0 video cards, "
                         "0 memory sticks, 0 hard disks, 0 SSDs, 0 power supplies, 0 coolers, "
@@ -178,9 +180,9 @@ TEST_F(LoadTest, AFaultyMemberIsSkippedAndTheRestIsRead) {
     const std::string json =
         R"({"cpuList":[{"model":"m","obj":{"manufacturer":"RMD","model":"X","countOfCores":"many","TDP":65}}]})";
     ASSERT_TRUE(LoadHWDBFromJson(json));
-    ASSERT_EQ(HardWareDB::cpus.size(), 1u);
-    EXPECT_EQ(HardWareDB::cpus[0].countOfCores, 0);
-    EXPECT_EQ(HardWareDB::cpus[0].TDP, 65);
+    ASSERT_EQ(HardWareDB::cpus().size(), 1u);
+    EXPECT_EQ(HardWareDB::cpus()[0].countOfCores, 0);
+    EXPECT_EQ(HardWareDB::cpus()[0].TDP, 65);
     EXPECT_EQ(log.Count("[JSON DESERIALIZING ERROR]"), 1u);
 }
 
@@ -203,7 +205,7 @@ TEST_F(LoadTest, ADocumentThatCannotBeReadLeavesAnEmptyCatalogue) {
         LoadHWDB(p);
         engine::LogCapture log;
         EXPECT_FALSE(c.load()) << c.name;
-        EXPECT_TRUE(HardWareDB::PCCases.empty()) << c.name;
+        EXPECT_TRUE(HardWareDB::PCCases().empty()) << c.name;
         EXPECT_EQ(log.Count("[HARDWARE DB] Catalogue not loaded, it stays empty"), 1u) << c.name;
     }
 }
@@ -262,18 +264,18 @@ TEST_F(LoadTest, MakersStockIsCaseSensitiveAndLeavesOutExclusives) {
 
 class GameCatalogue : public ::testing::Test {
 protected:
+    // One run for the whole suite, which reads the catalogue once.
     static void SetUpTestSuite() {
         LogQuiet quiet;
         engine::LogCapture log;
+        run = std::make_unique<engine::Engine>();
         loaded = LoadHWDBFromFile(CatalogueFile());
         readErrors = log.Count("[JSON DESERIALIZING ERROR]") + log.Count("Skipped");
     }
-    static void TearDownTestSuite() {
-        LogQuiet quiet;
-        LoadHWDB(HWPattern());
-    }
+    static void TearDownTestSuite() { run.reset(); }
     void SetUp() override { ASSERT_TRUE(loaded) << CatalogueFile(); }
 
+    static inline std::unique_ptr<engine::Engine> run;
     static inline bool loaded = false;
     static inline std::size_t readErrors = 0;
 
@@ -287,21 +289,21 @@ protected:
 
     // Every hardware list, as (name, callback over each record) pairs.
     template <class F> static void ForEachHardwareList(F f) {
-        f("cases", HardWareDB::PCCases);
-        f("motherboards", HardWareDB::motherBoards);
-        f("processors", HardWareDB::cpus);
-        f("video cards", HardWareDB::videoCards);
-        f("memory", HardWareDB::RAMs);
-        f("hard disks", HardWareDB::HDDs);
-        f("SSDs", HardWareDB::SSDs);
-        f("power supplies", HardWareDB::PowerSupplys);
-        f("coolers", HardWareDB::Coolers);
-        f("thermal pastes", HardWareDB::ThermalGreases);
+        f("cases", HardWareDB::PCCases());
+        f("motherboards", HardWareDB::motherBoards());
+        f("processors", HardWareDB::cpus());
+        f("video cards", HardWareDB::videoCards());
+        f("memory", HardWareDB::RAMs());
+        f("hard disks", HardWareDB::HDDs());
+        f("SSDs", HardWareDB::SSDs());
+        f("power supplies", HardWareDB::PowerSupplys());
+        f("coolers", HardWareDB::Coolers());
+        f("thermal pastes", HardWareDB::ThermalGreases());
     }
     template <class F> static void ForEachList(F f) {
         ForEachHardwareList(f);
-        f("operating systems", HardWareDB::OSs);
-        f("programs", HardWareDB::OSPrograms);
+        f("operating systems", HardWareDB::OSs());
+        f("programs", HardWareDB::OSPrograms());
     }
 };
 
@@ -410,8 +412,8 @@ float ClockLimit(const CPU& cpu, RAMType type) {
 }
 
 TEST_F(GameCatalogue, EveryCaseTakesABoard) {
-    const auto boards = Usable(HardWareDB::motherBoards);
-    for (const PCCase& c : HardWareDB::PCCases) {
+    const auto boards = Usable(HardWareDB::motherBoards());
+    for (const PCCase& c : HardWareDB::PCCases()) {
         EXPECT_TRUE(std::any_of(boards.begin(), boards.end(), [&](const MotherBoard& b) {
             return std::find(c.suppff.begin(), c.suppff.end(), b.ff) != c.suppff.end();
         })) << c.shortName();
@@ -419,12 +421,12 @@ TEST_F(GameCatalogue, EveryCaseTakesABoard) {
 }
 
 TEST_F(GameCatalogue, EveryBoardCanBeBuiltIntoAWorkingPC) {
-    const auto cpus = Usable(HardWareDB::cpus);
-    const auto coolers = Usable(HardWareDB::Coolers);
-    const auto rams = Usable(HardWareDB::RAMs);
-    const auto supplies = Usable(HardWareDB::PowerSupplys);
-    ASSERT_FALSE(Usable(HardWareDB::videoCards).empty());
-    for (const MotherBoard& mb : HardWareDB::motherBoards) {
+    const auto cpus = Usable(HardWareDB::cpus());
+    const auto coolers = Usable(HardWareDB::Coolers());
+    const auto rams = Usable(HardWareDB::RAMs());
+    const auto supplies = Usable(HardWareDB::PowerSupplys());
+    ASSERT_FALSE(Usable(HardWareDB::videoCards()).empty());
+    for (const MotherBoard& mb : HardWareDB::motherBoards()) {
         SCOPED_TRACE(mb.shortName());
         EXPECT_GE(mb.countRAM, 1);
         EXPECT_GE(mb.slots.PCIEx16, 1);
@@ -458,8 +460,8 @@ TEST_F(GameCatalogue, EveryBoardCanBeBuiltIntoAWorkingPC) {
 }
 
 TEST_F(GameCatalogue, HoldsEveryKindOfDrive) {
-    const auto ssds = Usable(HardWareDB::SSDs);
-    EXPECT_FALSE(Usable(HardWareDB::HDDs).empty());
+    const auto ssds = Usable(HardWareDB::SSDs());
+    EXPECT_FALSE(Usable(HardWareDB::HDDs()).empty());
     EXPECT_TRUE(std::any_of(ssds.begin(), ssds.end(), [](const SSD& s) {
         return s.cInterface == CInterface::SATA && s.formFactor == FormFactor::FF_2_5;
     }));
@@ -467,18 +469,18 @@ TEST_F(GameCatalogue, HoldsEveryKindOfDrive) {
         return s.cInterface == CInterface::M2 && s.formFactor == FormFactor::FF_M2;
     }));
     // Every SSD is one of those two, so each one goes through a slot check.
-    for (const SSD& s : HardWareDB::SSDs)
+    for (const SSD& s : HardWareDB::SSDs())
         EXPECT_TRUE((s.cInterface == CInterface::SATA && s.formFactor == FormFactor::FF_2_5) ||
                     (s.cInterface == CInterface::M2 && s.formFactor == FormFactor::FF_M2))
             << s.shortName();
 }
 
 TEST_F(GameCatalogue, HoldsTheSoftwareTheDesktopAndOrdersUse) {
-    EXPECT_FALSE(HardWareDB::ThermalGreases.empty());
+    EXPECT_FALSE(HardWareDB::ThermalGreases().empty());
     std::set<std::string> systems, programs;
-    for (const OS& os : HardWareDB::OSs)
+    for (const OS& os : HardWareDB::OSs())
         systems.insert(os.osName);
-    for (const OSProgram& p : HardWareDB::OSPrograms)
+    for (const OSProgram& p : HardWareDB::OSPrograms())
         programs.insert(p.programName);
     EXPECT_EQ(systems, (std::set<std::string>{"WINDOWS", "LINUX", "MACOS"}));
     for (const char* name : {"AVAST", "ESET", "GTAV", "FORTNITE", "CSGO", "MINECRAFT", "COD4", "DOTA2",
@@ -512,7 +514,7 @@ TEST_F(GameCatalogue, NumbersArePlausible) {
             EXPECT_LT(item.prefabIndex, 4);
         }
     });
-    for (const CPU& c : HardWareDB::cpus) {
+    for (const CPU& c : HardWareDB::cpus()) {
         EXPECT_GT(c.frequency, 0) << c.shortName();
         EXPECT_GE(c.frequency_turboBoost, c.frequency) << c.shortName();
         EXPECT_GT(c.lithography, 0) << c.shortName();
@@ -521,39 +523,39 @@ TEST_F(GameCatalogue, NumbersArePlausible) {
         EXPECT_EQ(c.thermalGreaseArea, 0.0f);
         EXPECT_TRUE(SameFields(c.thermalGrease, ThermalGrease())) << "no paste spread on " << c.shortName();
     }
-    for (const VideoCard& v : HardWareDB::videoCards) {
+    for (const VideoCard& v : HardWareDB::videoCards()) {
         EXPECT_GT(v.coreFrequency, 0) << v.shortName();
         EXPECT_GT(v.memoryFrequency, 0) << v.shortName();
         EXPECT_TRUE(WholeUnits(v.memorySize)) << v.shortName();
         EXPECT_TRUE(v.chipManufacturer == "AVIDIA" || v.chipManufacturer == "RMD") << v.shortName();
     }
-    for (const RAM& r : HardWareDB::RAMs) {
+    for (const RAM& r : HardWareDB::RAMs()) {
         EXPECT_GT(r.frequencyOfRAM, 0);
         EXPECT_TRUE(WholeUnits(r.sizeOfRAM)) << r.shortName();
         EXPECT_LE(static_cast<int>(r.ramType), static_cast<int>(RAMType::DDR4)) << "a stick is of one type";
     }
-    for (const MotherBoard& b : HardWareDB::motherBoards) {
+    for (const MotherBoard& b : HardWareDB::motherBoards()) {
         EXPECT_TRUE(WholeUnits(b.maxSizeRAM)) << b.shortName();
         EXPECT_GT(b.maxFreqRAM, 0);
     }
-    for (const HDD& d : HardWareDB::HDDs) {
+    for (const HDD& d : HardWareDB::HDDs()) {
         EXPECT_TRUE(WholeUnits(d.size));
         EXPECT_GT(d.RPMSpindle, 0);
     }
-    for (const SSD& d : HardWareDB::SSDs)
+    for (const SSD& d : HardWareDB::SSDs())
         EXPECT_TRUE(WholeUnits(d.size));
-    for (const PowerSupply& p : HardWareDB::PowerSupplys)
+    for (const PowerSupply& p : HardWareDB::PowerSupplys())
         EXPECT_GT(p.power, 0);
-    for (const Cooler& k : HardWareDB::Coolers) {
+    for (const Cooler& k : HardWareDB::Coolers()) {
         EXPECT_GT(k.maxCoolTDP, 0);
         EXPECT_FALSE(k.suppSockets.empty());
     }
-    for (const PCCase& c : HardWareDB::PCCases) {
+    for (const PCCase& c : HardWareDB::PCCases()) {
         EXPECT_FALSE(c.suppff.empty());
         EXPECT_EQ(c.integratedPS, c.ps.power > 0) << c.shortName();
         EXPECT_LT(static_cast<int>(c.color), 7);
     }
-    for (const CPU& c : HardWareDB::cpus)
+    for (const CPU& c : HardWareDB::cpus())
         EXPECT_TRUE(c.manufacturer == "INTOL" || c.manufacturer == "RMD") << c.shortName();
 }
 
@@ -562,40 +564,40 @@ TEST_F(GameCatalogue, EveryEntryIsFoundByItsOwnKeys) {
     auto same = [](const auto& entry, const auto& found) {
         return found.has_value() && SameFields(entry, *found);
     };
-    for (const auto& x : HardWareDB::PCCases)
+    for (const auto& x : HardWareDB::PCCases())
         EXPECT_TRUE(same(x, PCCase::Find(x.manufacturer, x.model)));
-    for (const auto& x : HardWareDB::motherBoards)
+    for (const auto& x : HardWareDB::motherBoards())
         EXPECT_TRUE(same(x, MotherBoard::Find(x.manufacturer, x.model))) << x.shortName();
-    for (const auto& x : HardWareDB::cpus)
+    for (const auto& x : HardWareDB::cpus())
         EXPECT_TRUE(same(x, CPU::Find(x.manufacturer, x.model)));
-    for (const auto& x : HardWareDB::videoCards)
+    for (const auto& x : HardWareDB::videoCards())
         EXPECT_TRUE(same(x, VideoCard::Find(x.manufacturer, x.chipManufacturer, x.model)));
-    for (const auto& x : HardWareDB::RAMs)
+    for (const auto& x : HardWareDB::RAMs())
         EXPECT_TRUE(same(x, RAM::Find(x.manufacturer, x.model)));
-    for (const auto& x : HardWareDB::HDDs)
+    for (const auto& x : HardWareDB::HDDs())
         EXPECT_TRUE(same(x, HDD::Find(x.manufacturer, x.model)));
-    for (const auto& x : HardWareDB::SSDs)
+    for (const auto& x : HardWareDB::SSDs())
         EXPECT_TRUE(same(x, SSD::Find(x.manufacturer, x.model)));
-    for (const auto& x : HardWareDB::PowerSupplys)
+    for (const auto& x : HardWareDB::PowerSupplys())
         EXPECT_TRUE(same(x, PowerSupply::Find(x.manufacturer, x.model)));
-    for (const auto& x : HardWareDB::Coolers)
+    for (const auto& x : HardWareDB::Coolers())
         EXPECT_TRUE(same(x, Cooler::Find(x.manufacturer, x.model)));
-    for (const auto& x : HardWareDB::ThermalGreases)
+    for (const auto& x : HardWareDB::ThermalGreases())
         EXPECT_TRUE(same(x, ThermalGrease::Find(x.manufacturer, x.model)));
-    for (const auto& x : HardWareDB::OSs)
+    for (const auto& x : HardWareDB::OSs())
         EXPECT_TRUE(same(x, OS::Find(x.osName, x.version)));
-    for (const auto& x : HardWareDB::OSPrograms)
+    for (const auto& x : HardWareDB::OSPrograms())
         EXPECT_TRUE(same(x, OSProgram::Find(x.programName, x.version)));
 }
 
 TEST_F(GameCatalogue, IconsFollowThePathRule) {
-    EXPECT_EQ(HardWareDB::PCCases.front().iconSprite(),
-              "Sprites/Inventory/HWIcons/CASE/" + std::to_string(HardWareDB::PCCases.front().iconIndex) +
-                  "_" + HardWareDB::PCCases.front().manufacturer);
-    for (const VideoCard& v : HardWareDB::videoCards)
+    EXPECT_EQ(HardWareDB::PCCases().front().iconSprite(),
+              "Sprites/Inventory/HWIcons/CASE/" + std::to_string(HardWareDB::PCCases().front().iconIndex) +
+                  "_" + HardWareDB::PCCases().front().manufacturer);
+    for (const VideoCard& v : HardWareDB::videoCards())
         EXPECT_EQ(v.iconSprite(),
                   "Sprites/Inventory/HWIcons/GPU/" + std::to_string(v.iconIndex) + "_" + v.chipManufacturer);
-    for (const OSProgram& p : HardWareDB::OSPrograms)
+    for (const OSProgram& p : HardWareDB::OSPrograms())
         EXPECT_EQ(p.iconSprite(),
                   "Sprites/Inventory/HWIcons/OS/" + std::to_string(p.iconIndex) + "_" + p.programName);
 }
@@ -611,12 +613,12 @@ TEST_F(GameCatalogue, EveryIconIsDrawn) {
         for (const auto& item : list)
             EXPECT_TRUE(drawn(item.iconSprite())) << name << ": " << item.iconSprite();
     });
-    for (const PCCase& c : HardWareDB::PCCases) {
+    for (const PCCase& c : HardWareDB::PCCases()) {
         if (!c.integratedPS) continue;
         EXPECT_TRUE(drawn(c.ps.iconSprite())) << c.shortName() << ": " << c.ps.iconSprite();
     }
     // The item buttons spell the cooler folder in capitals.
-    for (const Cooler& c : HardWareDB::Coolers)
+    for (const Cooler& c : HardWareDB::Coolers())
         EXPECT_TRUE(drawn(item_detail::IconPath("COOLER", c.iconIndex, c.manufacturer))) << c.shortName();
     // The free system and the built-in programs are not in the catalogue.
     EXPECT_TRUE(drawn(OS::LINUX.iconSprite()));

@@ -15,6 +15,7 @@
 #include "core/Monitor.h"
 #include "core/Random.h"
 #include "core/RarityColors.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 
 namespace pcw {
@@ -276,60 +277,43 @@ protected:
     void SetUp() override {
         Random::Shared().Seed(424242);
         engine::Log::SetEcho(false);
-        Swap();
-        HardWareDB::PCCases = {SamplePCCase()};
-        HardWareDB::motherBoards = {SampleMotherBoard()};
-        HardWareDB::cpus = {SampleCPU()};
-        HardWareDB::RAMs = {SampleRAM()};
-        HardWareDB::videoCards = {SampleVideoCard()};
-        HardWareDB::HDDs = {SampleHDD()};
-        HardWareDB::SSDs = {SampleSSD()};
-        HardWareDB::PowerSupplys = {SamplePowerSupply()};
-        HardWareDB::Coolers = {SampleCooler()};
-        HardWareDB::ThermalGreases = {SampleThermalGrease()};
-        HardWareDB::OSs = {SampleOS()};
-        HardWareDB::OSPrograms = {SampleOSProgram()};
+        HardWareDB::PCCases() = {SamplePCCase()};
+        HardWareDB::motherBoards() = {SampleMotherBoard()};
+        HardWareDB::cpus() = {SampleCPU()};
+        HardWareDB::RAMs() = {SampleRAM()};
+        HardWareDB::videoCards() = {SampleVideoCard()};
+        HardWareDB::HDDs() = {SampleHDD()};
+        HardWareDB::SSDs() = {SampleSSD()};
+        HardWareDB::PowerSupplys() = {SamplePowerSupply()};
+        HardWareDB::Coolers() = {SampleCooler()};
+        HardWareDB::ThermalGreases() = {SampleThermalGrease()};
+        HardWareDB::OSs() = {SampleOS()};
+        HardWareDB::OSPrograms() = {SampleOSProgram()};
         // Catalogue records carry no id.
         ForEachCatalogueList([](auto& list) {
             for (auto& r : list)
                 r.hwHash.clear();
         });
     }
-    void TearDown() override {
-        Swap();
-        engine::Log::SetEcho(true);
-    }
+    void TearDown() override { engine::Log::SetEcho(true); }
 
     template <class F> static void ForEachCatalogueList(F f) {
-        f(HardWareDB::PCCases);
-        f(HardWareDB::motherBoards);
-        f(HardWareDB::cpus);
-        f(HardWareDB::RAMs);
-        f(HardWareDB::videoCards);
-        f(HardWareDB::HDDs);
-        f(HardWareDB::SSDs);
-        f(HardWareDB::PowerSupplys);
-        f(HardWareDB::Coolers);
-        f(HardWareDB::ThermalGreases);
-        f(HardWareDB::OSs);
-        f(HardWareDB::OSPrograms);
+        f(HardWareDB::PCCases());
+        f(HardWareDB::motherBoards());
+        f(HardWareDB::cpus());
+        f(HardWareDB::RAMs());
+        f(HardWareDB::videoCards());
+        f(HardWareDB::HDDs());
+        f(HardWareDB::SSDs());
+        f(HardWareDB::PowerSupplys());
+        f(HardWareDB::Coolers());
+        f(HardWareDB::ThermalGreases());
+        f(HardWareDB::OSs());
+        f(HardWareDB::OSPrograms());
     }
 
-private:
-    void Swap() {
-        auto live = std::tie(HardWareDB::PCCases, HardWareDB::motherBoards, HardWareDB::cpus,
-                             HardWareDB::RAMs, HardWareDB::videoCards, HardWareDB::HDDs, HardWareDB::SSDs,
-                             HardWareDB::PowerSupplys, HardWareDB::Coolers, HardWareDB::ThermalGreases,
-                             HardWareDB::OSs, HardWareDB::OSPrograms);
-        [&]<size_t... I>(std::index_sequence<I...>) {
-            (std::get<I>(live).swap(std::get<I>(saved_)), ...);
-        }
-        (std::make_index_sequence<std::tuple_size_v<decltype(saved_)>>{});
-    }
-    std::tuple<std::vector<PCCase>, std::vector<MotherBoard>, std::vector<CPU>, std::vector<RAM>,
-               std::vector<VideoCard>, std::vector<HDD>, std::vector<SSD>, std::vector<PowerSupply>,
-               std::vector<Cooler>, std::vector<ThermalGrease>, std::vector<OS>, std::vector<OSProgram>>
-        saved_;
+    // A fresh engine is a fresh run, with a catalogue of its own.
+    engine::Engine run;
 };
 
 bool IsItemHash(const std::string& hash) {
@@ -443,14 +427,14 @@ TEST_F(ItemsTest, FindIsExactAndTakesTheFirstOfDuplicates) {
     CPU second = SampleCPU();
     second.hwHash.clear();
     second.prefabIndex = 42;
-    HardWareDB::cpus.push_back(second);
-    HardWareDB::cpus[0].prefabIndex = 7;
+    HardWareDB::cpus().push_back(second);
+    HardWareDB::cpus()[0].prefabIndex = 7;
     EXPECT_EQ(CPU::Find("Intol", "Core 8700")->prefabIndex, 7);
 
     // A copy, never the catalogue record itself.
     auto found = CPU::Find("Intol", "Core 8700");
     found->frequency = 1;
-    EXPECT_EQ(HardWareDB::cpus[0].frequency, 3700);
+    EXPECT_EQ(HardWareDB::cpus()[0].frequency, 3700);
 }
 
 TEST_F(ItemsTest, VideoCardFindNeedsTheChipMakerButLogsBoardMakerAndModel) {
@@ -563,12 +547,12 @@ TEST_F(ItemsTest, BuiltInSoftwareStaysConstant) {
 }
 
 TEST_F(ItemsTest, NewOwnedItemHasCatalogueValuesWearHundredAndItsOwnId) {
-    HardWareDB::Coolers[0].wear = 50.0f;
-    const Cooler item = MakeOwnedItem(HardWareDB::Coolers[0]);
+    HardWareDB::Coolers()[0].wear = 50.0f;
+    const Cooler item = MakeOwnedItem(HardWareDB::Coolers()[0]);
     EXPECT_TRUE(IsItemHash(item.hwHash));
     EXPECT_EQ(item.wear, 100.0f);
     EXPECT_EQ(item.maxCoolTDP, 95);
-    EXPECT_EQ(HardWareDB::Coolers[0].hwHash, "");
+    EXPECT_EQ(HardWareDB::Coolers()[0].hwHash, "");
 }
 
 // ---- built-in software and the monitor ------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "core/GameDateTime.h"
 #include "core/JSON.h"
 #include "core/PC.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "tests/core/PCSamples.h"
 #include "tests/support/Harness.h"
@@ -115,6 +116,7 @@ TEST(MiningTest, ProfitNeverFallsAsTimePasses) {
 }
 
 TEST(MiningTest, StoredNonsenseIsClamped) {
+    engine::Engine run; // the run's mining context
     struct Case {
         std::string name;
         float performance;
@@ -188,7 +190,6 @@ TEST(MiningTest, ThroughTheEngineClockAndTheInstalledContext) {
     EXPECT_NEAR(player.GetBitcoin(), 0.08, 1e-6);
     pc.miningInfo.StartMining(); // a withdrawal restarts the clock
     EXPECT_EQ(pc.GetMiningResult().profit, 0.0f);
-    MiningContext::SetCurrent(nullptr);
 }
 
 TEST(MiningTest, Predictions) {

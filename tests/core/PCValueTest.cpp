@@ -9,6 +9,7 @@
 
 #include "core/PC.h"
 #include "core/PCLot.h"
+#include "engine/Engine.h"
 #include "tests/core/PCSamples.h"
 
 namespace pcw {
@@ -143,6 +144,7 @@ TEST(PCValueTest, AffordabilityClassesAndFormula) {
 }
 
 TEST(PCValueTest, AffordabilityByPriceReadsTheShopLevel) {
+    engine::Engine run;             // the run's own-shop context
     const PC pc = TenParts(100.0f); // instant price 1000
     EXPECT_EQ(pc.GetAffordabilityByPrice(1000.0f), OwnShopProductAffordability::High);
     EXPECT_EQ(pc.GetAffordabilityByPrice(1400.0f), OwnShopProductAffordability::Medium); // 0.195

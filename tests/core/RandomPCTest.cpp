@@ -10,6 +10,7 @@
 #include "core/HWPattern.h"
 #include "core/HardWareDB.h"
 #include "core/Random.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "tests/core/PCSamples.h"
 
@@ -47,7 +48,7 @@ protected:
         engine::Log::SetEcho(false);
         Random::Shared().Seed(2024);
     }
-    void TearDown() override { LoadHWDB(HWPattern()); }
+    engine::Engine run; // a fresh run: an empty catalogue
 
     // Runs `draws` random PCs on the catalogue and hands each to check.
     void Each(const HWPattern& catalogue, int draws, const std::function<void(const PC&)>& check) {

@@ -20,6 +20,7 @@
 #include "core/RandomManager.h"
 #include "core/RandomNameGenerator.h"
 #include "core/TextUtility.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 
 namespace pcw {
@@ -399,14 +400,7 @@ TEST_F(UtilitiesTest, DeepCopySharesNothingAndCarriesTheStoredFields) {
 
 class NamesTest : public UtilitiesTest {
 protected:
-    void SetUp() override {
-        UtilitiesTest::SetUp();
-        RandomNameGenerator::randomNamesStack = {};
-    }
-    void TearDown() override {
-        RandomNameGenerator::randomNamesStack = {};
-        UtilitiesTest::TearDown();
-    }
+    engine::Engine run; // a fresh run: no names loaded
     static bool In(const std::vector<std::string>& list, const std::string& name) {
         return std::find(list.begin(), list.end(), name) != list.end();
     }
@@ -422,7 +416,7 @@ protected:
 TEST_F(NamesTest, TheNamesResourceHoldsThreeFullLists) {
     ASSERT_TRUE(
         RandomNameGenerator::LoadNamesFromFile(std::filesystem::path(PCW_SOURCE_ASSETS) / "names.json"));
-    const auto& names = RandomNameGenerator::randomNamesStack;
+    const auto& names = RandomNameGenerator::randomNamesStack();
     for (const auto* list : {&names.boys, &names.girls, &names.last}) {
         EXPECT_GE(list->size(), 60u);
         std::set<std::string> distinct(list->begin(), list->end());
@@ -434,15 +428,15 @@ TEST_F(NamesTest, TheNamesResourceHoldsThreeFullLists) {
         }
     }
     const RandomNamesStack loaded = names;
-    RandomNameGenerator::randomNamesStack = {};
+    RandomNameGenerator::randomNamesStack() = {};
     ASSERT_TRUE(RandomNameGenerator::LoadNames()); // the "names" resource is that file
-    EXPECT_EQ(RandomNameGenerator::randomNamesStack, loaded);
+    EXPECT_EQ(RandomNameGenerator::randomNamesStack(), loaded);
 }
 
 TEST_F(NamesTest, GenerateGivesAFirstNameThenCountMinusOneLastNames) {
     ASSERT_TRUE(RandomNameGenerator::LoadNamesFromText(
         R"({"boys":["Tomas","Emil"],"girls":["Lena","Ivy"],"last":["Hartley","Novak","Brandt"]})"));
-    const auto& names = RandomNameGenerator::randomNamesStack;
+    const auto& names = RandomNameGenerator::randomNamesStack();
     struct Case {
         Sex sex;
         int count;
@@ -480,7 +474,7 @@ TEST_F(NamesTest, FaultyNamesTextsAreLoggedAndNeverCrashAGenerate) {
     ASSERT_TRUE(RandomNameGenerator::LoadNamesFromText(R"({"boys":["Emil"],"girls":5,"last":["Brandt"]})"));
     EXPECT_EQ(log.Count("[JSON DESERIALIZING ERROR]"), 1u);
     EXPECT_EQ(RandomNameGenerator::Generate(Sex::Male, 2), "Emil Brandt");
-    EXPECT_TRUE(RandomNameGenerator::randomNamesStack.girls.empty());
+    EXPECT_TRUE(RandomNameGenerator::randomNamesStack().girls.empty());
 }
 
 } // namespace

@@ -114,7 +114,7 @@ TEST_F(HubTest, TheDeveloperHashOverrideNeedsTheDebugSetting) {
         const char* hash;
     } cases[] = {{false, "STORED"}, {true, "DEVELOPER"}};
     for (const auto& c : cases) {
-        DataBaseController::ResetRunState();
+        NewRun();
         store->SetString("UserHash", "STORED");
         DataBaseSettings s = Settings();
         s.debug = c.debug;
@@ -137,15 +137,15 @@ TEST_F(HubTest, StartLoadsTheCatalogueAfreshEachTime) {
                                  [this](engine::Scene&) { CreateDataBaseHub(Settings(), Services()); });
     h.engine().LoadSceneNow(0);
     h.Frames(1);
-    EXPECT_EQ(HardWareDB::cpus.size(), 1u);
+    EXPECT_EQ(HardWareDB::cpus().size(), 1u);
     EXPECT_EQ(h.engine().FindAllWithTag("DataBase").size(), 1u);
 
     // The loading scene again: the new hub starts, rebuilds the lists, and removes itself.
     catalogue = R"({"cpuList":[],"ramList":[{"model":"R","obj":{"manufacturer":"M","model":"R"}}]})";
     h.engine().LoadScene(0);
     h.Frames(3);
-    EXPECT_EQ(HardWareDB::cpus.size(), 0u) << "an empty list stays empty";
-    EXPECT_EQ(HardWareDB::RAMs.size(), 1u);
+    EXPECT_EQ(HardWareDB::cpus().size(), 0u) << "an empty list stays empty";
+    EXPECT_EQ(HardWareDB::RAMs().size(), 1u);
     EXPECT_EQ(h.engine().FindAllWithTag("DataBase").size(), 1u);
     ASSERT_NE(DataBaseController::Instance(), nullptr);
     EXPECT_TRUE(h.engine().IsKeptAcrossScenes(DataBaseController::Instance()->gameObject()));

@@ -79,7 +79,7 @@ TEST_F(ClockTest, AFailingOrUnreadableFirstAddressFallsToTheSecond) {
                  {"not a date", false, "<html>busy</html>"},
                  {"wrong form", false, "2019/05/10 14:03:07"}};
     for (const auto& c : cases) {
-        DataBaseController::ResetRunState();
+        NewRun();
         http = std::make_shared<platform::ScriptedHttpClient>();
         if (c.failFirst)
             http->Fail(kA);

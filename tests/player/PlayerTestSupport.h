@@ -1,6 +1,6 @@
 #pragma once
 // Helpers of the player tests: the top-level members of a JSON object text, a store that counts
-// writes, and a harness with a clean hub state.
+// writes, and a harness (a fresh run) with a counting store.
 #include <map>
 #include <memory>
 #include <string>
@@ -82,15 +82,19 @@ private:
     engine::MemoryKeyValueStore inner_;
 };
 
-// A harness with the hub's run state forgotten before and after, and a counting store.
+// A harness with a counting store; a fresh engine is a fresh run of the hub.
 struct HubFixture : ::testing::Test {
-    HubFixture() {
-        pcw::DataBaseController::ResetRunState();
+    HubFixture() { InstallStore(); }
+    // A fresh run for the next case of a table.
+    void NewRun() {
+        h.Restart();
+        InstallStore();
+    }
+    void InstallStore() {
         auto s = std::make_unique<CountingStore>();
         store = s.get();
         h.engine().SetStore(std::move(s));
     }
-    ~HubFixture() override { pcw::DataBaseController::ResetRunState(); }
 
     testing_support::Harness h{testing_support::HarnessOptions{.registerGame = false}};
     CountingStore* store = nullptr;

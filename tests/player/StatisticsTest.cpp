@@ -123,7 +123,6 @@ TEST(FixUserLevelTest, PutsTheLevelInLineWithTheExperienceWithoutRewards) {
         {UserLevel::NOVICE, 70000, "GOD"},      {UserLevel::GOD, 1e7f, "GOD"},
     };
     for (const auto& c : cases) {
-        DataBaseController::ResetRunState();
         Statistics s;
         s.userLevel = c.stored;
         s.exp = c.exp;

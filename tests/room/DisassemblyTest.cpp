@@ -29,11 +29,10 @@ struct DisassemblyTest : room_test::RoomFixture {
         user().inventory->ram = {Stick("RAM-OLD")};
         OpenRoom();
     }
-    ~DisassemblyTest() override { ItemCard::open = nullptr; }
 
     // The room's disassemble action on the PC lying on the desk.
     void OpenFor(int pcIndex) {
-        MainController::activePCIndex = pcIndex;
+        MainController::activePCIndex() = pcIndex;
         MainCameraController::Find()->SetPCContextState();
         MainController::Find()->DisassembleActivePC();
         h.Advance(0.5); // shown
@@ -63,7 +62,7 @@ TEST_F(DisassemblyTest, ThePanelListsEveryHardwarePartAndEachOpensItsOwnCard) {
     ASSERT_EQ(content->childCount(), 12);
 
     std::vector<std::string> opened;
-    ItemCard::open = [&](ItemRef item, int mode) {
+    ItemCard::open() = [&](ItemRef item, int mode) {
         EXPECT_EQ(mode, ItemCard::kOverviewMode);
         std::visit([&](auto* part) { opened.push_back(part->hwHash); }, item);
     };
@@ -106,10 +105,10 @@ TEST_F(DisassemblyTest, DisassemblyReturnsEveryPartUnchangedRemovesThePCAndRebui
     EXPECT_EQ(saved(), JSON::To(user()));
 
     // Two cases at the first two places, no PC on the desk, the room view, the panel gone.
-    ASSERT_EQ(TableController::pcCases.size(), 2u);
-    EXPECT_EQ(TableController::pcCases[0]->name, "0");
-    EXPECT_EQ(TableController::pcCases[1]->name, "1");
-    EXPECT_EQ(MainController::activePCIndex, -1);
+    ASSERT_EQ(TableController::pcCases().size(), 2u);
+    EXPECT_EQ(TableController::pcCases()[0]->name, "0");
+    EXPECT_EQ(TableController::pcCases()[1]->name, "1");
+    EXPECT_EQ(MainController::activePCIndex(), -1);
     EXPECT_TRUE(MainCameraController::Find()->MainState);
     EXPECT_FALSE(h.Find(panel));
     EXPECT_TRUE(RayCastController::RayCastsEnabled());
@@ -123,7 +122,7 @@ TEST_F(DisassemblyTest, ACustomersPCIsRefusedAndNothingChanges) {
     h.Frames(2);
     EXPECT_TRUE(h.IsShown("Canvas/PopupDialog"));
     EXPECT_EQ(JSON::To(user()), record);
-    EXPECT_EQ(TableController::pcCases.size(), 3u);
+    EXPECT_EQ(TableController::pcCases().size(), 3u);
     EXPECT_TRUE(h.IsShown(panel));
 
     ASSERT_TRUE(h.Tap("Canvas/PopupDialog/Window/OkButton"));

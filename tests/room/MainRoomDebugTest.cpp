@@ -28,8 +28,6 @@ constexpr const char* kDebugButton = "Canvas/DebugAddPCButton";
 class RoomWithCatalogue : public ::testing::Test {
 protected:
     RoomWithCatalogue() {
-        DataBaseController::ResetRunState();
-        MainController::activePCIndex = -1;
         DataBaseServices services;
         services.cloud = platform::CloudDatabase::Create(std::make_shared<platform::CloudTree>());
         CreateDataBaseHub(DataBaseSettings{}, std::move(services));
@@ -37,11 +35,6 @@ protected:
         h.Frames(1);
         DataBaseController::SetLocalUser(User("ann", 0));
         DataBaseController::SaveLocalUser();
-    }
-    ~RoomWithCatalogue() override {
-        DebugSettings::SetEnabled(false);
-        DataBaseController::ResetRunState();
-        MainController::activePCIndex = -1;
     }
     void OpenRoom() {
         h.engine().LoadScene(MainController::kBuildIndex);
@@ -63,7 +56,7 @@ TEST_F(RoomWithCatalogue, WithTheDebugSettingEachTapOfTheButtonAddsARandomCaseAn
         h.Frames(1);
         ASSERT_EQ(pcs().size(), static_cast<size_t>(n));
         EXPECT_TRUE(pcs().back().isCompleted());
-        EXPECT_EQ(TableController::pcCases.size(), static_cast<size_t>(n));
+        EXPECT_EQ(TableController::pcCases().size(), static_cast<size_t>(n));
         for (int i = 0; i < n; ++i)
             EXPECT_NE(h.Find(std::to_string(i)), nullptr) << "case " << i;
     }

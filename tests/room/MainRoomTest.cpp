@@ -113,24 +113,11 @@ public:
 class MainRoomTest : public ::testing::Test {
 protected:
     MainRoomTest() {
-        DataBaseController::ResetRunState();
-        ResetStatics();
+        RecordingPanel::calls.clear();
         RegisterMainRoomScene(h.engine());
         RegisterUpdatePanelStubs(h.engine());
         if (!h.engine().templates().Has(PrivacyPolicyController::kTemplate))
             RegisterPrivacyPolicyPanel(h.engine());
-    }
-    ~MainRoomTest() override {
-        ResetStatics();
-        DataBaseController::ResetRunState();
-    }
-    static void ResetStatics() {
-        MainController::activePCIndex = -1;
-        MainController::OpenOrdersPanelOnStart = false;
-        PCCaseController::OnTable({});
-        PCCaseController::OnGround({});
-        TutorialController::isPlaying = false;
-        RecordingPanel::calls.clear();
     }
 
     // A plain panel template of the registry.
@@ -222,14 +209,14 @@ TEST_F(MainRoomTest, EveryPCStandsOnItsPlaceTintedOrWithTheGradient) {
     Start(Player({MakePC(0, colors[0], 0), MakePC(1, colors[1], 1), MakePC(2, colors[2], 2)}));
     MainController* room = MainController::Find();
     ASSERT_NE(room, nullptr);
-    ASSERT_EQ(TableController::pcCases.size(), 3u);
+    ASSERT_EQ(TableController::pcCases().size(), 3u);
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         GameObject* c = h.Find(std::to_string(i));
         ASSERT_NE(c, nullptr);
         EXPECT_EQ(c->tag, "PCCase");
-        EXPECT_EQ(TableController::pcCases[static_cast<size_t>(i)].get(), c);
-        EXPECT_EQ(c->parent(), MainController::roomObject.get());
+        EXPECT_EQ(TableController::pcCases()[static_cast<size_t>(i)].get(), c);
+        EXPECT_EQ(c->parent(), MainController::roomObject().get());
         const PCWaypoint& w = room->rooms[1].PCWaypoints[static_cast<size_t>(i)];
         EXPECT_EQ(c->transform.localPosition, w.position);
         EXPECT_EQ(Case(i)->nativePosition, w.position);
@@ -244,7 +231,7 @@ TEST_F(MainRoomTest, EveryPCStandsOnItsPlaceTintedOrWithTheGradient) {
             EXPECT_EQ(m.color, GameController::PCCaseColorOf(colors[i]));
         }
     }
-    EXPECT_EQ(MainController::roomObject->name, "Room1");
+    EXPECT_EQ(MainController::roomObject()->name, "Room1");
     // The monitor of the record stands on the desk, and only one.
     std::vector<GameObject*> monitors = h.engine().FindAllWithTag("Monitor");
     ASSERT_EQ(monitors.size(), 1u);
@@ -257,13 +244,13 @@ TEST_F(MainRoomTest, EveryPCStandsOnItsPlaceTintedOrWithTheGradient) {
 TEST_F(MainRoomTest, ARebuildReplacesRoomCasesAndMonitor) {
     StartWith(2);
     MainController* room = MainController::Find();
-    GameObject* first = MainController::roomObject.get();
+    GameObject* first = MainController::roomObject().get();
     DataBaseController::localUser()->inventory->pc.pop_back();
     room->GenerateRoom();
     h.Frames(1);
-    EXPECT_NE(MainController::roomObject.get(), first);
+    EXPECT_NE(MainController::roomObject().get(), first);
     EXPECT_EQ(h.engine().FindAllWithTag("PCCase").size(), 1u);
-    EXPECT_EQ(TableController::pcCases.size(), 1u);
+    EXPECT_EQ(TableController::pcCases().size(), 1u);
     EXPECT_EQ(h.engine().FindAllWithTag("Monitor").size(), 1u);
     EXPECT_EQ(h.engine().FindAllWithTag("PCTable").size(), 1u);
 }
@@ -282,7 +269,7 @@ TEST_F(MainRoomTest, OutOfRangePresetsFallBackWithALogLineAndLeaveTheRecord) {
         u.property->monitor.prefabId = r.monitor;
         h.log().Clear();
         Start(std::move(u));
-        EXPECT_EQ(MainController::roomObject->name, r.room);
+        EXPECT_EQ(MainController::roomObject()->name, r.room);
         ASSERT_EQ(h.engine().FindAllWithTag("Monitor").size(), 1u);
         EXPECT_EQ(h.engine().FindAllWithTag("Monitor")[0]->name, r.monitorName);
         EXPECT_NE(h.Find("0"), nullptr);
@@ -299,7 +286,7 @@ TEST_F(MainRoomTest, PCsBeyondTheRoomsPlacesStillGetACase) {
     for (int i = 0; i < 4; ++i)
         pcs.push_back(MakePC(i));
     Start(Player(std::move(pcs), 0)); // two places
-    ASSERT_EQ(TableController::pcCases.size(), 4u);
+    ASSERT_EQ(TableController::pcCases().size(), 4u);
     EXPECT_NE(h.Find("2")->transform.localPosition, h.Find("1")->transform.localPosition);
     EXPECT_NE(h.Find("3")->transform.localPosition, h.Find("2")->transform.localPosition);
     EXPECT_GE(h.log().Count("stand in a row"), 1u);
@@ -316,7 +303,7 @@ TEST_F(MainRoomTest, APlayerWithoutPCsHasAnEmptyFloorAndTheMonitor) {
 TEST_F(MainRoomTest, DroppingACaseOnTheDeskSelectsItAndOpensThePCMenu) {
     StartWith(3);
     ASSERT_TRUE(DropOnDesk(1));
-    EXPECT_EQ(MainController::activePCIndex, 1);
+    EXPECT_EQ(MainController::activePCIndex(), 1);
     EXPECT_TRUE(Case(1)->OnTableState);
     EXPECT_EQ(h.Find("1")->parent()->tag, "PCTable");
     EXPECT_TRUE(Camera()->PCContextMenuState);
@@ -349,7 +336,7 @@ TEST_F(MainRoomTest, DroppingACaseOnTheDeskSelectsItAndOpensThePCMenu) {
     // Dragging it off the desk clears the desk.
     ASSERT_TRUE(DragToFloor("1"));
     Release3D(h);
-    EXPECT_EQ(MainController::activePCIndex, -1);
+    EXPECT_EQ(MainController::activePCIndex(), -1);
     EXPECT_TRUE(Case(1)->NativePositionState);
     EXPECT_TRUE(Camera()->MainState);
     EXPECT_TRUE(Played("HidePCContextMenu"));
@@ -358,14 +345,14 @@ TEST_F(MainRoomTest, DroppingACaseOnTheDeskSelectsItAndOpensThePCMenu) {
     h.Advance(3.0);
     const Vector3 home = Case(1)->nativePosition;
     EXPECT_NEAR((h.Find("1")->transform.localPosition - home).magnitude(), 0.f, 0.01f);
-    EXPECT_EQ(h.Find("1")->parent(), MainController::roomObject.get());
+    EXPECT_EQ(h.Find("1")->parent(), MainController::roomObject().get());
 }
 
 TEST_F(MainRoomTest, ADroppedCaseSendsTheDesksCaseHome) {
     StartWith(3);
     ASSERT_TRUE(DropOnDesk(0));
     ASSERT_TRUE(DropOnDesk(2));
-    EXPECT_EQ(MainController::activePCIndex, 2);
+    EXPECT_EQ(MainController::activePCIndex(), 2);
     EXPECT_TRUE(Case(0)->NativePositionState);
     EXPECT_TRUE(Case(2)->OnTableState);
     EXPECT_EQ(MenuTexts().front(),
@@ -374,7 +361,7 @@ TEST_F(MainRoomTest, ADroppedCaseSendsTheDesksCaseHome) {
 
 TEST_F(MainRoomTest, AMiningDeskIsNotTakenOverAndOpensTheMenuWhenMiningEnds) {
     StartWith(2);
-    MainController::activePCIndex = 0;
+    MainController::activePCIndex() = 0;
     Case(0)->SetState(State::Mining);
     h.Advance(1.0);
     ASSERT_TRUE(Press3D(h, "1"));
@@ -384,7 +371,7 @@ TEST_F(MainRoomTest, AMiningDeskIsNotTakenOverAndOpensTheMenuWhenMiningEnds) {
     h.Frames(2);
     EXPECT_TRUE(Case(1)->NativePositionState);
     EXPECT_TRUE(Case(0)->MiningState);
-    EXPECT_EQ(MainController::activePCIndex, 0);
+    EXPECT_EQ(MainController::activePCIndex(), 0);
     EXPECT_FALSE(Played("ShowPCContextMenu"));
     // A press on the mining case does nothing.
     ASSERT_TRUE(Press3D(h, "0"));
@@ -407,7 +394,7 @@ TEST_F(MainRoomTest, PressingTheDeskBesideItsCaseAndDraggingOffLiftsTheCase) {
     PCCaseController::OnGround([&grounded] { ++grounded; });
     ASSERT_TRUE(DragToFloor("Desk"));
     EXPECT_TRUE(Case(1)->ActiveState);
-    EXPECT_EQ(MainController::activePCIndex, -1);
+    EXPECT_EQ(MainController::activePCIndex(), -1);
     Release3D(h);
     h.Frames(1);
     EXPECT_TRUE(Case(1)->NativePositionState);
@@ -434,7 +421,7 @@ TEST_F(MainRoomTest, ATapOnTheDeskOpensTheMonitorUpgradeButATapOnItsCaseRefillsT
     Release3D(h);
     EXPECT_NE(h.Find("Canvas")->Find("UpgradeMonitorPanel"), nullptr);
     EXPECT_TRUE(Case(0)->OnTableState);
-    EXPECT_EQ(MainController::activePCIndex, 0);
+    EXPECT_EQ(MainController::activePCIndex(), 0);
     EXPECT_EQ(onTable, 1);
 }
 
@@ -469,7 +456,7 @@ TEST_F(MainRoomTest, TheBackButtonSendsEveryCaseHome) {
     StartWith(2);
     ASSERT_TRUE(DropOnDesk(1));
     ASSERT_TRUE(h.Tap("Canvas/PCContextMenu/Info/Actions/BackButton"));
-    EXPECT_EQ(MainController::activePCIndex, -1);
+    EXPECT_EQ(MainController::activePCIndex(), -1);
     EXPECT_TRUE(Case(0)->NativePositionState);
     EXPECT_TRUE(Case(1)->NativePositionState);
     EXPECT_TRUE(Camera()->MainState);
@@ -484,7 +471,7 @@ TEST_F(MainRoomTest, AnIndexPastTheEndOfThePCsCountsAsNoPC) {
                                                   h.engine().LoadScene(4);
                                               }});
     StartWith(2);
-    MainController::activePCIndex = 2;
+    MainController::activePCIndex() = 2;
     EXPECT_EQ(MainController::ActivePCIndex(), -1);
     EXPECT_EQ(MainController::ActivePC(), nullptr);
     MainController* room = MainController::Find();
@@ -499,7 +486,7 @@ TEST_F(MainRoomTest, AnIndexPastTheEndOfThePCsCountsAsNoPC) {
     EXPECT_FALSE(Info()->activeSelf());
     // A drop onto the desk works as on an empty desk.
     ASSERT_TRUE(DropOnDesk(0));
-    EXPECT_EQ(MainController::activePCIndex, 0);
+    EXPECT_EQ(MainController::activePCIndex(), 0);
 }
 
 TEST_F(MainRoomTest, PCActionsHandTheirPanelTheActivePCsIndex) {
@@ -673,7 +660,7 @@ TEST_F(MainRoomTest, WhichStartUpDialogOpensDependsOnTutorialConsentAndBonusKey)
              {"UpdateBonusPanel", "UpdateDescriptionPanel", PrivacyPolicyController::kPanelName})
             EXPECT_EQ(h.Find(panel) != nullptr, r.opens && std::string(panel) == r.opens) << panel;
         // The room itself is built either way.
-        EXPECT_EQ(TableController::pcCases.size(), 1u);
+        EXPECT_EQ(TableController::pcCases().size(), 1u);
     }
 }
 
@@ -713,10 +700,10 @@ TEST_F(MainRoomTest, TheMonitorTipHidesOnTheDeskAndReturnsWhenTheCaseGoesHome) {
 
 TEST_F(MainRoomTest, TheOrdersPanelOpensOnceWhenAskedForAtTheStart) {
     MainEntry(MainController::kOrdersEntry, "OrdersPanel");
-    MainController::OpenOrdersPanelOnStart = true;
+    MainController::OpenOrdersPanelOnStart() = true;
     StartWith(0);
     EXPECT_NE(h.Find("Canvas")->Find("OrdersPanel"), nullptr);
-    EXPECT_FALSE(MainController::OpenOrdersPanelOnStart);
+    EXPECT_FALSE(MainController::OpenOrdersPanelOnStart());
     h.engine().LoadSceneNow(MainController::kBuildIndex);
     h.Frames(2);
     EXPECT_EQ(h.Find("Canvas")->Find("OrdersPanel"), nullptr);

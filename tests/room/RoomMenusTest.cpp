@@ -95,7 +95,7 @@ TEST_F(RoomMenusTest, APCMenuEntryOpensItsPanelForThePCOnTheDeskAndNeedsOne) {
     MainController* room = MainController::Find();
     room->OpenPCMenuEntry("SellButton"); // no PC on the desk
     room->OpenPCMenuEntry("OverviewButton");
-    MainController::activePCIndex = 1;
+    MainController::activePCIndex() = 1;
     room->OpenPCMenuEntry("OverviewButton"); // not registered
     EXPECT_EQ(Copies("SellPCPanel"), 0);
     room->OpenPCMenuEntry("SellButton");

@@ -25,8 +25,6 @@ namespace room_test {
 
 struct RoomFixture : ::testing::Test {
     RoomFixture() {
-        pcw::DataBaseController::ResetRunState();
-        pcw::MainController::activePCIndex = -1;
         pcw::DataBaseSettings settings;
         settings.hardwareController = [] { return std::optional<std::string>("{}"); };
         pcw::DataBaseServices services;
@@ -34,10 +32,6 @@ struct RoomFixture : ::testing::Test {
         pcw::CreateDataBaseHub(std::move(settings), std::move(services));
         h.Frames(1);
         pcw::DataBaseController::SetLocalUser(pcw::User("ann", 0));
-    }
-    ~RoomFixture() override {
-        pcw::DataBaseController::ResetRunState();
-        pcw::MainController::activePCIndex = -1;
     }
 
     pcw::User& user() { return *pcw::DataBaseController::localUser(); }

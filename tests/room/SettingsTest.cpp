@@ -33,14 +33,8 @@ TEST(MusicVolumeTest, TheVolumeGlidesAtItsRateAndLandsOnTheTarget) {
 }
 
 struct SettingsTest : room_test::RoomFixture {
-    SettingsTest() { QualitySettings::shadows = ShadowQuality::HardOnly; }
-    ~SettingsTest() override {
-        GameSettingsController::activeGameSettings = GameSettings::STANDART;
-        QualitySettings::shadows = ShadowQuality::HardOnly;
-    }
-
     engine::AudioSource* music() {
-        AudioController* a = AudioController::Instance.get();
+        AudioController* a = AudioController::Instance().get();
         return a ? a->audioSource.get() : nullptr;
     }
     void OpenSettings() {
@@ -58,7 +52,7 @@ TEST_F(SettingsTest, TheFirstStartStoresTheDefaultsAndPlaysTheMusicAt04) {
     EXPECT_FALSE(store().HasKey(GameSettingsController::kKey));
     OpenRoom();
     EXPECT_EQ(stored(), kDefaults);
-    EXPECT_EQ(QualitySettings::shadows, ShadowQuality::HardOnly);
+    EXPECT_EQ(QualitySettings::shadows(), ShadowQuality::HardOnly);
     ASSERT_TRUE(music());
     EXPECT_TRUE(music()->isPlaying());
     h.Advance(0.5);
@@ -75,10 +69,10 @@ TEST_F(SettingsTest, EachSwitchIsStoredAtOnceAppliedAndKeptForTheNextStart) {
     OpenSettings();
     ASSERT_TRUE(h.Tap(kSwitches + "/ShadowsButton"));
     EXPECT_EQ(stored(), R"({"shadows":false,"energySaving":false,"sounds":true})");
-    EXPECT_EQ(QualitySettings::shadows, ShadowQuality::Disable);
+    EXPECT_EQ(QualitySettings::shadows(), ShadowQuality::Disable);
     ASSERT_TRUE(h.Tap(kSwitches + "/EnergySavingButton"));
     EXPECT_EQ(stored(), R"({"shadows":false,"energySaving":true,"sounds":true})");
-    EXPECT_TRUE(GameSettingsController::activeGameSettings.energySaving);
+    EXPECT_TRUE(GameSettingsController::activeGameSettings().energySaving);
     ASSERT_TRUE(h.Tap(kSwitches + "/SoundsButton"));
     EXPECT_EQ(stored(), R"({"shadows":false,"energySaving":true,"sounds":false})");
     const auto* button = h.Find(kSwitches + "/EnergySavingButton")->GetComponent<GameSettingsButton>();
@@ -93,12 +87,12 @@ TEST_F(SettingsTest, EachSwitchIsStoredAtOnceAppliedAndKeptForTheNextStart) {
     EXPECT_TRUE(MainCameraController::Find()->MainState);
 
     // The next start of the room applies what is stored.
-    GameSettingsController::activeGameSettings = GameSettings::STANDART;
-    QualitySettings::shadows = ShadowQuality::HardOnly;
+    GameSettingsController::activeGameSettings() = GameSettings::STANDART;
+    QualitySettings::shadows() = ShadowQuality::HardOnly;
     OpenScene(99); // another scene between the two starts
     OpenRoom();
-    EXPECT_EQ(GameSettingsController::activeGameSettings, GameSettings(false, true, false));
-    EXPECT_EQ(QualitySettings::shadows, ShadowQuality::Disable);
+    EXPECT_EQ(GameSettingsController::activeGameSettings(), GameSettings(false, true, false));
+    EXPECT_EQ(QualitySettings::shadows(), ShadowQuality::Disable);
     EXPECT_FALSE(music()->isPlaying()) << "with the sounds off the music never starts";
     OpenSettings();
     EXPECT_FALSE(SwitchOn("ShadowsButton"));
@@ -128,10 +122,10 @@ TEST_F(SettingsTest, StoredSettingsThatDoNotReadGiveTheDefaults) {
     for (const char* text : {"not json", "[1,2]", ""}) {
         SCOPED_TRACE(text);
         store().SetString(GameSettingsController::kKey, text);
-        GameSettingsController::activeGameSettings = GameSettings(false, true, false);
+        GameSettingsController::activeGameSettings() = GameSettings(false, true, false);
         OpenScene(99);
         OpenRoom();
-        EXPECT_EQ(GameSettingsController::activeGameSettings, GameSettings::STANDART);
+        EXPECT_EQ(GameSettingsController::activeGameSettings(), GameSettings::STANDART);
         EXPECT_EQ(stored(), kDefaults);
     }
     EXPECT_EQ(h.log().Count("[GAME SETTINGS] The stored settings do not read"), 3u);

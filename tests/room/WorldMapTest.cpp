@@ -12,9 +12,6 @@ namespace pcw {
 namespace {
 
 struct WorldMapTest : room_test::RoomFixture {
-    WorldMapTest() { WorldMapController::MarkersEnabled = true; }
-    ~WorldMapTest() override { WorldMapController::MarkersEnabled = true; }
-
     void OpenMap() { OpenScene(WorldMapController::kBuildIndex); }
     engine::ScrollRect* scroll() { return h.Find("Canvas/WorldMap")->GetComponent<engine::ScrollRect>(); }
     int MarkersShown() {

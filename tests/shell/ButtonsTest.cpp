@@ -27,7 +27,6 @@ HarnessOptions NoGame() {
 class ButtonsTest : public ::testing::Test {
 protected:
     ButtonsTest() { canvas = CreateCanvas("Canvas")->gameObject(); }
-    ~ButtonsTest() override { pcw::TutorialController::isPlaying = false; }
 
     Button* MakeButton(const std::string& name) {
         Button* b = CreateButton(canvas, name, name);
@@ -124,7 +123,7 @@ TEST_F(AdvancedButtonTest, ALongPressActsOnceWhileTheFingerIsStillDown) {
 }
 
 TEST_F(AdvancedButtonTest, DuringTheTutorialALongPressRunsTheTapAction) {
-    pcw::TutorialController::isPlaying = true;
+    pcw::TutorialController::isPlaying() = true;
     ASSERT_TRUE(h.LongPress("Canvas/Item", 0.6));
     EXPECT_EQ(taps, 1);
     EXPECT_EQ(longPresses, 0);

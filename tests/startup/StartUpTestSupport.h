@@ -1,6 +1,6 @@
 #pragma once
 // The game started at its loading scene as a player meets it, on an in-memory cloud and a scripted
-// game-services sign-in, with the hub's run state forgotten before and after.
+// game-services sign-in; the harness's fresh engine is a fresh run.
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,7 +52,6 @@ struct StartUpFixture : ::testing::Test {
     testing_support::Harness h{testing_support::HarnessOptions{}};
 
     StartUpFixture() {
-        pcw::DataBaseController::ResetRunState();
         pcw::LoadingSceneHub& setup = pcw::LoadingSceneHubSetup();
         setup.settings = [] {
             pcw::DataBaseSettings s;
@@ -65,10 +64,6 @@ struct StartUpFixture : ::testing::Test {
         setup.services = {};
         setup.services.cloud = cloud;
         setup.services.gameServices = gameServices;
-    }
-    ~StartUpFixture() override {
-        pcw::DataBaseController::ResetRunState();
-        pcw::LoadingSceneHubSetup() = {};
     }
 
     engine::KeyValueStore& store() { return h.engine().store(); }

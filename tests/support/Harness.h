@@ -30,8 +30,14 @@ class Harness {
 public:
     explicit Harness(HarnessOptions options = {});
     ~Harness();
+    // A fresh engine (and with it a fresh run of the game) in a fresh data folder, as at
+    // construction; for the next case of a table.
+    void Restart();
 
     engine::Engine& engine() { return *engine_; }
+    // Makes this harness's engine the one in use until the scope ends, for calls of the game's
+    // static forms from a test body while another harness lives (every harness call does it itself).
+    [[nodiscard]] engine::Engine::CurrentScope Use() { return engine::Engine::CurrentScope(*engine_); }
     engine::ManualDeviceClock& deviceClock() { return *deviceClock_; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
     engine::LogCapture& log() { return log_; }
@@ -70,8 +76,11 @@ public:
     engine::UIDriver& driver() { return *driver_; }
 
 private:
+    void Start();
+    void Stop();
     ::testing::AssertionResult Result(const std::string& error, const std::string& what);
 
+    HarnessOptions options_;
     std::filesystem::path dataDir_;
     engine::LogCapture log_;
     engine::ManualDeviceClock* deviceClock_ = nullptr;
