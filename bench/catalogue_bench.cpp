@@ -7,18 +7,17 @@
 #include "core/HWFilter.h"
 #include "core/HWPattern.h"
 #include "core/HardWareDB.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 
 namespace {
 
 using namespace pcw;
 
+// Into the run of the engine in use (each benchmark makes its own).
 void LoadGameCatalogue() {
-    static const bool loaded = [] {
-        engine::Log::SetEcho(false);
-        return LoadHWDBFromFile(std::filesystem::path(PCW_SOURCE_ASSETS) / "catalogue.json");
-    }();
-    (void)loaded;
+    engine::Log::SetEcho(false);
+    LoadHWDBFromFile(std::filesystem::path(PCW_SOURCE_ASSETS) / "catalogue.json");
 }
 
 template <class T> int CountPassing(const std::vector<T>& list, const HWFilter& filter) {
@@ -38,6 +37,7 @@ int FilterWholeCatalogue(const HWFilter& filter) {
 
 // A maker, a socket and a memory size: each kind reads the keys it knows and skips the others.
 void BM_ApplyFilterWholeCatalogue(benchmark::State& state) {
+    engine::Engine run;
     LoadGameCatalogue();
     const HWFilter filter({HWFilterElement(std::string(HWFilter::MANUFACTURER), "ASOS"),
                            HWFilterElement(std::string(HWFilter::SOCKET), "LGA 1151 v2"),
@@ -55,6 +55,7 @@ BENCHMARK(BM_ApplyFilterWholeCatalogue);
 
 // Reading the whole document and filling the twelve lists, as the program does once at start.
 void BM_LoadCatalogue(benchmark::State& state) {
+    engine::Engine run;
     engine::Log::SetEcho(false);
     const auto file = std::filesystem::path(PCW_SOURCE_ASSETS) / "catalogue.json";
     for (auto _ : state)

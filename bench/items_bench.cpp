@@ -7,6 +7,7 @@
 #include "core/HardWareDB.h"
 #include "core/ItemCommon.h"
 #include "core/Random.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 
 namespace {
@@ -65,8 +66,11 @@ void FillCatalogue() {
     });
 }
 
-template <class T> void BM_NewOwnedItem(benchmark::State& state, const std::vector<T>& list) {
+// The list is named by its accessor: the catalogue belongs to the run made here.
+template <class T> void BM_NewOwnedItem(benchmark::State& state, std::vector<T>& (*catalogueList)()) {
+    engine::Engine run;
     FillCatalogue();
+    const std::vector<T>& list = catalogueList();
     Random::Shared().Seed(7);
     const T& source = list.back();
     // An inventory of a few dozen ids to check new ids against.
@@ -80,18 +84,18 @@ template <class T> void BM_NewOwnedItem(benchmark::State& state, const std::vect
     }
 }
 
-BENCHMARK_CAPTURE(BM_NewOwnedItem, PCCase, HardWareDB::PCCases());
-BENCHMARK_CAPTURE(BM_NewOwnedItem, MotherBoard, HardWareDB::motherBoards());
-BENCHMARK_CAPTURE(BM_NewOwnedItem, CPU, HardWareDB::cpus());
-BENCHMARK_CAPTURE(BM_NewOwnedItem, RAM, HardWareDB::RAMs());
-BENCHMARK_CAPTURE(BM_NewOwnedItem, VideoCard, HardWareDB::videoCards());
-BENCHMARK_CAPTURE(BM_NewOwnedItem, HDD, HardWareDB::HDDs());
-BENCHMARK_CAPTURE(BM_NewOwnedItem, SSD, HardWareDB::SSDs());
-BENCHMARK_CAPTURE(BM_NewOwnedItem, PowerSupply, HardWareDB::PowerSupplys());
-BENCHMARK_CAPTURE(BM_NewOwnedItem, Cooler, HardWareDB::Coolers());
-BENCHMARK_CAPTURE(BM_NewOwnedItem, ThermalGrease, HardWareDB::ThermalGreases());
-BENCHMARK_CAPTURE(BM_NewOwnedItem, OS, HardWareDB::OSs());
-BENCHMARK_CAPTURE(BM_NewOwnedItem, OSProgram, HardWareDB::OSPrograms());
+BENCHMARK_CAPTURE(BM_NewOwnedItem, PCCase, &HardWareDB::PCCases);
+BENCHMARK_CAPTURE(BM_NewOwnedItem, MotherBoard, &HardWareDB::motherBoards);
+BENCHMARK_CAPTURE(BM_NewOwnedItem, CPU, &HardWareDB::cpus);
+BENCHMARK_CAPTURE(BM_NewOwnedItem, RAM, &HardWareDB::RAMs);
+BENCHMARK_CAPTURE(BM_NewOwnedItem, VideoCard, &HardWareDB::videoCards);
+BENCHMARK_CAPTURE(BM_NewOwnedItem, HDD, &HardWareDB::HDDs);
+BENCHMARK_CAPTURE(BM_NewOwnedItem, SSD, &HardWareDB::SSDs);
+BENCHMARK_CAPTURE(BM_NewOwnedItem, PowerSupply, &HardWareDB::PowerSupplys);
+BENCHMARK_CAPTURE(BM_NewOwnedItem, Cooler, &HardWareDB::Coolers);
+BENCHMARK_CAPTURE(BM_NewOwnedItem, ThermalGrease, &HardWareDB::ThermalGreases);
+BENCHMARK_CAPTURE(BM_NewOwnedItem, OS, &HardWareDB::OSs);
+BENCHMARK_CAPTURE(BM_NewOwnedItem, OSProgram, &HardWareDB::OSPrograms);
 
 } // namespace
 

@@ -10,21 +10,21 @@
 #include "core/HardWareDB.h"
 #include "core/PC.h"
 #include "core/Random.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 
 namespace {
 
 using namespace pcw;
 
+// Into the run of the engine in use (each benchmark makes its own).
 bool LoadCatalogue() {
-    static const bool loaded = [] {
-        engine::Log::SetEcho(false);
-        return LoadHWDBFromFile(std::filesystem::path(PCW_SOURCE_ASSETS) / "catalogue.json");
-    }();
-    return loaded;
+    engine::Log::SetEcho(false);
+    return LoadHWDBFromFile(std::filesystem::path(PCW_SOURCE_ASSETS) / "catalogue.json");
 }
 
 void BM_GenerateRandom(benchmark::State& state) {
+    engine::Engine run;
     if (!LoadCatalogue()) {
         state.SkipWithError("catalogue not loaded");
         return;
@@ -50,6 +50,7 @@ PC SamplePC() {
 
 // Eight cards mining for 1 s, a day and ten years: the cost must not grow with the time.
 void BM_GetMiningResult(benchmark::State& state) {
+    engine::Engine run;
     PC pc = SamplePC();
     if (pc.videoCards.empty()) {
         state.SkipWithError("no PC with a card");
@@ -73,6 +74,7 @@ void BM_GetMiningResult(benchmark::State& state) {
 BENCHMARK(BM_GetMiningResult)->Arg(1)->Arg(86400)->Arg(int64_t{10} * 365 * 86400);
 
 void BM_GetBuildingExceptions(benchmark::State& state) {
+    engine::Engine run;
     PC pc = SamplePC();
     if (!pc.isCompleted()) {
         state.SkipWithError("no complete PC");

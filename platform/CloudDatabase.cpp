@@ -574,6 +574,7 @@ ListenerHandle CloudDatabase::AddListener(int kind, const std::vector<std::strin
                                           DatabaseReference::SnapshotHandler fn) {
     int id = nextListener_++;
     auto l = std::make_shared<Listener>(Listener{kind, path, owner, static_cast<bool>(owner), std::move(fn)});
+    if (engine::Engine::HasCurrent()) l->engineId = engine::Engine::Current().id();
     listeners_[id] = l;
     std::weak_ptr<CloudDatabase> weak = weak_from_this();
     // The current state first, as the real service does.
@@ -613,6 +614,12 @@ void CloudDatabase::OnTreeChange(const std::vector<std::string>& path, const Clo
     for (auto& l : list) {
         if (l->removed || (l->owned && !l->owner)) continue;
         if (!IsPrefix(path, l->path) && !IsPrefix(l->path, path)) continue;
+        std::optional<engine::Engine::CurrentScope> use;
+        if (l->engineId != 0) {
+            engine::Engine* listening = engine::Engine::Live(l->engineId);
+            if (!listening) continue; // its game is gone
+            use.emplace(*listening);
+        }
         CloudNodePtr b = NodeAt(before, l->path), a = NodeAt(after, l->path);
         std::string key = l->path.empty() ? "" : l->path.back();
         if (l->kind == 0) {

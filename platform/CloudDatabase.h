@@ -179,6 +179,9 @@ private:
         bool owned;
         DatabaseReference::SnapshotHandler fn;
         bool removed = false;
+        // The engine that added it: a change written by another engine's game (another player on
+        // the same tree) is reported with this one in use. 0: none was running.
+        std::uint64_t engineId = 0;
     };
     std::shared_ptr<CloudTree> tree_;
     int observerId_ = 0;

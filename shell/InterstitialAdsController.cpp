@@ -5,6 +5,7 @@
 
 #include "core/DateTime.h"
 #include "core/GameDateTime.h"
+#include "core/GameSession.h"
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
@@ -21,8 +22,7 @@ struct InterstitialState {
 };
 
 InterstitialState& State() {
-    static InterstitialState state;
-    return state;
+    return GameSession::Current().Part<InterstitialState>();
 }
 
 std::int64_t SecondsOf(TimePoint t) {

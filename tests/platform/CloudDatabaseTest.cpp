@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "engine/Engine.h"
 #include "platform/CloudDatabase.h"
 #include "platform/Http.h"
 #include "tests/support/Harness.h"
@@ -42,6 +46,52 @@ TEST_F(CloudTest, ClientsOfOneTreeSeeEachOthersWritesThroughListeners) {
     a->Root().Child("Kestrix").Child("Users").Child("u1").Child("friends").RemoveValueAsync();
     h.Frames(2);
     EXPECT_EQ(seen.size(), 2u) << "a listener goes with its owner";
+}
+
+// Two engines are two players on one tree: a write made by one player's game reaches the other's
+// listener with the listener's own engine in use, and a listener of an engine that is gone hears
+// nothing.
+TEST(CloudTwoEnginesTest, AListenerHearsAnotherEnginesWriteWithItsOwnEngineInUse) {
+    auto tree = std::make_shared<CloudTree>();
+    Harness ann;
+    Harness bob;
+    std::optional<Harness> gone(std::in_place);
+    std::shared_ptr<CloudDatabase> annClient = CloudDatabase::Create(tree);
+    std::shared_ptr<CloudDatabase> bobClient = CloudDatabase::Create(tree);
+    std::shared_ptr<CloudDatabase> goneClient = CloudDatabase::Create(tree);
+    std::vector<std::string> seen;
+    engine::Engine* heardIn = nullptr;
+    {
+        const auto use = bob.Use();
+        bobClient->Root().Child("Kestrix").Child("Users").Child("u1").AddValueChangedListener(
+            engine::GameObject::Create("Friends"), [&](const DataSnapshot& s) {
+                seen.push_back(s.GetRawJsonValue());
+                heardIn = &engine::Engine::Current();
+            });
+    }
+    int goneHeard = 0;
+    {
+        const auto use = gone->Use();
+        goneClient->Root().Child("Kestrix").Child("Users").Child("u1").AddValueChangedListener(
+            {}, [&](const DataSnapshot&) { ++goneHeard; });
+    }
+    bob.Frames(1);
+    gone->Frames(1);
+    ASSERT_EQ(seen, std::vector<std::string>{"null"});
+    EXPECT_EQ(heardIn, &bob.engine());
+    EXPECT_EQ(goneHeard, 1);
+    gone.reset();
+
+    heardIn = nullptr;
+    {
+        const auto use = ann.Use();
+        annClient->Root().Child("Kestrix").Child("Users").Child("u1").SetValueAsync(5);
+    }
+    ann.Frames(2);
+    bob.Frames(1);
+    ASSERT_EQ(seen, (std::vector<std::string>{"null", "5"}));
+    EXPECT_EQ(heardIn, &bob.engine()) << "the writer's engine was in use";
+    EXPECT_EQ(goneHeard, 1);
 }
 
 TEST_F(CloudTest, AddedChildListenerReportsExistingChildrenThenNewOnes) {

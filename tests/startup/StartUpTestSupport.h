@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/JSON.h"
 #include "engine/Engine.h"
@@ -45,26 +46,30 @@ private:
     std::string playerId_;
 };
 
+constexpr const char* kOneCPU = R"({"cpuList":[{"model":"X1","obj":{"manufacturer":"Maker","model":"X1"}}]})";
+
+// Hands the loading scene of the run in use its cloud client, its sign-in and a catalogue.
+inline void SetUpLoadingScene(std::shared_ptr<platform::CloudDatabase> cloud,
+                              std::shared_ptr<ScriptedGameServices> gameServices,
+                              std::string catalogue = kOneCPU) {
+    pcw::LoadingSceneHub& setup = pcw::LoadingSceneHubSetup();
+    setup.settings = [catalogue] {
+        pcw::DataBaseSettings s;
+        s.hardwareController = [catalogue] { return std::optional<std::string>(catalogue); };
+        return s;
+    };
+    setup.services = {};
+    setup.services.cloud = std::move(cloud);
+    setup.services.gameServices = std::move(gameServices);
+}
+
 struct StartUpFixture : ::testing::Test {
     std::shared_ptr<platform::CloudTree> tree = std::make_shared<platform::CloudTree>();
     std::shared_ptr<platform::CloudDatabase> cloud = platform::CloudDatabase::Create(tree);
     std::shared_ptr<ScriptedGameServices> gameServices = std::make_shared<ScriptedGameServices>();
     testing_support::Harness h{testing_support::HarnessOptions{}};
 
-    StartUpFixture() {
-        pcw::LoadingSceneHub& setup = pcw::LoadingSceneHubSetup();
-        setup.settings = [] {
-            pcw::DataBaseSettings s;
-            s.hardwareController = [] {
-                return std::optional<std::string>(
-                    R"({"cpuList":[{"model":"X1","obj":{"manufacturer":"Maker","model":"X1"}}]})");
-            };
-            return s;
-        };
-        setup.services = {};
-        setup.services.cloud = cloud;
-        setup.services.gameServices = gameServices;
-    }
+    StartUpFixture() { SetUpLoadingScene(cloud, gameServices); }
 
     engine::KeyValueStore& store() { return h.engine().store(); }
     int scene() { return h.engine().activeScene().buildIndex(); }
