@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -173,3 +175,54 @@ TEST_F(LifecycleTest, LookupsByNamePathAndTagInSceneOrder) {
 }
 
 } // namespace
+
+// ---- several engines in one process ----
+
+// Counts how many of its kind live, so a test sees when the engine lets go of it.
+struct Kept {
+    static inline int alive = 0;
+    int value = 0;
+    Kept() { ++alive; }
+    ~Kept() { --alive; }
+};
+
+class Watcher : public Behaviour {
+public:
+    std::function<void()> onUpdate, onDestroy;
+    void Update() override {
+        if (onUpdate) onUpdate();
+    }
+    void OnDestroy() override {
+        if (onDestroy) onDestroy();
+    }
+};
+
+TEST(SeveralEnginesTest, EachRunsWithItselfInUseAndKeepsItsOwnAttachedState) {
+    std::optional<Harness> a(std::in_place, HarnessOptions{.registerGame = false});
+    Harness b({.registerGame = false});
+    ASSERT_EQ(&Engine::Current(), &b.engine()) << "the newest engine is in use";
+
+    Engine* updatedIn = nullptr;
+    int keptSeenOnDestroy = -1;
+    {
+        const auto use = a->Use();
+        auto* w = GameObject::Create("A")->AddComponent<Watcher>();
+        w->onUpdate = [&] { updatedIn = &Engine::Current(); };
+        w->onDestroy = [&] { keptSeenOnDestroy = Engine::Current().Attached<Kept>().value; };
+        Engine::Current().Attached<Kept>().value = 7;
+        EXPECT_EQ(a->engine().Find("A"), w->gameObject()) << "made in the engine in use";
+    }
+    EXPECT_EQ(&Engine::Current(), &b.engine()) << "the scope puts back the engine before";
+    EXPECT_EQ(b.engine().Find("A"), nullptr);
+    EXPECT_EQ(b.engine().Attached<Kept>().value, 0) << "one object per engine";
+    EXPECT_EQ(Kept::alive, 2);
+
+    a->engine().Step();
+    EXPECT_EQ(updatedIn, &a->engine()) << "a step makes its engine the one in use";
+    EXPECT_EQ(&Engine::Current(), &b.engine());
+
+    a.reset();
+    EXPECT_EQ(keptSeenOnDestroy, 7) << "objects go first, with their engine in use and its state there";
+    EXPECT_EQ(Kept::alive, 1);
+    EXPECT_EQ(&Engine::Current(), &b.engine());
+}
