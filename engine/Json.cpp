@@ -155,7 +155,7 @@ const char* JsonKindName(JsonKind kind) {
 }
 
 std::size_t JsonNode::Size() const {
-    const std::size_t count = (tape_->words[index_] >> 32) & 0xFFFFFF;
+    const std::size_t count = (*word_ >> 32) & 0xFFFFFF;
     if (count < 0xFFFFFF) return count;
     // The tape saturates its count.
     std::size_t exact = 0;
@@ -196,7 +196,7 @@ bool JsonDocument::Parse(std::string_view text, std::size_t maxBytes) {
     const Cursor at = std::bit_cast<Cursor>(doc);
     const auto* d = static_cast<const simdjson::dom::document*>(at.doc);
     tape_ = {d->tape.get(), d->string_buf.get()};
-    root_ = JsonNode(&tape_, at.index);
+    root_ = JsonNode(tape_.words + at.index, &tape_);
     return true;
 }
 

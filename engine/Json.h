@@ -73,15 +73,15 @@ public:
     }
     bool IsNull() const { return Type() == 'n'; }
     bool GetBool() const { return Type() == 't'; }
-    std::int64_t GetInt64() const { return static_cast<std::int64_t>(tape_->words[index_ + 1]); }
-    std::uint64_t GetUInt64() const { return tape_->words[index_ + 1]; }
+    std::int64_t GetInt64() const { return static_cast<std::int64_t>(word_[1]); }
+    std::uint64_t GetUInt64() const { return word_[1]; }
     double GetDouble() const {
         double d;
-        std::memcpy(&d, &tape_->words[index_ + 1], sizeof d);
+        std::memcpy(&d, &word_[1], sizeof d);
         return d;
     }
     std::string_view GetString() const {
-        const std::uint8_t* at = tape_->strings + (tape_->words[index_] & kPayload);
+        const std::uint8_t* at = tape_->strings + (*word_ & kPayload);
         std::uint32_t len;
         std::memcpy(&len, at, sizeof len);
         return {reinterpret_cast<const char*>(at + sizeof len), len};
@@ -100,37 +100,39 @@ private:
     friend class JsonMemberIterator;
     static constexpr std::uint64_t kPayload = 0x00FFFFFFFFFFFFFF;
 
-    JsonNode(const JsonTape* tape, std::size_t index) : tape_(tape), index_(index) {}
-    char Type() const { return static_cast<char>(tape_->words[index_] >> 56); }
-    // The tape index just past this value.
-    std::size_t After() const {
+    JsonNode(const std::uint64_t* word, const JsonTape* tape) : word_(word), tape_(tape) {}
+    char Type() const { return static_cast<char>(*word_ >> 56); }
+    // The word just past this value.
+    const std::uint64_t* After() const {
         switch (Type()) {
         case '[':
         case '{':
-            return static_cast<std::uint32_t>(tape_->words[index_]);
+            return tape_->words + static_cast<std::uint32_t>(*word_);
         case 'l':
         case 'u':
         case 'd':
-            return index_ + 2;
+            return word_ + 2;
         default:
-            return index_ + 1;
+            return word_ + 1;
         }
     }
-    // Where the closing word of this array or object sits: the end of its elements.
-    std::size_t Close() const { return static_cast<std::uint32_t>(tape_->words[index_]) - 1; }
+    // The closing word of this array or object: the end of its elements.
+    const std::uint64_t* Close() const { return tape_->words + static_cast<std::uint32_t>(*word_) - 1; }
+    JsonNode At(const std::uint64_t* word) const { return JsonNode(word, tape_); }
 
-    const JsonTape* tape_ = nullptr; // two words, so a node passes in registers
-    std::size_t index_ = 0;
+    // Two words, so a node passes in registers; a scalar reads with no detour through the tape.
+    const std::uint64_t* word_ = nullptr;
+    const JsonTape* tape_ = nullptr;
 };
 
 class JsonElementIterator {
 public:
     JsonNode operator*() const { return at_; }
     JsonElementIterator& operator++() {
-        at_.index_ = at_.After();
+        at_.word_ = at_.After();
         return *this;
     }
-    bool operator!=(const JsonElementIterator& o) const { return at_.index_ != o.at_.index_; }
+    bool operator!=(const JsonElementIterator& o) const { return at_.word_ != o.at_.word_; }
 
 private:
     friend class JsonNode;
@@ -146,12 +148,12 @@ struct JsonMember {
 class JsonMemberIterator {
 public:
     // A member is its key's word followed by its value.
-    JsonMember operator*() const { return {key_.GetString(), JsonNode(key_.tape_, key_.index_ + 1)}; }
+    JsonMember operator*() const { return {key_.GetString(), key_.At(key_.word_ + 1)}; }
     JsonMemberIterator& operator++() {
-        key_.index_ = JsonNode(key_.tape_, key_.index_ + 1).After();
+        key_.word_ = key_.At(key_.word_ + 1).After();
         return *this;
     }
-    bool operator!=(const JsonMemberIterator& o) const { return key_.index_ != o.key_.index_; }
+    bool operator!=(const JsonMemberIterator& o) const { return key_.word_ != o.key_.word_; }
 
 private:
     friend class JsonNode;
@@ -166,11 +168,11 @@ template <class It> struct JsonRange {
 };
 
 inline JsonRange<JsonElementIterator> JsonNode::Elements() const {
-    return {JsonElementIterator(JsonNode(tape_, index_ + 1)), JsonElementIterator(JsonNode(tape_, Close()))};
+    return {JsonElementIterator(At(word_ + 1)), JsonElementIterator(At(Close()))};
 }
 
 inline JsonRange<JsonMemberIterator> JsonNode::Members() const {
-    return {JsonMemberIterator(JsonNode(tape_, index_ + 1)), JsonMemberIterator(JsonNode(tape_, Close()))};
+    return {JsonMemberIterator(At(word_ + 1)), JsonMemberIterator(At(Close()))};
 }
 
 // One parsed text. Parsers keep their buffers between reads on a thread; a document opened while
