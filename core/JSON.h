@@ -5,7 +5,8 @@
 //                                        date-times and untyped members;
 //   JSON::UTo(x) / JSON::UFrom<T>(text)  the plain form: field by field, without those.
 //
-// Records declare their fields once (core/Fields.h). Members are written in declaration order, compact.
+// Records declare their fields once (core/Fields.h); the text is read and written by the engine's JSON
+// layer (engine/Json.h). Members are written in declaration order, compact.
 // Enums are written as numbers, dictionary keys by member name. Floats are written in the shortest text
 // that reads back to the same float, a whole number with ".0" (500.0); NaN and infinity never reach the
 // text (written as 0, logged).
@@ -16,10 +17,8 @@
 // value and logs one "[JSON DESERIALIZING ERROR]" line; a bad list element is skipped alone. A text that is
 // empty or not JSON (or too deep, or too long) yields no value. Nothing throws.
 #include <array>
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -36,6 +35,7 @@
 #include "core/Fields.h"
 #include "core/JsonValue.h"
 #include "core/Vector2.h"
+#include "engine/Json.h"
 
 namespace pcw {
 namespace json_detail {
@@ -43,7 +43,7 @@ namespace json_detail {
 enum class Form : std::uint8_t { General, Plain };
 
 // Nesting of objects and arrays that the reader accepts and the writer produces.
-inline constexpr int kMaxDepth = 128;
+inline constexpr int kMaxDepth = engine::kJsonMaxDepth;
 // Absent records of a recursive type written as zero records in the plain form stop here.
 inline constexpr int kZeroRecordDepth = 10;
 
@@ -89,81 +89,21 @@ template <class T, std::size_t I> constexpr bool FieldIsPlain() {
 
 // ---- writer --------------------------------------------------------------------------------------------
 
-class Writer {
+// The record writer: the engine's text writer plus the form and what the record walk keeps.
+class Writer : public engine::JsonWriter {
 public:
-    explicit Writer(Form form);
-    ~Writer();
-    Writer(const Writer&) = delete;
-    Writer& operator=(const Writer&) = delete;
+    explicit Writer(Form form) : form_(form) {}
 
     Form form() const { return form_; }
 
-    void Char(char c) {
-        Ensure(1);
-        *cur_++ = c;
-    }
-    void Raw(const char* s, std::size_t n) {
-        Ensure(n);
-        std::memcpy(cur_, s, n);
-        cur_ += n;
-    }
-    void Raw(std::string_view s) { Raw(s.data(), s.size()); }
-    // "name": (field names are identifiers, nothing to escape)
-    void Key(std::string_view name) {
-        Ensure(name.size() + 3);
-        *cur_++ = '"';
-        std::memcpy(cur_, name.data(), name.size());
-        cur_ += name.size();
-        *cur_++ = '"';
-        *cur_++ = ':';
-    }
-    void Null() { Raw("null", 4); }
-    void Bool(bool b) { b ? Raw("true", 4) : Raw("false", 5); }
-    void Int(std::int64_t v) {
-        Ensure(24);
-        cur_ = std::to_chars(cur_, cur_ + 24, v).ptr;
-    }
-    void UInt(std::uint64_t v) {
-        Ensure(24);
-        cur_ = std::to_chars(cur_, cur_ + 24, v).ptr;
-    }
-    void Float(float v);
-    void Double(double v);
-    void String(std::string_view s);
     void Date(const DateTime& t);
     void Untyped(const JsonValue& v);
 
-    // Opens an object or array level; false (null written, logged) past the nesting limit.
-    bool Enter() {
-        if (depth_ >= kMaxDepth) return TooDeep();
-        ++depth_;
-        return true;
-    }
-    void Leave() { --depth_; }
-
-    // Logs one "[JSON SERIALIZING ERROR]" line about the member being written.
-    void Fail(std::string_view reason);
-
-    std::string Finish();
-
-    std::string_view member;              // the member being written, for error lines
     std::vector<const void*> sharedChain; // shared records being written, to catch cycles
     int zeroDepth = 0;
 
 private:
-    bool TooDeep();
-    void Ensure(std::size_t n) {
-        if (static_cast<std::size_t>(end_ - cur_) < n) Grow(n);
-    }
-    void Grow(std::size_t n);
-
     Form form_;
-    int depth_ = 0;
-    bool* scratchBusy_ = nullptr; // set while the thread's scratch buffer is ours
-    std::string* buf_;
-    std::string own_;
-    char* cur_ = nullptr;
-    char* end_ = nullptr;
 };
 
 template <class T> void Write(Writer& w, const T& v);
@@ -374,10 +314,7 @@ template <class T> void WriteZero(Writer& w) {
 // ---- reader --------------------------------------------------------------------------------------------
 
 // A value inside the parsed text; valid only while the read runs.
-struct JsonNode {
-    const void* doc = nullptr;
-    std::size_t index = 0;
-};
+using engine::JsonNode;
 
 class ReadContext {
 public:
@@ -407,7 +344,9 @@ private:
     std::size_t depth_ = 0;
 };
 
-bool IsNull(JsonNode n);
+inline bool IsNull(JsonNode n) {
+    return n.IsNull();
+}
 bool ReadBool(ReadContext& c, JsonNode n, bool& out);
 bool ReadInt(ReadContext& c, JsonNode n, std::int64_t& out, std::int64_t lo, std::int64_t hi);
 bool ReadUInt(ReadContext& c, JsonNode n, std::uint64_t& out, std::uint64_t hi);
@@ -434,7 +373,6 @@ bool ParseUIntKey(std::string_view key, std::uint64_t& out, std::uint64_t hi);
 using PrepareFn = bool (*)(ReadContext&, void* target, std::size_t count);
 using ElementFn = bool (*)(ReadContext&, JsonNode, void* target, std::size_t index);
 bool ReadArray(ReadContext& c, JsonNode n, void* target, PrepareFn prepare, ElementFn element);
-std::size_t CountElements(JsonNode n);
 
 using EntryFn = bool (*)(ReadContext&, std::string_view key, JsonNode, void* target);
 bool ReadEntries(ReadContext& c, JsonNode n, void* target, EntryFn entry);
@@ -664,7 +602,7 @@ template <class T> bool ReadRoot(ReadContext& c, JsonNode n, void* out) {
 
 class JSON {
 public:
-    static constexpr std::size_t kDefaultMaxBytes = std::size_t{64} << 20;
+    static constexpr std::size_t kDefaultMaxBytes = engine::kJsonMaxBytes;
     static constexpr int kMaxDepth = json_detail::kMaxDepth;
 
     // General form.

@@ -1,11 +1,10 @@
 #include "engine/KeyValueStore.h"
 
 #include "engine/Log.h"
+#include "engine/SqliteFile.h"
 
 #include <sqlite3.h>
 
-#include <cstdio>
-#include <ctime>
 #include <limits>
 
 namespace engine {
@@ -69,51 +68,10 @@ constexpr int kSchemaVersion = 1;
 constexpr int kKindText = 1;
 constexpr int kKindInt = 2;
 
-void Report(const std::string& line) {
-    // Losing the store is rare and matters: say it on stderr even when the log echo is off.
-    Log::Write(line);
-    std::fprintf(stderr, "%s\n", line.c_str());
-}
-
 struct Statement {
     sqlite3_stmt* stmt = nullptr;
     ~Statement() { sqlite3_finalize(stmt); }
 };
-
-enum class OpenOutcome { Ok, Unusable, Busy };
-
-struct OpenError {
-    OpenOutcome outcome = OpenOutcome::Ok;
-    std::string why;
-};
-
-OpenError Failure(sqlite3* db, int rc, const std::string& what) {
-    OpenError e;
-    // Another process holding the file, or no memory, says nothing about the file itself.
-    e.outcome = (rc == SQLITE_BUSY || rc == SQLITE_LOCKED || rc == SQLITE_NOMEM) ? OpenOutcome::Busy
-                                                                                 : OpenOutcome::Unusable;
-    e.why = what + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
-    return e;
-}
-
-OpenError Unusable(std::string why) {
-    return {OpenOutcome::Unusable, std::move(why)};
-}
-
-// Runs a statement that yields one text (or none) in its first column.
-int QueryText(sqlite3* db, const char* sql, std::string& out) {
-    Statement st;
-    int rc = sqlite3_prepare_v2(db, sql, -1, &st.stmt, nullptr);
-    if (rc != SQLITE_OK) return rc;
-    rc = sqlite3_step(st.stmt);
-    if (rc == SQLITE_ROW) {
-        auto* text = sqlite3_column_text(st.stmt, 0);
-        out = text ? reinterpret_cast<const char*>(text) : "";
-        return SQLITE_OK;
-    }
-    out.clear();
-    return rc == SQLITE_DONE ? SQLITE_OK : rc;
-}
 
 // The column's bytes as they are stored (texts may hold any byte, NUL included).
 std::string ColumnText(sqlite3_stmt* st, int column) {
@@ -122,44 +80,29 @@ std::string ColumnText(sqlite3_stmt* st, int column) {
     return p ? std::string(p, static_cast<size_t>(n)) : std::string();
 }
 
-// Checks the file and loads its values. On success the connection is in WAL mode, FULL sync.
-OpenError OpenChecked(const std::filesystem::path& file, sqlite3*& db, StoredValues::Map& values) {
-    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) return Failure(db, rc, "cannot open");
-    sqlite3_busy_timeout(db, 2000);
-    sqlite3_extended_result_codes(db, 0);
-
+// Checks that a sound file is a store of ours (or empty), then loads its values.
+SqliteStatus LoadStore(SqliteFile& file, StoredValues::Map& values) {
+    values.clear();
+    sqlite3* db = file.db();
     std::string text;
-    // The first read of the header: a file that is not a database fails here.
-    if ((rc = QueryText(db, "SELECT count(*) FROM sqlite_master", text)) != SQLITE_OK)
-        return Failure(db, rc, "cannot read");
-    const bool empty = text == "0";
-    if ((rc = QueryText(db, "PRAGMA quick_check", text)) != SQLITE_OK) return Failure(db, rc, "cannot check");
-    if (text != "ok") {
-        for (auto& ch : text)
-            if (ch == '\n') ch = ' ';
-        return Unusable("failed quick check: " + Excerpt(text, 120));
-    }
-    if ((rc = QueryText(db, "PRAGMA user_version", text)) != SQLITE_OK)
-        return Failure(db, rc, "cannot read version");
+    int rc = SqliteQueryText(db, "PRAGMA user_version", text);
+    if (rc != SQLITE_OK) return SqliteFailure(db, rc, "cannot read version");
     const bool ours = text == std::to_string(kSchemaVersion);
-    if (!ours && !(empty && text == "0")) return Unusable("not a store (schema version " + text + ")");
+    if (!ours && !(file.empty() && text == "0"))
+        return SqliteCorrupt("not a store (schema version " + text + ")");
     // Nothing is written to the file before it is known to be ours.
     if (ours) {
         Statement probe;
         rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM store", -1, &probe.stmt, nullptr);
         if (rc != SQLITE_OK) {
-            auto e = Failure(db, rc, "wrong schema");
-            if (e.outcome == OpenOutcome::Busy) return e;
-            return Unusable(e.why);
+            auto e = SqliteFailure(db, rc, "wrong schema");
+            // A missing table or column is the file's own fault.
+            if ((rc & 0xff) == SQLITE_ERROR) e.fault = SqliteFault::Corrupt;
+            return e;
         }
     }
 
-    if ((rc = QueryText(db, "PRAGMA journal_mode=WAL", text)) != SQLITE_OK)
-        return Failure(db, rc, "cannot set journal mode");
-    if (text != "wal") Log::Write("[STORE] journal mode is " + text + ", not WAL: " + file.string());
-    if ((rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)) != SQLITE_OK)
-        return Failure(db, rc, "cannot set sync mode");
+    if (auto s = file.UseWal("[STORE]"); !s.ok()) return s;
 
     if (!ours) {
         // Table and version in one transaction, so a crash here leaves an empty file again.
@@ -171,7 +114,7 @@ OpenError OpenChecked(const std::filesystem::path& file, sqlite3*& db, StoredVal
                           "COMMIT;",
                           nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) {
-            auto e = Failure(db, rc, "cannot create table");
+            auto e = SqliteFailure(db, rc, "cannot create table");
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
             return e;
         }
@@ -179,7 +122,7 @@ OpenError OpenChecked(const std::filesystem::path& file, sqlite3*& db, StoredVal
 
     Statement st;
     rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM store", -1, &st.stmt, nullptr);
-    if (rc != SQLITE_OK) return Failure(db, rc, "cannot load values");
+    if (rc != SQLITE_OK) return SqliteFailure(db, rc, "cannot load values");
     while ((rc = sqlite3_step(st.stmt)) == SQLITE_ROW) {
         std::string key = ColumnText(st.stmt, 0);
         const int kind = sqlite3_column_int(st.stmt, 1);
@@ -192,72 +135,19 @@ OpenError OpenChecked(const std::filesystem::path& file, sqlite3*& db, StoredVal
             Log::Write("[STORE] skipped unreadable value of key \"" + Excerpt(key, 60) + "\"");
         }
     }
-    if (rc != SQLITE_DONE) return Failure(db, rc, "cannot load values");
+    if (rc != SQLITE_DONE) return SqliteFailure(db, rc, "cannot load values");
     return {};
-}
-
-std::string TimestampNow() {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%S", &tm);
-    return buf;
-}
-
-// Renames the file and its companions to "<name>.corrupt-<time>" (companions keep their suffix,
-// so SQLite finds the moved journal beside the moved file). Returns the new name, or empty.
-std::filesystem::path MoveAside(const std::filesystem::path& file, std::string& error) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const std::string base = file.string() + ".corrupt-" + TimestampNow();
-    fs::path target = base;
-    for (int n = 2; fs::exists(target, ec) || fs::is_symlink(target, ec); ++n)
-        target = base + "-" + std::to_string(n);
-    for (const char* companion : {"-wal", "-shm", "-journal"}) {
-        fs::path from = file.string() + companion;
-        if (fs::exists(from, ec)) fs::rename(from, target.string() + companion, ec);
-    }
-    if (fs::exists(file, ec) || fs::is_symlink(file, ec)) {
-        fs::rename(file, target, ec);
-        if (ec) {
-            error = ec.message();
-            return {};
-        }
-    }
-    return target;
 }
 
 } // namespace
 
 std::unique_ptr<KeyValueStore> OpenSqliteStore(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        sqlite3* db = nullptr;
-        StoredValues::Map values;
-        OpenError e = OpenChecked(file, db, values);
-        if (e.outcome == OpenOutcome::Ok)
-            return std::make_unique<SqliteKeyValueStore>(db, file, std::move(values));
-        sqlite3_close(db);
-        if (e.outcome == OpenOutcome::Busy || attempt == 1) {
-            Report("[STORE] cannot use " + file.string() + " (" + e.why +
-                   "); values are kept in memory only for this run");
-            return std::make_unique<MemoryKeyValueStore>();
-        }
-        std::string error;
-        auto moved = MoveAside(file, error);
-        if (moved.empty()) {
-            Report("[STORE] " + file.string() + " is unusable (" + e.why +
-                   ") and could not be moved aside (" + error +
-                   "); values are kept in memory only for this run");
-            return std::make_unique<MemoryKeyValueStore>();
-        }
-        Report("[STORE] " + file.string() + " is unusable (" + e.why + "); moved aside to " + moved.string() +
-               " and starting a new empty store");
-    }
-    return std::make_unique<MemoryKeyValueStore>(); // not reached
+    StoredValues::Map values;
+    SqliteFile db = OpenSqliteFile(
+        file, {"[STORE]", "starting a new empty store", "values are kept in memory only for this run"},
+        [&](SqliteFile& f) { return LoadStore(f, values); });
+    if (!db) return std::make_unique<MemoryKeyValueStore>();
+    return std::make_unique<SqliteKeyValueStore>(db.Release(), file, std::move(values));
 }
 
 // ---- SqliteKeyValueStore --------------------------------------------------------------------

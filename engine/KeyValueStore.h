@@ -138,9 +138,10 @@ private:
     std::thread writer_;
 };
 
-// Opens (or makes) the store file. A file that cannot be opened or is not a sound store of ours
-// is moved aside with a timestamp suffix, reported, and replaced by a new empty one. If no file
-// can be used at all the store keeps its values in memory for this run and says so in the log.
+// Opens (or makes) the store file (engine/SqliteFile.h). A file proven not to be a sound store of
+// ours is moved aside with its companions and a timestamp suffix, reported, and replaced by a new
+// empty one. If no file can be used (an I/O error, a full disk, a lock, or a second bad file) the
+// store keeps its values in memory for this run and says so in the log.
 std::unique_ptr<KeyValueStore> OpenSqliteStore(const std::filesystem::path& file);
 
 } // namespace engine

@@ -188,6 +188,12 @@ void Log::Flush() {
     s.lastFlush = std::chrono::steady_clock::now();
 }
 
+bool Log::Echo() {
+    auto& s = State();
+    std::lock_guard lock(s.mu);
+    return s.echo;
+}
+
 int Log::AddSink(Sink sink) {
     auto& s = State();
     std::lock_guard lock(s.mu);

@@ -29,6 +29,7 @@ public:
     // Writes the counts of the lines held back so far, and what the file still buffers. The file is
     // otherwise flushed at most a few times a second, so a flood does not cost a write per line.
     static void Flush();
+    static bool Echo();
 
     using Sink = std::function<void(const std::string&)>;
     static int AddSink(Sink sink);

@@ -2,17 +2,17 @@
 
 #include <sqlite3.h>
 
-#include <charconv>
-#include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <condition_variable>
-#include <ctime>
+#include <limits>
 #include <mutex>
-#include <simdjson.h>
 #include <thread>
 
 #include "engine/Engine.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
+#include "engine/SqliteFile.h"
 
 namespace platform {
 
@@ -31,59 +31,20 @@ bool IsIndexKey(const std::string& s, long long* out = nullptr) {
     return true;
 }
 
-void AppendEscaped(std::string& out, std::string_view s) {
-    out += '"';
-    for (char ch : s) {
-        unsigned char c = static_cast<unsigned char>(ch);
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\b':
-            out += "\\b";
-            break;
-        case '\f':
-            out += "\\f";
-            break;
-        default:
-            if (c < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                out += buf;
-            } else {
-                out += ch;
-            }
-        }
-    }
-    out += '"';
-}
-
-void AppendNode(std::string& out, const CloudNode* n) {
+void WriteNode(engine::JsonWriter& w, const CloudNode* n) {
     if (!n) {
-        out += "null";
+        w.Null();
         return;
     }
     switch (n->type) {
     case CloudNode::Type::Bool:
-        out += n->boolean ? "true" : "false";
+        w.Bool(n->boolean);
         return;
     case CloudNode::Type::Number:
-        out += n->text;
+        w.Raw(n->text);
         return;
     case CloudNode::Type::String:
-        AppendEscaped(out, n->text);
+        w.String(n->text);
         return;
     case CloudNode::Type::Object:
         break;
@@ -98,70 +59,76 @@ void AppendNode(std::string& out, const CloudNode* n) {
             break;
         }
     }
-    out += array ? '[' : '{';
+    if (!w.Enter()) return;
+    w.Char(array ? '[' : '{');
     bool first = true;
     for (const auto& [k, v] : n->children) {
-        if (!first) out += ',';
+        if (!first) w.Char(',');
         first = false;
         if (!array) {
-            AppendEscaped(out, k);
-            out += ':';
+            w.String(k);
+            w.Char(':');
         }
-        AppendNode(out, v.get());
+        WriteNode(w, v.get());
     }
-    out += array ? ']' : '}';
+    w.Char(array ? ']' : '}');
+    w.Leave();
 }
 
-std::optional<CloudNodePtr> FromElement(simdjson::dom::element e, std::string& error, int depth) {
-    if (depth > 128) {
-        error = "nested too deeply";
-        return std::nullopt;
+// The cloud keeps a whole number as an integer (500.0 reads back as 500); every other number in the
+// writer's shortest form, which the reader reads back (a huge whole double is not an integer text).
+std::string NumberText(engine::JsonNode n) {
+    switch (n.Kind()) {
+    case engine::JsonKind::Int64:
+        return std::to_string(n.GetInt64());
+    case engine::JsonKind::UInt64:
+        return std::to_string(n.GetUInt64());
+    default: {
+        const double d = n.GetDouble();
+        if (d == std::trunc(d) && d >= -9.2233720368547758e18 && d < 9.2233720368547758e18)
+            return std::to_string(static_cast<long long>(d));
+        return engine::JsonNumberText(d);
     }
+    }
+}
+
+std::optional<CloudNodePtr> FromNode(engine::JsonNode e, std::string& error) {
     auto node = std::make_shared<CloudNode>();
-    switch (e.type()) {
-    case simdjson::dom::element_type::NULL_VALUE:
+    switch (e.Kind()) {
+    case engine::JsonKind::Null:
         return CloudNodePtr{};
-    case simdjson::dom::element_type::BOOL:
+    case engine::JsonKind::Bool:
         node->type = CloudNode::Type::Bool;
-        node->boolean = bool(e);
+        node->boolean = e.GetBool();
         return node;
-    case simdjson::dom::element_type::INT64:
+    case engine::JsonKind::Int64:
+    case engine::JsonKind::UInt64:
+    case engine::JsonKind::Double:
         node->type = CloudNode::Type::Number;
-        node->text = std::to_string(int64_t(e));
+        node->text = NumberText(e);
         return node;
-    case simdjson::dom::element_type::UINT64:
-        node->type = CloudNode::Type::Number;
-        node->text = std::to_string(uint64_t(e));
-        return node;
-    case simdjson::dom::element_type::DOUBLE: {
-        node->type = CloudNode::Type::Number;
-        char buf[64];
-        auto r = std::to_chars(buf, buf + sizeof buf, double(e));
-        node->text.assign(buf, r.ptr);
-        return node;
-    }
-    case simdjson::dom::element_type::STRING:
+    case engine::JsonKind::String:
         node->type = CloudNode::Type::String;
-        node->text = std::string(std::string_view(e));
+        node->text = std::string(e.GetString());
         return node;
-    case simdjson::dom::element_type::ARRAY: {
+    case engine::JsonKind::Array: {
         size_t i = 0;
-        for (auto child : simdjson::dom::array(e)) {
-            auto c = FromElement(child, error, depth + 1);
+        for (engine::JsonNode child : e.Elements()) {
+            auto c = FromNode(child, error);
             if (!c) return std::nullopt;
             if (*c) node->children[std::to_string(i)] = *c;
             ++i;
         }
         break;
     }
-    case simdjson::dom::element_type::OBJECT:
-        for (auto field : simdjson::dom::object(e)) {
-            std::string key(field.key);
+    case engine::JsonKind::Object:
+        for (auto [k, value] : e.Members()) {
+            std::string key(k);
             if (!IsValidCloudKey(key)) {
                 error = "invalid key \"" + engine::Excerpt(key, 40) + "\"";
                 return std::nullopt;
             }
-            auto c = FromElement(field.value, error, depth + 1);
+            auto c = FromNode(value, error);
             if (!c) return std::nullopt;
             if (*c) node->children[key] = *c;
         }
@@ -170,6 +137,15 @@ std::optional<CloudNodePtr> FromElement(simdjson::dom::element e, std::string& e
     // An empty object is no value, as in the cloud.
     if (node->children.empty()) return CloudNodePtr{};
     return node;
+}
+
+// Levels of objects below and including this node.
+int Depth(const CloudNode* n) {
+    if (!n || n->type != CloudNode::Type::Object) return 0;
+    int deepest = 0;
+    for (const auto& [k, v] : n->children)
+        deepest = std::max(deepest, Depth(v.get()));
+    return deepest + 1;
 }
 
 CloudNodePtr NodeAt(const CloudNodePtr& root, const std::vector<std::string>& path) {
@@ -206,15 +182,6 @@ bool IsPrefix(const std::vector<std::string>& a, const std::vector<std::string>&
     return true;
 }
 
-std::string Stamp() {
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%S", &tm);
-    return buf;
-}
-
 } // namespace
 
 bool CloudKeyLess::operator()(const std::string& a, const std::string& b) const {
@@ -232,23 +199,24 @@ bool IsValidCloudKey(std::string_view key) {
         if (c < 0x20 || c == 0x7F) return false;
         if (ch == '.' || ch == '$' || ch == '#' || ch == '[' || ch == ']' || ch == '/') return false;
     }
-    return true;
+    // A key that is not UTF-8 would make the tree's text unreadable.
+    return engine::IsUtf8(key);
 }
 
 std::optional<CloudNodePtr> ParseCloudJson(std::string_view json, std::string& error) {
-    simdjson::dom::parser parser;
-    simdjson::dom::element doc;
-    if (auto err = parser.parse(simdjson::padded_string(json)).get(doc)) {
-        error = simdjson::error_message(err);
+    engine::JsonDocument doc;
+    // No cap of the game's own: the whole tree is read as one text.
+    if (!doc.Parse(json, std::numeric_limits<std::size_t>::max())) {
+        error = doc.Error();
         return std::nullopt;
     }
-    return FromElement(doc, error, 0);
+    return FromNode(doc.Root(), error);
 }
 
 std::string CloudNodeToJson(const CloudNodePtr& node) {
-    std::string out;
-    AppendNode(out, node.get());
-    return out;
+    engine::JsonWriter w;
+    WriteNode(w, node.get());
+    return w.Finish();
 }
 
 std::string DataSnapshot::GetRawJsonValue() const {
@@ -321,72 +289,51 @@ struct CloudTree::Persister {
 CloudTree::CloudTree() = default;
 CloudTree::~CloudTree() = default;
 
+namespace {
+// Makes the tree's table in a sound file and reads the tree from it.
+engine::SqliteStatus LoadTree(engine::SqliteFile& f, CloudNodePtr& root) {
+    root = nullptr;
+    if (auto s = f.UseWal("[CLOUD]"); !s.ok()) return s;
+    sqlite3* db = f.db();
+    int rc = sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS tree(id INTEGER PRIMARY KEY, json TEXT NOT NULL)",
+                          nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return engine::SqliteFailure(db, rc, "cannot make the table");
+    sqlite3_stmt* st = nullptr;
+    rc = sqlite3_prepare_v2(db, "SELECT json FROM tree WHERE id = 1", -1, &st, nullptr);
+    if (rc != SQLITE_OK) {
+        auto e = engine::SqliteFailure(db, rc, "not a tree");
+        // A table of that name with other columns is the file's own fault.
+        if ((rc & 0xff) == SQLITE_ERROR) e.fault = engine::SqliteFault::Corrupt;
+        return e;
+    }
+    engine::SqliteStatus status;
+    rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        const std::string_view json =
+            text ? std::string_view(text, static_cast<size_t>(sqlite3_column_bytes(st, 0))) : "null";
+        std::string why;
+        auto node = ParseCloudJson(json, why);
+        if (node)
+            root = *node;
+        else
+            status = engine::SqliteCorrupt("unreadable tree: " + why);
+    } else if (rc != SQLITE_DONE) {
+        status = engine::SqliteFailure(db, rc, "cannot read the tree");
+    }
+    sqlite3_finalize(st);
+    return status;
+}
+} // namespace
+
 std::shared_ptr<CloudTree> CloudTree::OpenFile(const std::filesystem::path& file) {
     auto tree = std::make_shared<CloudTree>();
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    auto open = [&](std::string& why) -> sqlite3* {
-        sqlite3* db = nullptr;
-        if (sqlite3_open(file.string().c_str(), &db) != SQLITE_OK) {
-            why = db ? sqlite3_errmsg(db) : "cannot open";
-            if (db) sqlite3_close(db);
-            return nullptr;
-        }
-        char* err = nullptr;
-        if (sqlite3_exec(db,
-                         "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
-                         "CREATE TABLE IF NOT EXISTS tree(id INTEGER PRIMARY KEY, json TEXT NOT NULL);",
-                         nullptr, nullptr, &err) != SQLITE_OK) {
-            why = err ? err : "cannot prepare";
-            sqlite3_free(err);
-            sqlite3_close(db);
-            return nullptr;
-        }
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT json FROM tree WHERE id = 1", -1, &st, nullptr) != SQLITE_OK) {
-            why = sqlite3_errmsg(db);
-            sqlite3_close(db);
-            return nullptr;
-        }
-        int rc = sqlite3_step(st);
-        if (rc == SQLITE_ROW) {
-            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-            std::string perr;
-            auto node = ParseCloudJson(text ? text : "null", perr);
-            if (!node) {
-                why = "unreadable tree: " + perr;
-                sqlite3_finalize(st);
-                sqlite3_close(db);
-                return nullptr;
-            }
-            tree->root_ = *node;
-        } else if (rc != SQLITE_DONE) {
-            why = sqlite3_errmsg(db);
-            sqlite3_finalize(st);
-            sqlite3_close(db);
-            return nullptr;
-        }
-        sqlite3_finalize(st);
-        return db;
-    };
-    std::string why;
-    sqlite3* db = open(why);
-    if (!db) {
-        auto aside = file;
-        aside += ".corrupt-" + Stamp();
-        std::filesystem::rename(file, aside, ec);
-        engine::Log::Write("[CLOUD] " + file.string() + " is unusable (" + why + "); moved aside to " +
-                           aside.string() + " and starting an empty tree");
-        tree->root_ = nullptr;
-        db = open(why);
-        if (!db) {
-            engine::Log::Write("[CLOUD] Cannot make " + file.string() + " (" + why +
-                               "); the tree is kept in memory");
-            return tree;
-        }
-    }
+    engine::SqliteFile db = engine::OpenSqliteFile(
+        file, {"[CLOUD]", "starting an empty tree", "the tree is kept in memory for this run"},
+        [&](engine::SqliteFile& f) { return LoadTree(f, tree->root_); });
+    if (!db) return tree;
     tree->persister_ = std::make_unique<Persister>();
-    tree->persister_->db = db;
+    tree->persister_->db = db.Release();
     tree->persister_->thread = std::thread([p = tree->persister_.get()] { p->Run(); });
     return tree;
 }
@@ -537,8 +484,16 @@ Request<Unit> DatabaseReference::SetRawJsonValueAsync(const std::string& json) c
     std::string err;
     auto value = ParseCloudJson(json, err);
     Request<Unit> r;
-    if (!PathIsValid(path_) || !value) {
-        std::string why = !PathIsValid(path_) ? "invalid key" : "not JSON: " + err;
+    std::string why;
+    if (!PathIsValid(path_))
+        why = "invalid key";
+    else if (!value)
+        why = err;
+    // The tree's text must stay within the reader's nesting limit.
+    else if (path_.size() + static_cast<size_t>(Depth(value->get())) >
+             static_cast<size_t>(engine::kJsonMaxDepth))
+        why = "nested too deeply";
+    if (!why.empty()) {
         db->Later([r, why] { r.Fail(why); });
         return r;
     }
@@ -558,9 +513,7 @@ Request<Unit> DatabaseReference::SetValueAsync(double number) const {
         db_->Later([r] { r.Fail("not a finite number"); });
         return r;
     }
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, number);
-    return SetRawJsonValueAsync(std::string(buf, res.ptr));
+    return SetRawJsonValueAsync(engine::JsonNumberText(number));
 }
 
 Request<Unit> DatabaseReference::RemoveValueAsync() const {

@@ -40,7 +40,7 @@ struct CloudNode {
     std::map<std::string, CloudNodePtr, CloudKeyLess> children;
 };
 
-// Cannot be keys: empty, or holding . $ # [ ] / or control characters.
+// Cannot be keys: empty, holding . $ # [ ] / or control characters, or not UTF-8.
 bool IsValidCloudKey(std::string_view key);
 
 class DataSnapshot {
@@ -69,7 +69,9 @@ class CloudTree {
 public:
     CloudTree();
     ~CloudTree();
-    // The same tree kept in an SQLite file; an unreadable file is moved aside and started anew.
+    // The same tree kept in an SQLite file (engine/SqliteFile.h). A file proven bad (not a sound
+    // database, or a tree that does not read) is moved aside with its companions and started anew;
+    // a fault outside the file (I/O, a full disk, a lock) keeps the tree in memory for this run.
     static std::shared_ptr<CloudTree> OpenFile(const std::filesystem::path& file);
 
     CloudNodePtr Get(const std::vector<std::string>& path) const;
@@ -194,7 +196,8 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-// Parses JSON text into a tree node; nothing for text that is not JSON or holds a bad key.
+// Parses JSON text into a tree node (engine/Json.h); nothing for text that is not JSON or holds a bad
+// key. Whole numbers are kept as integers, the rest in the writer's shortest form that reads back.
 std::optional<CloudNodePtr> ParseCloudJson(std::string_view json, std::string& error);
 
 } // namespace platform

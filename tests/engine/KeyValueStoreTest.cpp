@@ -1,6 +1,7 @@
 #include "engine/KeyValueStore.h"
 
 #include "engine/Log.h"
+#include "engine/SqliteFile.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -305,6 +306,66 @@ INSTANTIATE_TEST_SUITE_P(
                         io << std::string(3000, '\x5a');
                     }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Setting a bad file aside (engine/SqliteFile.h) -------------------------------------------
+
+// Lines that claim a file was moved.
+size_t MovedClaims(const engine::LogCapture& log) {
+    return log.Count("moved aside to");
+}
+
+TEST_F(SqliteStoreTest, ABadFileGoesAsideWithItsCompanionsAndItsLogUntouched) {
+    WriteBytes(File(), "not a database, only bytes, " + std::string(4000, '#'));
+    WriteBytes(File().string() + "-wal", "the newest commits");
+    WriteBytes(File().string() + "-shm", "shared index");
+    engine::LogCapture log;
+    {
+        auto store = engine::OpenSqliteStore(File());
+        ASSERT_NE(dynamic_cast<engine::SqliteKeyValueStore*>(store.get()), nullptr);
+        store->SetString("User", "fresh");
+    }
+    EXPECT_EQ(MovedClaims(log), 1u);
+    auto moved = MovedAside(folder.path);
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(ReadBytes(moved[0].string() + "-wal"), "the newest commits");
+    EXPECT_TRUE(fs::exists(moved[0].string() + "-shm"));
+    EXPECT_NE(ReadBytes(File().string() + "-wal"), "the newest commits") << "a stale log beside the new file";
+    EXPECT_EQ(engine::OpenSqliteStore(File())->GetString("User"), "fresh");
+}
+
+// A fault outside the file says nothing about it: it stays where it is and the values stay in memory.
+TEST_F(SqliteStoreTest, AFileThatCannotBeOpenedIsLeftWhereItIs) {
+    fs::create_directory(File());
+    WriteBytes(File() / "kept", "x");
+    engine::LogCapture log;
+    auto store = engine::OpenSqliteStore(File());
+    EXPECT_NE(dynamic_cast<engine::MemoryKeyValueStore*>(store.get()), nullptr);
+    EXPECT_EQ(log.Count("[STORE] cannot use"), 1u);
+    EXPECT_EQ(log.Count("moved aside"), 0u);
+    EXPECT_EQ(ReadBytes(File() / "kept"), "x");
+    EXPECT_TRUE(MovedAside(folder.path).empty());
+}
+
+// Setting aside is all or nothing: a log left beside the next file would be replayed into it.
+TEST_F(SqliteStoreTest, SettingAsideMovesEveryFileOrNone) {
+    // A name whose set-aside name fits the file system but whose set-aside log's name does not.
+    const fs::path file = folder.path / std::string(230, 's');
+    WriteBytes(file, "not a database");
+    WriteBytes(file.string() + "-wal", "log");
+    std::string error;
+    EXPECT_TRUE(engine::SetAsideSqliteFile(file, error).empty());
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(ReadBytes(file), "not a database");
+    EXPECT_EQ(ReadBytes(file.string() + "-wal"), "log");
+    EXPECT_TRUE(MovedAside(folder.path).empty());
+
+    engine::LogCapture log;
+    auto store = engine::OpenSqliteStore(file);
+    EXPECT_NE(dynamic_cast<engine::MemoryKeyValueStore*>(store.get()), nullptr);
+    EXPECT_EQ(MovedClaims(log), 0u) << "no claim of a move that did not happen";
+    EXPECT_EQ(log.Count("could not be moved aside"), 1u);
+    EXPECT_EQ(ReadBytes(file.string() + "-wal"), "log");
+}
 
 // ---- Crash safety ---------------------------------------------------------------------------
 

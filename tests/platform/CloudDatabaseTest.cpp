@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -139,7 +144,7 @@ TEST_F(CloudTest, FailedOrSilentRequestsRunNoSuccessHandler) {
 }
 
 TEST_F(CloudTest, KeysThatCannotBeKeysFailTheRequest) {
-    for (const char* key : {"", "a.b", "a$", "a#", "a[", "a]", "a/b", "a\x01"}) {
+    for (const char* key : {"", "a.b", "a$", "a#", "a[", "a]", "a/b", "a\x01", "a\xff"}) {
         auto w = a->Root().Child("Kestrix").Child(key).SetRawJsonValueAsync("1");
         h.Frames(1);
         EXPECT_TRUE(w.IsFaulted()) << "key " << key;
@@ -192,6 +197,130 @@ TEST(CloudFileTest, SqliteTreeSurvivesRestartAndBadFileIsMovedAside) {
     auto tree = CloudTree::OpenFile(file);
     EXPECT_EQ(tree->root(), nullptr);
     EXPECT_EQ(h.log().Count("moved aside"), 1u);
+}
+
+std::string ReadBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// The one file beside `file` that was set aside, or empty.
+std::filesystem::path SetAside(const std::filesystem::path& file) {
+    std::filesystem::path found;
+    for (const auto& e : std::filesystem::directory_iterator(file.parent_path())) {
+        const std::string name = e.path().filename().string();
+        if (name.starts_with(file.filename().string() + ".corrupt-") && !name.ends_with("-wal") &&
+            !name.ends_with("-shm"))
+            found = e.path();
+    }
+    return found;
+}
+
+// The log beside a file holds its newest commits: a bad file goes aside with it, or the log is lost.
+TEST(CloudFileTest, ABadFileGoesAsideWithItsCompanions) {
+    Harness h;
+    auto file = h.dataDir() / "cloud.db";
+    WriteBytes(file, "this is not a database at all, just some bytes...........");
+    WriteBytes(file.string() + "-wal", "the newest commits");
+    WriteBytes(file.string() + "-shm", "shared index");
+    {
+        auto tree = CloudTree::OpenFile(file);
+        EXPECT_EQ(tree->root(), nullptr);
+        CloudDatabase::Create(tree)->Root().Child("fresh").SetValueAsync(1);
+        h.Frames(1);
+    }
+    EXPECT_EQ(h.log().Count("moved aside to"), 1u);
+    const auto moved = SetAside(file);
+    ASSERT_FALSE(moved.empty());
+    EXPECT_EQ(ReadBytes(moved), "this is not a database at all, just some bytes...........");
+    EXPECT_EQ(ReadBytes(moved.string() + "-wal"), "the newest commits");
+    EXPECT_TRUE(std::filesystem::exists(moved.string() + "-shm"));
+    EXPECT_EQ(CloudNodeToJson(CloudTree::OpenFile(file)->root()), R"({"fresh":1})");
+}
+
+TEST(CloudFileTest, ATreeThatDoesNotReadIsSetAsideWithAMessage) {
+    Harness h;
+    auto file = h.dataDir() / "cloud.db";
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        sqlite3_exec(db,
+                     "CREATE TABLE tree(id INTEGER PRIMARY KEY, json TEXT NOT NULL);"
+                     "INSERT INTO tree VALUES(1, '{\"Kestrix\":{nope');",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    auto tree = CloudTree::OpenFile(file);
+    EXPECT_EQ(tree->root(), nullptr);
+    EXPECT_EQ(h.log().Count("unreadable tree"), 1u);
+    EXPECT_EQ(h.log().Count("moved aside to"), 1u);
+    EXPECT_FALSE(SetAside(file).empty());
+}
+
+// A number the tree could write but not read back once made the whole file unreadable.
+TEST(CloudFileTest, EveryNumberReadsBackAfterARestart) {
+    Harness h;
+    auto file = h.dataDir() / "cloud.db";
+    const double numbers[] = {1.8446744073709552e19,
+                              9.2233720368547758e18,
+                              -9.2233720368547758e18,
+                              1e300,
+                              -1.7976931348623157e308,
+                              5e-324,
+                              0.1,
+                              1e15,
+                              123456789012.5};
+    {
+        auto tree = CloudTree::OpenFile(file);
+        auto db = CloudDatabase::Create(tree);
+        for (size_t i = 0; i < std::size(numbers); ++i) {
+            db->Root().Child("n").Child("set" + std::to_string(i)).SetValueAsync(numbers[i]);
+            char text[64];
+            std::snprintf(text, sizeof text, "%.17g", numbers[i]);
+            db->Root().Child("n").Child("raw" + std::to_string(i)).SetRawJsonValueAsync(text);
+        }
+        h.Frames(1);
+        tree->Flush();
+    }
+    auto tree = CloudTree::OpenFile(file);
+    EXPECT_EQ(h.log().Count("[CLOUD]"), 0u) << "the file read back";
+    for (size_t i = 0; i < std::size(numbers); ++i) {
+        for (const char* how : {"set", "raw"}) {
+            const std::string key = how + std::to_string(i);
+            auto node = tree->Get({"n", key});
+            ASSERT_TRUE(node) << key;
+            EXPECT_EQ(std::strtod(CloudNodeToJson(node).c_str(), nullptr), numbers[i]) << key;
+        }
+    }
+    EXPECT_EQ(CloudNodeToJson(tree->Get({"n", "set0"})), "18446744073709551616.0");
+}
+
+TEST(CloudFileTest, AWriteDeeperThanTheReaderReadsFails) {
+    Harness h;
+    auto file = h.dataDir() / "cloud.db";
+    auto tree = CloudTree::OpenFile(file);
+    auto db = CloudDatabase::Create(tree);
+    auto at = db->Root();
+    for (int i = 0; i < 120; ++i)
+        at = at.Child("k" + std::to_string(i));
+    auto nested = [](int levels) {
+        std::string s;
+        for (int i = 0; i < levels; ++i)
+            s += R"({"a":)";
+        return s + "1" + std::string(static_cast<size_t>(levels), '}');
+    };
+    auto fits = at.SetRawJsonValueAsync(nested(8));
+    auto deeper = at.Child("x").SetRawJsonValueAsync(nested(8));
+    h.Frames(1);
+    EXPECT_TRUE(fits.IsCompleted());
+    EXPECT_TRUE(deeper.IsFaulted());
+    tree->Flush();
+    std::string why;
+    EXPECT_TRUE(ParseCloudJson(CloudNodeToJson(tree->root()), why)) << why;
 }
 
 TEST(HttpTest, ScriptedClientAnswersFailsAndStaysSilent) {

@@ -1,0 +1,87 @@
+#pragma once
+// One SQLite file as the key-value store and the cloud tree keep theirs: opened (made, with its
+// folder, when missing), proven sound, in WAL mode with FULL sync. Only a file proven bad is set
+// aside, always with its -wal/-shm companions (the -wal holds the newest commits); a fault outside
+// the file (a full disk, an I/O error, no permission, a lock held elsewhere) leaves it where it is.
+//
+//   SqliteFile db = OpenSqliteFile(path, {"[STORE]", "starting a new empty store",
+//                                         "values are kept in memory only for this run"},
+//                                  [&](SqliteFile& f) { ...check the schema, f.UseWal(), load... });
+//   if (!db) ...keep the values in memory
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+
+namespace engine {
+
+enum class SqliteFault {
+    None,
+    Corrupt,     // proven bad: not a database, failing its check, or not what its owner keeps
+    Unavailable, // says nothing about the file: I/O error, full disk, permission, a lock, no memory
+};
+
+struct SqliteStatus {
+    SqliteFault fault = SqliteFault::None;
+    std::string why;
+    bool ok() const { return fault == SqliteFault::None; }
+};
+
+// The status of a failed call: Corrupt only when SQLite says the file is not a sound database.
+SqliteStatus SqliteFailure(sqlite3* db, int rc, std::string_view what);
+SqliteStatus SqliteCorrupt(std::string why);
+
+// Runs a statement that yields one text (or none) in its first column; returns the result code.
+int SqliteQueryText(sqlite3* db, const char* sql, std::string& out);
+
+// An open database file, closed when it goes.
+class SqliteFile {
+public:
+    SqliteFile() = default;
+    ~SqliteFile();
+    SqliteFile(SqliteFile&& o) noexcept;
+    SqliteFile& operator=(SqliteFile&& o) noexcept;
+
+    // Opens the file read-write (made if missing) and proves it a sound database: its header reads
+    // and the quick check passes. Nothing is written to it.
+    SqliteStatus Open(const std::filesystem::path& file);
+    // Write-ahead log and full sync. It writes to the file, so it comes after the owner's checks.
+    SqliteStatus UseWal(std::string_view tag);
+
+    sqlite3* db() const { return db_; }
+    const std::filesystem::path& path() const { return path_; }
+    // The file held no tables or other schema objects when it was opened.
+    bool empty() const { return empty_; }
+    explicit operator bool() const { return db_ != nullptr; }
+    void Close();
+    // Hands the connection over; the caller closes it.
+    sqlite3* Release();
+
+private:
+    sqlite3* db_ = nullptr;
+    std::filesystem::path path_;
+    bool empty_ = false;
+};
+
+// Renames the file and its companions (-wal, -shm, -journal) to "<name>.corrupt-<time>", keeping their
+// suffixes so SQLite finds the moved log beside the moved file. All or nothing: returns the new name of
+// the file, or empty (error says why) with every file where it was.
+std::filesystem::path SetAsideSqliteFile(const std::filesystem::path& file, std::string& error);
+
+// How one keeper of a file words its reports.
+struct SqliteKeeper {
+    std::string_view tag;      // "[STORE]"
+    std::string_view fresh;    // what a new file means: "starting a new empty store"
+    std::string_view fallback; // what no file means: "values are kept in memory only for this run"
+};
+
+// Opens the file and hands it to load (the owner's checks, its modes and its reading; load starts its
+// state afresh on every call). When the file is proven bad it is set aside and a new one is tried once.
+// Gives an empty SqliteFile when no file can be used. Everything but plain success is reported to the
+// log and stderr: losing a file is rare and matters.
+SqliteFile OpenSqliteFile(const std::filesystem::path& file, const SqliteKeeper& keeper,
+                          const std::function<SqliteStatus(SqliteFile&)>& load);
+
+} // namespace engine
