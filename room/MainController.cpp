@@ -152,6 +152,10 @@ PCWaypoint MainController::WaypointFor(const RoomEP& room, int i) {
     return p;
 }
 
+size_t MainController::ShownPCCount(const RoomEP& room, size_t pcs) {
+    return std::min(pcs, room.PCWaypoints.size() + kMaxPCsInRow);
+}
+
 std::string MainController::UpdateBonusKey() {
     return kUpdateBonusKeyPrefix + E().device().ApplicationVersion();
 }
@@ -269,11 +273,16 @@ void MainController::InstantiatePCs() {
     const int r = RoomPresetIndex(
         DataBaseController::localUser()->property ? DataBaseController::localUser()->property->roomId : 0);
     const RoomEP& preset = rooms[static_cast<size_t>(r)];
-    if (pcs->size() > preset.PCWaypoints.size())
-        Log(std::to_string(pcs->size()) + " PCs for " + std::to_string(preset.PCWaypoints.size()) +
-            " places in room " + preset.prefab + "; the rest stand in a row");
+    const size_t shown = ShownPCCount(preset, pcs->size());
+    if (pcs->size() > preset.PCWaypoints.size()) {
+        std::string line = std::to_string(pcs->size()) + " PCs for " +
+                           std::to_string(preset.PCWaypoints.size()) + " places in room " + preset.prefab +
+                           "; " + std::to_string(shown - preset.PCWaypoints.size()) + " stand in a row";
+        if (shown < pcs->size()) line += ", " + std::to_string(pcs->size() - shown) + " are not shown";
+        Log(line);
+    }
 
-    for (size_t i = 0; i < pcs->size(); ++i) {
+    for (size_t i = 0; i < shown; ++i) {
         const PC& pc = (*pcs)[i];
         const PCCase* pcCase = pc.InstalledCase();
         const int c = CasePresetIndex(pcCase ? pcCase->prefabIndex : 0);

@@ -1,13 +1,14 @@
 #pragma once
 // The main room, on "Scene Controller": it builds the room from the player's room preset with one
-// case per owned PC on the room's places and the desk monitor, fills the header, runs the opening
-// sequence (hints, the start-up dialogs), keeps the index of the PC on the desk and offers the
+// case per owned PC on the room's places (ShownPCCount) and the desk monitor, fills the header, runs the
+// opening sequence (hints, the start-up dialogs), keeps the index of the PC on the desk and offers the
 // main-menu and PC actions.
 //
 // Later screens plug in without the room knowing them: their main-menu and PC-menu buttons are
 // entries of RoomMenus (RoomMenus.h), a panel that a PC action opens with the active PC implements
 // ActivePCPanel, the table-mining panel implements TableMiningPanel, and MainRoomHooks
 // (MainRoomHooks.h) adds parts to the scene and steps to the room start.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,12 @@ public:
     // The place of PC i in a room preset; PCs beyond the preset's places stand in a row after the
     // last one.
     static PCWaypoint WaypointFor(const RoomEP& room, int i);
+    // The game never brings more PCs than places into the room; a record that holds more (an older
+    // or edited one) shows that many in the row, so they can be sold or taken apart.
+    static constexpr std::size_t kMaxPCsInRow = 8;
+    // How many of the player's PCs get a case: the first ones, one per place and the row; the room
+    // builds nothing for the rest (a record of thousands must not build thousands).
+    static std::size_t ShownPCCount(const RoomEP& room, std::size_t pcs);
     // "UpdateBonus_" and the application version.
     static std::string UpdateBonusKey();
 

@@ -41,7 +41,7 @@ World3D& World3D::Of(Engine& engine) {
 
 Camera* World3D::mainCamera() const {
     Camera* first = nullptr;
-    for (auto& r : cameras_) {
+    for (auto& r : cameras_.items) {
         Camera* c = r.get();
         if (!c || !c->isActiveAndEnabled()) continue;
         if (c->gameObject()->tag == "MainCamera") return c;
@@ -51,38 +51,38 @@ Camera* World3D::mainCamera() const {
 }
 
 void World3D::Register(Camera* c) {
-    Add(cameras_, c);
+    cameras_.Add(c);
 }
 void World3D::Register(Light* l) {
-    Add(lights_, l);
+    lights_.Add(l);
 }
 void World3D::Register(MeshBox* m) {
-    Add(boxes_, m);
+    boxes_.Add(m);
 }
 void World3D::Register(BoxCollider* b) {
-    Add(colliders_, b);
+    colliders_.Add(b);
 }
 void World3D::Unregister(Camera* c) {
-    Remove(cameras_, c);
+    cameras_.Remove(c);
 }
 void World3D::Unregister(Light* l) {
-    Remove(lights_, l);
+    lights_.Remove(l);
 }
 void World3D::Unregister(MeshBox* m) {
-    Remove(boxes_, m);
+    boxes_.Remove(m);
 }
 void World3D::Unregister(BoxCollider* b) {
-    Remove(colliders_, b);
+    colliders_.Remove(b);
 }
 
 std::vector<Light*> World3D::lights() const {
-    return Live(lights_);
+    return lights_.Live();
 }
 std::vector<MeshBox*> World3D::boxes() const {
-    return Live(boxes_);
+    return boxes_.Live();
 }
 std::vector<BoxCollider*> World3D::colliders() const {
-    return Live(colliders_);
+    return colliders_.Live();
 }
 
 PointerEvent3D World3D::MakeEvent(WorldPointerEvent::Phase phase, float x, float y, const Camera& cam) const {

@@ -2,6 +2,9 @@
 // The 3D world of the current engine: the active cameras, lights, boxes and colliders, the switch
 // for taps on 3D objects, the routing of pointer presses to the object hit, and the drawing of
 // the boxes (before the UI, which lies on top).
+#include <algorithm>
+#include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -83,25 +86,45 @@ public:
     void OnDraw(Engine& engine, DrawList& out) override;
 
 private:
-    template <class T> static void Add(std::vector<Ref<T>>& list, T* item) {
-        Prune(list);
-        for (auto& r : list)
-            if (r.get() == item) return;
-        list.emplace_back(item);
-    }
-    template <class T> static void Remove(std::vector<Ref<T>>& list, T* item) {
-        std::erase_if(list, [item](const Ref<T>& r) { return !r || r.get() == item; });
-    }
-    template <class T> static void Prune(std::vector<Ref<T>>& list) {
-        std::erase_if(list, [](const Ref<T>& r) { return !r; });
-    }
-    template <class T> static std::vector<T*> Live(const std::vector<Ref<T>>& list) {
-        std::vector<T*> out;
-        out.reserve(list.size());
-        for (auto& r : list)
-            if (T* t = r.get()) out.push_back(t);
-        return out;
-    }
+    // The registered components in registration order. Adding and removing take constant time:
+    // a removal leaves a hole, and the list is compacted once holes make up half of it.
+    template <class T> struct Registry {
+        std::vector<Ref<T>> items;
+        std::unordered_map<const T*, std::size_t> slot;
+        std::size_t holes = 0;
+
+        void Add(T* item) {
+            if (auto it = slot.find(item); it != slot.end()) {
+                if (items[it->second].get() == item) return;
+                // A component gone without unregistering, its address now reused.
+                items[it->second].reset();
+                ++holes;
+            }
+            slot[item] = items.size();
+            items.emplace_back(item);
+        }
+        void Remove(T* item) {
+            auto it = slot.find(item);
+            if (it == slot.end()) return;
+            items[it->second].reset();
+            slot.erase(it);
+            if (++holes * 2 > items.size()) Compact();
+        }
+        void Compact() {
+            std::erase_if(items, [](const Ref<T>& r) { return !r; });
+            slot.clear();
+            for (std::size_t i = 0; i < items.size(); ++i)
+                slot[items[i].get()] = i;
+            holes = 0;
+        }
+        std::vector<T*> Live() const {
+            std::vector<T*> out;
+            out.reserve(items.size() - std::min(holes, items.size()));
+            for (auto& r : items)
+                if (T* t = r.get()) out.push_back(t);
+            return out;
+        }
+    };
     PointerEvent3D MakeEvent(WorldPointerEvent::Phase phase, float x, float y, const Camera& cam) const;
     // The object under the pointer that has handlers: the nearest hit or its nearest ancestor
     // with one.
@@ -111,10 +134,10 @@ private:
 
     bool tapsEnabled_ = true;
     Ref<GameObject> pressed_;
-    std::vector<Ref<Camera>> cameras_;
-    std::vector<Ref<Light>> lights_;
-    std::vector<Ref<MeshBox>> boxes_;
-    std::vector<Ref<BoxCollider>> colliders_;
+    Registry<Camera> cameras_;
+    Registry<Light> lights_;
+    Registry<MeshBox> boxes_;
+    Registry<BoxCollider> colliders_;
 };
 
 } // namespace engine

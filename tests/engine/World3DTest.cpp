@@ -367,6 +367,39 @@ TEST_F(PointerRoutingTest, NoCameraNoPress) {
     EXPECT_TRUE(log.empty());
 }
 
+// ---------------------------------------------------------------- what the world holds
+
+TEST(World3DRegistryTest, ActiveBoxesStayInOrderThroughRemovalsAndReturns) {
+    Harness h(NoGame());
+    std::vector<GameObject*> boxes;
+    for (int i = 0; i < 40; ++i)
+        boxes.push_back(MakeBox(std::to_string(i), {0, 0, 0}));
+    auto names = [] {
+        std::vector<std::string> out;
+        for (MeshBox* m : World3D::Current().boxes())
+            out.push_back(m->gameObject()->name);
+        return out;
+    };
+    auto range = [](std::vector<int> keep) {
+        std::vector<std::string> out;
+        for (int i : keep)
+            out.push_back(std::to_string(i));
+        return out;
+    };
+    // Switching off most of them makes the list compact itself on the way.
+    for (int i = 0; i < 40; ++i)
+        if (i % 4 != 0) boxes[static_cast<size_t>(i)]->SetActive(false);
+    EXPECT_EQ(names(), range({0, 4, 8, 12, 16, 20, 24, 28, 32, 36}));
+    EXPECT_EQ(World3D::Current().colliders().size(), 10u);
+    // A box switched on again comes last, once, however often it is registered.
+    boxes[5]->SetActive(true);
+    World3D::Current().Register(boxes[5]->GetComponent<MeshBox>());
+    boxes[4]->SetActive(false);
+    boxes[4]->SetActive(true);
+    DestroyImmediate(boxes[0]);
+    EXPECT_EQ(names(), range({8, 12, 16, 20, 24, 28, 32, 36, 5, 4}));
+}
+
 // ---------------------------------------------------------------- drawing
 
 class DrawTest : public ::testing::Test {

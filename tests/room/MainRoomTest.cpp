@@ -292,6 +292,36 @@ TEST_F(MainRoomTest, PCsBeyondTheRoomsPlacesStillGetACase) {
     EXPECT_GE(h.log().Count("stand in a row"), 1u);
 }
 
+TEST_F(MainRoomTest, TheRoomBuildsNoMoreCasesThanItsPlacesAndTheRow) {
+    struct Row {
+        int pcs;
+        int roomId;
+    };
+    for (const Row& r : {Row{2, 0}, Row{60, 0}, Row{300, 3}}) {
+        SCOPED_TRACE(std::to_string(r.pcs) + " PCs in room " + std::to_string(r.roomId));
+        std::vector<PC> pcs;
+        for (int i = 0; i < r.pcs; ++i)
+            pcs.push_back(MakePC(i));
+        h.log().Clear();
+        Start(Player(std::move(pcs), r.roomId));
+        MainController* room = MainController::Find();
+        ASSERT_NE(room, nullptr);
+        const size_t waypoints = room->rooms[static_cast<size_t>(r.roomId)].PCWaypoints.size();
+        const size_t expected =
+            std::min<size_t>(static_cast<size_t>(r.pcs), waypoints + MainController::kMaxPCsInRow);
+        EXPECT_EQ(TableController::pcCases().size(), expected);
+        EXPECT_EQ(h.engine().FindAllWithTag("PCCase").size(), expected);
+        EXPECT_NE(h.Find(std::to_string(expected - 1)), nullptr);
+        EXPECT_EQ(h.Find(std::to_string(expected)), nullptr);
+        EXPECT_EQ(DataBaseController::localUser()->inventory->pc.size(), static_cast<size_t>(r.pcs))
+            << "the record keeps every PC";
+        if (expected < static_cast<size_t>(r.pcs)) {
+            EXPECT_EQ(h.log().Count(std::to_string(r.pcs - static_cast<int>(expected)) + " are not shown"),
+                      1u);
+        }
+    }
+}
+
 TEST_F(MainRoomTest, APlayerWithoutPCsHasAnEmptyFloorAndTheMonitor) {
     StartWith(0);
     EXPECT_TRUE(h.engine().FindAllWithTag("PCCase").empty());
