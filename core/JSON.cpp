@@ -80,6 +80,7 @@ void Writer::Untyped(const JsonValue& v) {
 // ---- reader --------------------------------------------------------------------------------------------
 
 void ReadContext::Fail(std::string_view reason) const {
+    ++faults;
     std::string line = "[JSON DESERIALIZING ERROR] ";
     if (depth_ > 0) {
         line += "member '";

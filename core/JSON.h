@@ -14,7 +14,8 @@
 // Reading starts from the record's constructed values. Members are matched by exact name, then (general
 // form only) without regard to case; unknown members are ignored. Lists are replaced, dictionaries merged,
 // nested records filled in place, null leaves the member absent. A member that cannot be read keeps its
-// value and logs one "[JSON DESERIALIZING ERROR]" line; a bad list element is skipped alone. A text that is
+// value and logs one "[JSON DESERIALIZING ERROR]" line; a bad list element or dictionary entry is skipped
+// alone (null is a bad one, unless the element type can be absent). A text that is
 // empty or not JSON (or too deep, or too long) yields no value. Nothing throws.
 #include <array>
 #include <cstddef>
@@ -337,6 +338,8 @@ public:
 
     Form form;
     std::string_view input;
+    // Faults met so far (one per logged line): a member kept at its value, an element or entry dropped.
+    mutable std::size_t faults = 0;
 
 private:
     static constexpr std::size_t kPathCapacity = kMaxDepth + 8;
@@ -463,7 +466,24 @@ template <class V> bool PrepareVector(ReadContext&, void* target, std::size_t co
     v.reserve(count);
     return true;
 }
+// Element types for which null is a value of their own (an absent record); for any other, a null
+// element or entry is faulty and dropped, never read as a blank one.
+template <class T>
+inline constexpr bool kHoldsNull =
+    IsOptionalT<T>::value || IsUniquePtrT<T>::value || IsSharedPtrT<T>::value || std::is_same_v<T, JsonValue>;
+
+template <class T> bool RefuseNullElement(ReadContext& c, JsonNode n) {
+    if constexpr (kHoldsNull<T>) {
+        return false;
+    } else {
+        if (!IsNull(n)) return false;
+        c.Fail("null element; dropped");
+        return true;
+    }
+}
+
 template <class V> bool ReadVectorElement(ReadContext& c, JsonNode n, void* target, std::size_t) {
+    if (RefuseNullElement<typename V::value_type>(c, n)) return false;
     typename V::value_type e{};
     if (!Read(c, n, e)) return false;
     static_cast<V*>(target)->push_back(std::move(e));
@@ -479,11 +499,13 @@ template <class A> bool PrepareStdArray(ReadContext& c, void* target, std::size_
     return true;
 }
 template <class A> bool ReadStdArrayElement(ReadContext& c, JsonNode n, void* target, std::size_t index) {
+    if (RefuseNullElement<typename A::value_type>(c, n)) return false; // keeps its constructed value
     return Read(c, n, (*static_cast<A*>(target))[index]);
 }
 template <class D> bool ReadDictionaryEntry(ReadContext& c, std::string_view key, JsonNode n, void* target) {
     typename D::key_type k{};
     if (!ParseKey(c, key, k)) return false;
+    if (RefuseNullElement<typename D::mapped_type>(c, n)) return false;
     typename D::mapped_type v{};
     if (!Read(c, n, v)) return false;
     static_cast<D*>(target)->insert_or_assign(k, std::move(v));
@@ -598,6 +620,17 @@ template <class T> bool ReadRoot(ReadContext& c, JsonNode n, void* out) {
     return false;
 }
 
+template <class T> struct CountedRead {
+    std::optional<T> result;
+    std::size_t faults = 0;
+};
+template <class T> bool ReadRootCounted(ReadContext& c, JsonNode n, void* out) {
+    auto& read = *static_cast<CountedRead<T>*>(out);
+    const bool ok = ReadRoot<T>(c, n, &read.result);
+    read.faults = c.faults;
+    return ok;
+}
+
 } // namespace json_detail
 
 class JSON {
@@ -614,6 +647,21 @@ public:
     template <class T>
     static std::optional<T> From(std::string_view json, std::size_t maxBytes = kDefaultMaxBytes) {
         return ReadAs<T>(json, maxBytes, json_detail::Form::General);
+    }
+    // What a read had to give up to yield its value; none when the text was read whole.
+    struct ReadReport {
+        // Members kept at their constructed value, list elements and dictionary entries dropped.
+        std::size_t faults = 0;
+    };
+    // The general form, telling what the reading gave up (a record that only partly read).
+    template <class T>
+    static std::optional<T> From(std::string_view json, ReadReport& report,
+                                 std::size_t maxBytes = kDefaultMaxBytes) {
+        json_detail::CountedRead<T> read;
+        json_detail::ReadText(json, maxBytes, json_detail::Form::General, &read,
+                              &json_detail::ReadRootCounted<T>);
+        report.faults = read.result ? read.faults : 0;
+        return std::move(read.result);
     }
     template <class T> static std::optional<T> From(const JsonValue& value) {
         return From<T>(std::string_view(value.text));

@@ -70,6 +70,7 @@ struct RunState {
     engine::Ref<DataBaseController> tickerHub; // the hub whose routine ticks the clock
     engine::Ref<DataBaseController> clockHub;  // the hub that runs the reload chain
     bool userUnreadable = false;
+    bool userPartlyUnreadable = false;
     std::function<void()> onUnreadableUser;
 };
 
@@ -116,6 +117,15 @@ void KeepUnreadableRecord(const std::string& text) {
                      " bytes) cannot be read; it is left in place and a copy is kept under \"" +
                      std::string(DataBaseController::kUnreadableUserKey) + "\"");
     if (s.onUnreadableUser) s.onUnreadableUser();
+}
+
+// The original text goes aside before the record read from it replaces it.
+void KeepPartlyUnreadableRecord(const std::string& text, std::size_t faults) {
+    engine::Engine::Current().store().SetString(DataBaseController::kPartlyUnreadableUserKey, text);
+    State().userPartlyUnreadable = true;
+    Log(kLogTag, "The stored player record (" + std::to_string(text.size()) + " bytes) read only in part (" +
+                     std::to_string(faults) + " faults); its text is kept under \"" +
+                     std::string(DataBaseController::kPartlyUnreadableUserKey) + "\"");
 }
 
 bool AllDigits(std::string_view text, std::size_t from, std::size_t count) {
@@ -252,12 +262,15 @@ bool DataBaseController::LoadLocalUser() {
     }
     const std::string text = store.GetString(kUserKey);
     std::optional<User> user;
-    if (LooksLikeRecord(text)) user = JSON::From<User>(text);
+    JSON::ReadReport report;
+    if (LooksLikeRecord(text)) user = JSON::From<User>(text, report);
+    s.userPartlyUnreadable = false;
     if (!user) {
         KeepUnreadableRecord(text);
         return false;
     }
     s.userUnreadable = false;
+    if (report.faults > 0) KeepPartlyUnreadableRecord(text, report.faults);
     ProcessNullFields(*user);
     SetLocalUser(std::move(*user));
     s.user->stats->FixUserLevel();
@@ -266,6 +279,10 @@ bool DataBaseController::LoadLocalUser() {
 
 bool DataBaseController::userUnreadable() {
     return State().userUnreadable;
+}
+
+bool DataBaseController::userPartlyUnreadable() {
+    return State().userPartlyUnreadable;
 }
 
 void DataBaseController::OnUnreadableUser(std::function<void()> hook) {

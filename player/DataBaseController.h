@@ -69,6 +69,9 @@ public:
     static constexpr std::string_view kUserHashKey = "UserHash";
     // Where an unreadable "User" text is kept, so it is never lost.
     static constexpr std::string_view kUnreadableUserKey = "UserUnreadable";
+    // Where a "User" text that read only in part (a member kept at its first value, an entry
+    // dropped) is kept before the record read from it is saved over it.
+    static constexpr std::string_view kPartlyUnreadableUserKey = "UserPartlyUnreadable";
     // Game seconds from the end of one network time load to the next.
     static constexpr float kNetworkTimeReloadDelay = 45.0f;
     // Real seconds a time request may take.
@@ -90,10 +93,14 @@ public:
     static void SaveLocalUser();
     // Reads "User", fills absent sub-records, puts the record in (saving it) and corrects its level.
     // False when there is no text or it cannot be read; an unreadable text is kept under
-    // kUnreadableUserKey, reported, never overwritten here, and the record in use stays.
+    // kUnreadableUserKey, reported, never overwritten here, and the record in use stays. A text
+    // that reads only in part is kept under kPartlyUnreadableUserKey before the save.
     static bool LoadLocalUser();
     // The last LoadLocalUser met an unreadable record.
     static bool userUnreadable();
+    // The last LoadLocalUser read the record only in part; its text is kept under
+    // kPartlyUnreadableUserKey (the loader tells the player).
+    static bool userPartlyUnreadable();
     // Called when LoadLocalUser meets an unreadable record (the loader shows its popup there).
     static void OnUnreadableUser(std::function<void()> hook);
 

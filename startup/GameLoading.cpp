@@ -103,6 +103,7 @@ void GameLoading::StartLoading() {
 void GameLoading::LoadFromDevice() {
     SetLoadingShown(true);
     if (DataBaseController::LoadLocalUser()) {
+        partlyRead_ = DataBaseController::userPartlyUnreadable();
         FinishLoading();
         return;
     }
@@ -173,6 +174,10 @@ void GameLoading::ShowUnreadableRecord() {
     PopupDialog::Show(PopupType::Error, LanguageTranslator::TranslateByKey("loadingUserUnreadable"));
     SetLoadingShown(false);
     if (GameObject* choice = ChoicePanel.get()) choice->SetActive(true);
+}
+
+void GameLoading::ShowPartlyUnreadableRecord() {
+    PopupDialog::Show(PopupType::Warning, LanguageTranslator::TranslateByKey("loadingUserPartlyUnreadable"));
 }
 
 void GameLoading::Retry() {
@@ -257,6 +262,8 @@ void GameLoading::FinishLoading() {
         GameLoading* loader = self.get();
         if (!loader || loader->roomLoaded_) return;
         loader->roomLoaded_ = true;
+        // On the room's canvas, so the message stays once the loader is gone.
+        if (loader->partlyRead_) loader->ShowPartlyUnreadableRecord();
         loader->StartRoutine(loader->PlayFlayerLater());
     });
     if (!e.LoadScene(kMainRoomScene)) Say("There is no main room to load");

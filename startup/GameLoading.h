@@ -6,7 +6,9 @@
 //
 // Where the record cannot be had, the loader says so and offers a way on instead of waiting
 // silently: a cloud read that fails shows the no-internet popup and a retry button; an unreadable
-// stored record (kept aside by the hub) shows a popup and offers a new game or a restore.
+// stored record (kept aside by the hub) shows a popup and offers a new game or a restore. A stored
+// record that read only in part (its text kept aside by the hub) is played on, and a popup in the
+// main room says so.
 #include <functional>
 #include <optional>
 #include <string>
@@ -72,6 +74,7 @@ private:
     void OnUserNode(const std::string& hash, const platform::DataSnapshot& node);
     void ShowCloudFailure();
     void ShowUnreadableRecord();
+    void ShowPartlyUnreadableRecord();
     void LoadFromDevice();
     void StartRegistration();
     void OnRegistered(User user);
@@ -84,6 +87,7 @@ private:
     std::string fetchedHash_;
     bool finishing_ = false;
     bool roomLoaded_ = false;
+    bool partlyRead_ = false; // the record came from the device and read only in part
 };
 
 // Makes sure the loading log file exists in the data folder (created empty, its path logged).

@@ -427,6 +427,39 @@ TEST_F(JsonTest, BadListElementIsSkippedAlone) {
     EXPECT_EQ(log.Count("member 'parts[2].slots[1]'"), 1u);
 }
 
+struct Shelf {
+    std::vector<Box> boxes;
+    std::vector<std::vector<int>> rows;
+    std::vector<std::string> labels;
+    Dictionary<std::string, Box> named;
+    std::array<Box, 2> pair{};
+    std::vector<std::unique_ptr<Box>> maybe;
+    std::vector<std::optional<int>> gaps;
+    PCW_FIELDS(Shelf, boxes, rows, labels, named, pair, maybe, gaps)
+};
+
+TEST_F(JsonTest, NullElementIsDroppedUnlessItsTypeCanBeAbsent) {
+    auto s = JSON::From<Shelf>(R"({"boxes":[0,null,"x",{"label":"a"},null],"rows":[[1],null,[]],)"
+                               R"("labels":[null,"b"],"named":{"k":null,"m":{"count":5}},)"
+                               R"("pair":[null,{"count":7}],"maybe":[null,{"count":2}],"gaps":[null,3]})");
+    ASSERT_TRUE(s);
+    ASSERT_EQ(s->boxes.size(), 1u) << "no blank box for a null";
+    EXPECT_EQ(s->boxes[0].label, "a");
+    EXPECT_EQ(s->rows, (std::vector<std::vector<int>>{{1}, {}}));
+    EXPECT_EQ(s->labels, (std::vector<std::string>{"b"}));
+    ASSERT_EQ(s->named.size(), 1u);
+    EXPECT_EQ(s->named.Get("m")->count, 5);
+    EXPECT_EQ(s->pair[0], Box{}) << "a fixed list keeps the element it cannot drop";
+    EXPECT_EQ(s->pair[1].count, 7);
+    // Where the element may be absent, null is its value.
+    ASSERT_EQ(s->maybe.size(), 2u);
+    EXPECT_FALSE(s->maybe[0]);
+    EXPECT_EQ(s->gaps, (std::vector<std::optional<int>>{std::nullopt, 3}));
+    EXPECT_EQ(ReadErrors(), 8u);
+    EXPECT_EQ(log.Count("member 'boxes[1]'"), 1u);
+    EXPECT_EQ(log.Count("member 'boxes[4]'"), 1u);
+}
+
 TEST_F(JsonTest, BadDictionaryEntryIsSkippedAlone) {
     auto o = JSON::From<Owner>(
         R"({"skills":{"Juggling":3,"Mining":"x","Spreading":4},"levels":{"one":"x","2":"y"}})");

@@ -108,6 +108,38 @@ TEST_F(HubTest, AnUnreadableRecordIsKeptAndNotReplaced) {
     EXPECT_FALSE(DataBaseController::userUnreadable());
 }
 
+TEST_F(HubTest, ARecordThatReadsOnlyInPartIsKeptAsideBeforeItIsSaved) {
+    struct Case {
+        const char* what;
+        std::string text;
+        bool partly;
+    };
+    const std::string head = R"({"userHash":"H1","userName":"ann","avatarId":1,)";
+    const Case cases[] = {
+        {"a balance as text", head + R"("currency":{"usd":"123456.78","btc":0.5}})", true},
+        {"faulty PCs", head + R"("inventory":{"pc":[0,null,"x"]}})", true},
+        {"a null item", head + R"("inventory":{"cpu":[null]}})", true},
+        {"a whole record", head + R"("currency":{"usd":12.5},"inventory":{"pc":[]}})", false},
+    };
+    StartHub();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store->DeleteKey(DataBaseController::kPartlyUnreadableUserKey);
+        store->SetString("User", c.text);
+        ASSERT_TRUE(DataBaseController::LoadLocalUser());
+        User* u = DataBaseController::localUser();
+        EXPECT_TRUE(u->inventory->pc.empty()) << "no blank PC";
+        EXPECT_TRUE(u->inventory->cpu.empty());
+        EXPECT_EQ(DataBaseController::userPartlyUnreadable(), c.partly);
+        EXPECT_EQ(store->GetString("User"), JSON::To(*u)) << "the record read is saved";
+        if (c.partly) {
+            EXPECT_EQ(store->GetString(DataBaseController::kPartlyUnreadableUserKey), c.text);
+        } else {
+            EXPECT_FALSE(store->HasKey(DataBaseController::kPartlyUnreadableUserKey));
+        }
+    }
+}
+
 TEST_F(HubTest, TheDeveloperHashOverrideNeedsTheDebugSetting) {
     struct Case {
         bool debug;

@@ -302,6 +302,34 @@ TEST_F(StartUp, AnUnreadableRecordIsKeptAndThePlayerChoosesANewGame) {
     EXPECT_EQ(store().GetString(DataBaseController::kUnreadableUserKey), bad);
 }
 
+TEST_F(StartUp, ARecordThatReadsInPartIsKeptAsideAndThePlayerIsToldInTheRoom) {
+    User user = StoreRecord("partly", 1);
+    std::string text = JSON::To(user);
+    const std::string usd = "\"usd\":500.0";
+    ASSERT_NE(text.find(usd), std::string::npos);
+    text.replace(text.find(usd), usd.size(), "\"usd\":\"123456.78\"");
+    store().SetString("User", text);
+    Start();
+    ASSERT_TRUE(AdvanceUntilScene(1));
+    EXPECT_EQ(store().GetString(DataBaseController::kPartlyUnreadableUserKey), text);
+    EXPECT_NE(store().GetString("User"), text) << "the record read is saved after the copy";
+    h.Advance(3); // the curtain lifts
+    ASSERT_TRUE(h.IsShown(kPopup));
+    EXPECT_EQ(h.TextOf(kPopup + "/Window/Text"),
+              "Part of your saved game could not be read and was reset. A copy of the saved game as it "
+              "was has been kept on this device.");
+    ASSERT_TRUE(h.Tap(kPopup + "/Window/OkButton"));
+    h.Advance(0.5);
+    EXPECT_FALSE(h.IsShown(kPopup));
+
+    // The next start reads the saved record whole and says nothing.
+    Start();
+    ASSERT_TRUE(AdvanceUntilScene(1));
+    h.Advance(3);
+    EXPECT_FALSE(h.IsShown(kPopup));
+    EXPECT_EQ(store().GetString(DataBaseController::kPartlyUnreadableUserKey), text);
+}
+
 TEST_F(StartUp, TheVersionFixUpRunsOnceAtTheFirstStartOfAVersion) {
     User user = StoreRecord("miner", 1);
     user.currency->BTC(-0.5);
