@@ -19,9 +19,13 @@
 #include "platform/Http.h"
 #include "platform/Push.h"
 #include "platform/TimeService.h"
+#include "player/SaveNotice.h"
 #include "player/User.h"
 
 namespace pcw {
+
+// What is saved must read back.
+static_assert(DataBaseController::kMaxRecordBytes == JSON::kDefaultMaxBytes);
 
 namespace {
 
@@ -249,7 +253,15 @@ void DataBaseController::SaveLocalUser() {
         return;
     }
     if (!HasStore()) return;
-    engine::Engine::Current().store().SetString(kUserKey, JSON::To(*s.user));
+    const std::string text = JSON::To(*s.user);
+    if (text.size() > kMaxRecordBytes) {
+        SaveNotice::Failed("The player record is " + std::to_string(text.size()) + " bytes, over the " +
+                           std::to_string(kMaxRecordBytes) +
+                           " that can be read back; it is not saved and the last save is kept");
+        return;
+    }
+    engine::Engine::Current().store().SetString(kUserKey, text);
+    SaveNotice::Worked();
 }
 
 bool DataBaseController::LoadLocalUser() {
@@ -263,7 +275,7 @@ bool DataBaseController::LoadLocalUser() {
     const std::string text = store.GetString(kUserKey);
     std::optional<User> user;
     JSON::ReadReport report;
-    if (LooksLikeRecord(text)) user = JSON::From<User>(text, report);
+    if (LooksLikeRecord(text)) user = JSON::From<User>(text, report, kMaxRecordBytes);
     s.userPartlyUnreadable = false;
     if (!user) {
         KeepUnreadableRecord(text);

@@ -5,6 +5,7 @@
 // belongs to the run (the session of the engine in use), so every feature reaches it without a handle.
 //
 // The hub object must be made before the loader of its scene, so the hub starts first.
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -72,6 +73,8 @@ public:
     // Where a "User" text that read only in part (a member kept at its first value, an entry
     // dropped) is kept before the record read from it is saved over it.
     static constexpr std::string_view kPartlyUnreadableUserKey = "UserPartlyUnreadable";
+    // The longest "User" text that is read back (the JSON reader's cap); a longer record is not saved.
+    static constexpr std::size_t kMaxRecordBytes = std::size_t{64} << 20;
     // Game seconds from the end of one network time load to the next.
     static constexpr float kNetworkTimeReloadDelay = 45.0f;
     // Real seconds a time request may take.
@@ -89,7 +92,9 @@ public:
     static User* localUser();
     // Keeps the record, makes its hash the hub's hash, and saves it at once.
     static void SetLocalUser(User user);
-    // Writes the whole record, general JSON form, under "User". Nothing when there is no record.
+    // Writes the whole record, general JSON form, under "User". Nothing when there is no record. A
+    // record longer than kMaxRecordBytes could never be read back: it is not written, the save
+    // before it stays, and the player is told (SaveNotice).
     static void SaveLocalUser();
     // Reads "User", fills absent sub-records, puts the record in (saving it) and corrects its level.
     // False when there is no text or it cannot be read; an unreadable text is kept under

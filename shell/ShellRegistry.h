@@ -1,5 +1,6 @@
 #pragma once
-// Registers the shell's templates and clips with the engine (called by RegisterGame).
+// Registers the shell's templates and clips with the engine (called by RegisterGame), and the popup that
+// tells the player a save failed (SaveNotice).
 namespace engine {
 class Engine;
 }

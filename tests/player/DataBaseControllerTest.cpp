@@ -15,6 +15,7 @@
 #include "platform/Push.h"
 #include "player/CommandRunner.h"
 #include "player/DataBaseController.h"
+#include "player/SaveNotice.h"
 #include "player/User.h"
 #include "tests/player/PlayerTestSupport.h"
 
@@ -138,6 +139,43 @@ TEST_F(HubTest, ARecordThatReadsOnlyInPartIsKeptAsideBeforeItIsSaved) {
             EXPECT_FALSE(store->HasKey(DataBaseController::kPartlyUnreadableUserKey));
         }
     }
+}
+
+TEST_F(HubTest, ARecordTooLongToReadBackIsNotSavedAndThePlayerIsToldOnce) {
+    StartHub();
+    std::vector<std::string> told;
+    SaveNotice::SetTeller(h.engine(), [&](const std::string& key) { told.push_back(key); });
+    User ann("", 0);
+    const size_t bare = JSON::To(ann).size();
+    // Right at the reader's cap: saved, and it reads back.
+    ann.userName.assign(DataBaseController::kMaxRecordBytes - bare, 'a');
+    DataBaseController::SetLocalUser(ann);
+    const std::string saved = store->GetString("User");
+    ASSERT_EQ(saved.size(), DataBaseController::kMaxRecordBytes);
+    EXPECT_TRUE(JSON::From<User>(saved, DataBaseController::kMaxRecordBytes));
+
+    // One byte more could never load: the save before it stays.
+    h.log().Clear();
+    for (int i = 0; i < 2; ++i) {
+        DataBaseController::localUser()->userName += "b";
+        DataBaseController::SaveLocalUser();
+    }
+    EXPECT_TRUE(store->GetString("User") == saved) << "the last save is kept";
+    EXPECT_FALSE(JSON::From<User>(JSON::To(*DataBaseController::localUser()))) << "the reader refuses it";
+    EXPECT_EQ(told, std::vector<std::string>{SaveNotice::kSaveFailedKey}) << "told once, not per save";
+    EXPECT_EQ(h.log().Count("that can be read back; it is not saved"), 2u);
+    EXPECT_TRUE(SaveNotice::failing());
+
+    // Small enough again: saved; a later failure is told again.
+    DataBaseController::localUser()->userName = "ann";
+    DataBaseController::SaveLocalUser();
+    const std::string small = store->GetString("User");
+    EXPECT_EQ(small, JSON::To(*DataBaseController::localUser()));
+    EXPECT_FALSE(SaveNotice::failing());
+    DataBaseController::localUser()->userName.assign(DataBaseController::kMaxRecordBytes, 'c');
+    DataBaseController::SaveLocalUser();
+    EXPECT_EQ(told.size(), 2u);
+    EXPECT_TRUE(store->GetString("User") == small);
 }
 
 TEST_F(HubTest, TheDeveloperHashOverrideNeedsTheDebugSetting) {

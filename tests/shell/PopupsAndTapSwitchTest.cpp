@@ -10,6 +10,7 @@
 #include "engine/world/Camera.h"
 #include "engine/world/MeshBox.h"
 #include "engine/world/World3D.h"
+#include "player/SaveNotice.h"
 #include "shell/LanguagesController.h"
 #include "shell/Notifications.h"
 #include "shell/PopupDialog.h"
@@ -108,6 +109,20 @@ TEST_F(ShellSceneTest, ThePopupButtonSpeaksTheActiveLanguage) {
     h.Frames(1);
     PopupDialog::Show(PopupType::Error, "x");
     EXPECT_EQ(h.TextOf("Canvas/PopupDialog/Window/OkButton/Text"), "Aceptar");
+}
+
+TEST_F(ShellSceneTest, FailingSavesShowOnePopupUntilASaveWorksAgain) {
+    pcw::SaveNotice::Failed("the disk is full");
+    pcw::SaveNotice::Failed("the disk is still full");
+    h.Advance(0.3);
+    ASSERT_EQ(Popups().size(), 1u);
+    EXPECT_EQ(h.TextOf("Canvas/PopupDialog/Window/Title"), "ERROR");
+    EXPECT_EQ(h.TextOf("Canvas/PopupDialog/Window/Text"),
+              "Your progress could not be saved. Your last saved game is kept, and the game tries again "
+              "with every change.");
+    pcw::SaveNotice::Worked();
+    pcw::SaveNotice::Failed("full again");
+    EXPECT_EQ(Popups().size(), 2u);
 }
 
 // ---------------------------------------------------------------- toasts

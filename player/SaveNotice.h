@@ -1,0 +1,30 @@
+#pragma once
+// Telling the player that saving fails: once when saves start failing, not on every save. A save
+// that works again ends the run of failures, so a later failure is told again. Every failure is
+// logged. The player folder shows no screens: the shell gives each engine its teller (RegisterShell),
+// which shows the popup of a language key; without one the failure is only logged.
+#include <functional>
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+namespace pcw {
+
+class SaveNotice {
+public:
+    // The general text of a failed save.
+    static constexpr const char* kSaveFailedKey = "popupErrorSaveFailed";
+    using Teller = std::function<void(const std::string& languageKey)>;
+
+    static void SetTeller(engine::Engine& engine, Teller teller);
+    // A save failed: logs why and tells the player, unless told since the last save that worked.
+    static void Failed(const std::string& why, const std::string& languageKey = kSaveFailedKey);
+    // A save worked.
+    static void Worked();
+    // The last save failed.
+    static bool failing();
+};
+
+} // namespace pcw
