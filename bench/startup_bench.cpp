@@ -1,7 +1,7 @@
 // Start-up of a player with thousands of PCs: the record read from the device (LoadLocalUser, which
 // also saves it back) and the main room built and shown for one frame. The room builds cases only
-// for its places, so the time grows with the record's size alone: 20,000 PCs must take about four
-// times what 5,000 take, not sixteen.
+// for its places and a short row, so what grows with the PCs is reading and writing the record's
+// text (memory-bound: a few hundred milliseconds for 40 MB), never the room.
 #include <benchmark/benchmark.h>
 
 #include <memory>
