@@ -32,6 +32,23 @@ bool Is(Rarity r, Rarity a) {
     return r == a;
 }
 
+// The processor's memory clock limit for a stick of this type (of a combined type: the higher one).
+float MemoryClockLimit(const CPU& cpu, RAMType type) {
+    switch (type) {
+    case RAMType::DDR2:
+        return cpu.maxSupportedDDR2Frequency;
+    case RAMType::DDR3:
+        return cpu.maxSupportedDDR3Frequency;
+    case RAMType::DDR4:
+        return cpu.maxSupportedDDR4Frequency;
+    case RAMType::DDR2_3:
+        return std::max(cpu.maxSupportedDDR2Frequency, cpu.maxSupportedDDR3Frequency);
+    case RAMType::DDR3_4:
+        return std::max(cpu.maxSupportedDDR3Frequency, cpu.maxSupportedDDR4Frequency);
+    }
+    return 0.0f;
+}
+
 // One draw; the PC may come out incomplete when the catalogue has no fitting memory or supply.
 std::optional<PC> Draw() {
     PC pc;
@@ -64,12 +81,10 @@ std::optional<PC> Draw() {
 
     // Memory: one model, up to countRAM - 1 sticks while the board's and the processor's limits allow.
     const int sticks = Random::Shared().Int(1, board.countRAM);
-    const float cpuMaxFrequency = processor.supportedRAM.value == RAMType::DDR3
-                                      ? processor.maxSupportedDDR3Frequency
-                                      : processor.maxSupportedDDR4Frequency;
     const RAM* ramRecord = Pick(Candidates(HardWareDB::RAMs(), [&](const RAM& r) {
         return r.ramType == board.ramType.value && r.frequencyOfRAM <= board.maxFreqRAM &&
-               static_cast<float>(r.frequencyOfRAM) <= cpuMaxFrequency && !Is(r.rarity, Rarity::Exclusive);
+               static_cast<float>(r.frequencyOfRAM) <= MemoryClockLimit(processor, r.ramType) &&
+               !Is(r.rarity, Rarity::Exclusive);
     }));
     if (ramRecord) {
         const float stickGb = ramRecord->sizeOfRAM.ToGb().size;

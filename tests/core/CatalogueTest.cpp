@@ -14,12 +14,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/EnumController.h"
 #include "core/HWCategory.h"
 #include "core/HWPattern.h"
 #include "core/HardWareDB.h"
 #include "core/ItemCommon.h"
 #include "core/ItemStack.h"
 #include "core/JSON.h"
+#include "core/PC.h"
 #include "core/Random.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -457,6 +459,34 @@ TEST_F(GameCatalogue, EveryBoardCanBeBuiltIntoAWorkingPC) {
         EXPECT_TRUE(std::any_of(supplies.begin(), supplies.end(),
                                 [&](const PowerSupply& ps) { return PowersFullBuild(ps, mb); }));
     }
+}
+
+// Random PCs (orders, the room's developer aid) reach every socket the catalogue's boards have,
+// and every memory type.
+TEST_F(GameCatalogue, RandomPCsUseEverySocketAndEveryMemoryType) {
+    std::set<Socket> sockets;
+    for (const MotherBoard& mb : Usable(HardWareDB::motherBoards()))
+        sockets.insert(mb.socket);
+    std::set<RAMType> memory;
+    for (const RAM& r : Usable(HardWareDB::RAMs()))
+        memory.insert(r.ramType);
+    ASSERT_TRUE(sockets.count(Socket::LGA775) && sockets.count(Socket::AM2) && sockets.count(Socket::AM3));
+    ASSERT_TRUE(memory.count(RAMType::DDR2));
+
+    Random::Shared().Seed(5);
+    std::set<Socket> drawnSockets;
+    std::set<RAMType> drawnMemory;
+    for (int i = 0; i < 5000; ++i) {
+        std::optional<PC> pc = PC::GenerateRandom();
+        ASSERT_TRUE(pc) << "draw " << i;
+        drawnSockets.insert(pc->motherBoard->socket);
+        for (const RAM& r : pc->RAMs)
+            drawnMemory.insert(r.ramType);
+    }
+    for (Socket s : sockets)
+        EXPECT_TRUE(drawnSockets.count(s)) << "no random PC on " << EnumController::EnumToString(s);
+    for (RAMType t : memory)
+        EXPECT_TRUE(drawnMemory.count(t)) << "no random PC with memory type " << static_cast<int>(t);
 }
 
 TEST_F(GameCatalogue, HoldsEveryKindOfDrive) {

@@ -213,6 +213,51 @@ TEST_F(RandomPCTest, NoCompletePCGivesNoneAndALogLine) {
     }
 }
 
+// The memory clock limit is the processor's for the stick's own type, whatever memory the
+// processor names as its own.
+TEST_F(RandomPCTest, MemoryFollowsTheProcessorsLimitForTheSticksType) {
+    struct Case {
+        std::string name;
+        RAMType cpuType;        // the processor's own memory type
+        RAMType stickType;      // the board's and the stick's
+        float ddr2, ddr3, ddr4; // the processor's clock limits
+        int clock;              // the stick's
+        bool fits;
+    };
+    const std::vector<Case> cases = {
+        {"DDR2 processor, DDR2 stick at its limit", RAMType::DDR2, RAMType::DDR2, 800, 0, 0, 800, true},
+        {"DDR2 processor, DDR2 stick above its limit", RAMType::DDR2, RAMType::DDR2, 667, 0, 0, 800, false},
+        {"DDR2/DDR3 processor, DDR3 stick", RAMType::DDR2_3, RAMType::DDR3, 800, 1333, 0, 1333, true},
+        {"DDR2/DDR3 processor, DDR2 stick", RAMType::DDR2_3, RAMType::DDR2, 800, 1333, 0, 800, true},
+        {"DDR2/DDR3 processor, DDR3 stick above the DDR3 limit", RAMType::DDR2_3, RAMType::DDR3, 800, 1066, 0,
+         1333, false},
+        {"DDR3/DDR4 processor, DDR3 stick", RAMType::DDR3_4, RAMType::DDR3, 0, 1600, 2400, 1600, true},
+        {"DDR4 processor, DDR4 stick", RAMType::DDR4, RAMType::DDR4, 0, 0, 2400, 2400, true},
+        {"DDR4 processor, DDR4 stick above its limit", RAMType::DDR4, RAMType::DDR4, 0, 0, 2133, 2400, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWPattern p = SmallCatalogue();
+        p.motherBoardList[0].obj.ramType = SupportedRAMType(c.stickType);
+        CPU& cpu = p.cpuList[0].obj;
+        cpu.supportedRAM = SupportedRAMType(c.cpuType);
+        cpu.maxSupportedDDR2Frequency = c.ddr2;
+        cpu.maxSupportedDDR3Frequency = c.ddr3;
+        cpu.maxSupportedDDR4Frequency = c.ddr4;
+        RAM& stick = p.ramList[0].obj;
+        stick.ramType = c.stickType;
+        stick.frequencyOfRAM = c.clock;
+        LoadHWDB(p);
+        engine::LogCapture log;
+        std::optional<PC> pc = PC::GenerateRandom();
+        ASSERT_EQ(pc.has_value(), c.fits);
+        if (!pc) continue;
+        ASSERT_FALSE(pc->RAMs.empty());
+        EXPECT_EQ(pc->RAMs[0].ramType, c.stickType);
+        EXPECT_TRUE(pc->GetBuildingExceptions().empty());
+    }
+}
+
 // Every random PC from the game's own catalogue can be started as it is.
 TEST_F(RandomPCTest, AuthoredCatalogueAlwaysGivesAPCThatStarts) {
     ASSERT_TRUE(LoadHWDBFromFile(std::filesystem::path(PCW_SOURCE_ASSETS) / "catalogue.json"));
