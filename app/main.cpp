@@ -15,6 +15,7 @@
 #include "engine/Log.h"
 #include "player/DataBaseController.h"
 #include "shell/DebugSettings.h"
+#include "startup/LoadingScene.h"
 
 int main(int argc, char** argv) {
     // Under a file-size limit a write past it would kill the game silently; ignored, the write fails
@@ -63,9 +64,13 @@ int main(int argc, char** argv) {
         // Developer aids (GeneratePC and the like) are on only when the environment asks for them.
         pcw::DebugSettings::SetEnabled(pcw::DataBaseSettings::FromEnvironment().debug);
         pcw::RegisterGame(engine);
-        if (!engine.LoadSceneNow(options->scene.value_or(pcw::kStartScene))) {
-            std::fprintf(stderr, "pcworkshop: no scene with build index %d\n",
-                         options->scene.value_or(pcw::kStartScene));
+        // The game's scenes need the player's record, which the loading scene brings in; the widget
+        // demo needs none.
+        const int scene = options->scene.value_or(pcw::kStartScene);
+        const bool started = scene == pcw::kDemoScene ? engine.LoadSceneNow(scene)
+                                                      : pcw::StartThroughLoadingScene(engine, scene);
+        if (!started) {
+            std::fprintf(stderr, "pcworkshop: no scene with build index %d\n", scene);
             return 2;
         }
 

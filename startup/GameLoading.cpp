@@ -266,7 +266,8 @@ void GameLoading::FinishLoading() {
         if (loader->partlyRead_) loader->ShowPartlyUnreadableRecord();
         loader->StartRoutine(loader->PlayFlayerLater());
     });
-    if (!e.LoadScene(kMainRoomScene)) Say("There is no main room to load");
+    if (!e.LoadScene(sceneAfterLoading))
+        Say("There is no scene " + std::to_string(sceneAfterLoading) + " to load");
 }
 
 engine::Routine GameLoading::PlayFlayerLater() {

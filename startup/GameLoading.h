@@ -40,6 +40,8 @@ public:
     engine::Ref<engine::GameObject> RegistrationPanel;
     engine::Ref<engine::CanvasGroup> LoadingCircle;
     std::function<void()> onLoadingComplete;
+    // The scene loaded once the record is in: the main room, or the scene a run was started at.
+    int sceneAfterLoading = kMainRoomScene;
 
     // The way on when loading cannot go on (all on the loading scene's canvas).
     engine::Ref<engine::GameObject> RetryButton;

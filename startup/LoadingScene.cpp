@@ -157,6 +157,8 @@ void BuildLoadingScene(Scene&) {
     loader->ChoicePanel = choice;
     loader->RestorePanelWindow = restore;
     loader->Curtain = Ref<CanvasGroup>(curtainGroup);
+    if (hub.sceneAfterLoading >= 0) loader->sceneAfterLoading = hub.sceneAfterLoading;
+    hub.sceneAfterLoading = -1;
 }
 
 AnimationClip FlayerClip() {
@@ -183,6 +185,15 @@ AnimationClip PulseClip() {
 
 LoadingSceneHub& LoadingSceneHubSetup() {
     return GameSession::Current().Part<LoadingSceneHub>();
+}
+
+bool StartThroughLoadingScene(Engine& engine, int buildIndex) {
+    if (!engine.scenes().Has(buildIndex)) return false;
+    if (buildIndex != kLoadingScene) {
+        Engine::CurrentScope use(engine);
+        LoadingSceneHubSetup().sceneAfterLoading = buildIndex;
+    }
+    return engine.LoadSceneNow(kLoadingScene);
 }
 
 void RegisterLoadingScene(Engine& engine) {

@@ -10,6 +10,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
+#include "room/WorldMapController.h"
 #include "startup/GameLoading.h"
 #include "startup/Registration.h"
 #include "startup/VersionController.h"
@@ -328,6 +329,34 @@ TEST_F(StartUp, ARecordThatReadsInPartIsKeptAsideAndThePlayerIsToldInTheRoom) {
     h.Advance(3);
     EXPECT_FALSE(h.IsShown(kPopup));
     EXPECT_EQ(store().GetString(DataBaseController::kPartlyUnreadableUserKey), text);
+}
+
+// A run started at another scene (--scene N) meets the stored record there, as the room does
+// after the loading scene; a later load of the loading scene goes to the room again.
+TEST_F(StartUp, ARunStartedAtAnotherSceneLoadsTheRecordFirst) {
+    User stored = StoreRecord("direct", 4);
+    stored.currency->USD(1234.5);
+    store().SetString("User", JSON::To(stored));
+    ASSERT_TRUE(StartThroughLoadingScene(h.engine(), 1));
+    ASSERT_TRUE(AdvanceUntilScene(1));
+    h.Frames(2);
+    ASSERT_NE(DataBaseController::localUser(), nullptr);
+    EXPECT_EQ(DataBaseController::localUser()->userName, "direct");
+    EXPECT_EQ(DataBaseController::localUser()->currency->USD(), 1234.5);
+    EXPECT_EQ(h.TextOf("Canvas/Header/Nickname"), "direct");
+
+    h.Restart();
+    start_up_test::SetUpLoadingScene(cloud, gameServices);
+    StoreRecord("mapper", 2);
+    ASSERT_TRUE(StartThroughLoadingScene(h.engine(), WorldMapController::kBuildIndex));
+    ASSERT_TRUE(AdvanceUntilScene(WorldMapController::kBuildIndex));
+    ASSERT_NE(DataBaseController::localUser(), nullptr);
+    EXPECT_EQ(DataBaseController::localUser()->userName, "mapper");
+    h.Advance(3);
+    h.engine().LoadScene(kLoadingScene);
+    EXPECT_TRUE(AdvanceUntilScene(1)) << "the hand-over is for the first load only";
+
+    EXPECT_FALSE(StartThroughLoadingScene(h.engine(), 77));
 }
 
 TEST_F(StartUp, TheVersionFixUpRunsOnceAtTheFirstStartOfAVersion) {
