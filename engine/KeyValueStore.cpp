@@ -143,11 +143,18 @@ SqliteStatus LoadStore(SqliteFile& file, StoredValues::Map& values) {
 
 std::unique_ptr<KeyValueStore> OpenSqliteStore(const std::filesystem::path& file) {
     StoredValues::Map values;
+    SqliteOpening opened;
     SqliteFile db = OpenSqliteFile(
         file, {"[STORE]", "starting a new empty store", "values are kept in memory only for this run"},
-        [&](SqliteFile& f) { return LoadStore(f, values); });
-    if (!db) return std::make_unique<MemoryKeyValueStore>();
-    return std::make_unique<SqliteKeyValueStore>(db.Release(), file, std::move(values));
+        [&](SqliteFile& f) { return LoadStore(f, values); }, &opened);
+    const bool onFile = static_cast<bool>(db);
+    std::unique_ptr<KeyValueStore> store;
+    if (onFile)
+        store = std::make_unique<SqliteKeyValueStore>(db.Release(), file, std::move(values));
+    else
+        store = std::make_unique<MemoryKeyValueStore>();
+    store->SetOpening({opened.setAside, !onFile, opened.why});
+    return store;
 }
 
 // ---- SqliteKeyValueStore --------------------------------------------------------------------

@@ -19,9 +19,19 @@ struct sqlite3;
 
 namespace engine {
 
+// What opening the store's file came to, for the game to tell the player (set by OpenSqliteStore).
+struct StoreOpening {
+    std::filesystem::path setAside; // an unusable file was kept under this name; empty: none was
+    bool inMemoryOnly = false;      // no file could be used: nothing outlives this run
+    std::string why;                // for the log
+};
+
 class KeyValueStore {
 public:
     virtual ~KeyValueStore() = default;
+
+    const StoreOpening& opening() const { return opening_; }
+    void SetOpening(StoreOpening opening) { opening_ = std::move(opening); }
 
     virtual bool HasKey(std::string_view key) const = 0;
     virtual std::string GetString(std::string_view key, std::string_view defaultValue = "") const = 0;
@@ -32,6 +42,9 @@ public:
     virtual void DeleteAll() = 0;
     // Blocks until every change made so far is on disk (nothing to do for a memory store).
     virtual void Flush() = 0;
+
+private:
+    StoreOpening opening_;
 };
 
 // A stored value: text or a 64-bit integer. The type is kept per key.
@@ -142,6 +155,7 @@ private:
 // ours is moved aside with its companions and a timestamp suffix, reported, and replaced by a new
 // empty one. If no file can be used (an I/O error, a full disk, a lock, or a second bad file) the
 // store keeps its values in memory for this run and says so in the log.
+// The store's opening() tells both.
 std::unique_ptr<KeyValueStore> OpenSqliteStore(const std::filesystem::path& file);
 
 } // namespace engine

@@ -185,7 +185,9 @@ fs::path SetAsideSqliteFile(const fs::path& file, std::string& error) {
 }
 
 SqliteFile OpenSqliteFile(const fs::path& file, const SqliteKeeper& keeper,
-                          const std::function<SqliteStatus(SqliteFile&)>& load) {
+                          const std::function<SqliteStatus(SqliteFile&)>& load, SqliteOpening* opening) {
+    SqliteOpening ignored;
+    SqliteOpening& told = opening ? *opening : ignored;
     std::error_code ec;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
     const std::string tag(keeper.tag);
@@ -198,6 +200,7 @@ SqliteFile OpenSqliteFile(const fs::path& file, const SqliteKeeper& keeper,
             return f;
         }
         f.Close();
+        told.why = s.why;
         if (s.fault != SqliteFault::Corrupt || attempt == 1) {
             Report(tag + " cannot use " + file.string() + " (" + s.why + "); " +
                    std::string(keeper.fallback));
@@ -212,6 +215,7 @@ SqliteFile OpenSqliteFile(const fs::path& file, const SqliteKeeper& keeper,
         }
         Report(tag + " " + file.string() + " is unusable (" + s.why + "); moved aside to " + moved.string() +
                " and " + std::string(keeper.fresh));
+        told.setAside = moved;
     }
     return {};
 }

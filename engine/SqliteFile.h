@@ -77,11 +77,19 @@ struct SqliteKeeper {
     std::string_view fallback; // what no file means: "values are kept in memory only for this run"
 };
 
+// What opening a file came to, for its keeper to tell the player.
+struct SqliteOpening {
+    std::filesystem::path setAside; // the new name of a bad file set aside; empty when none was
+    std::string why;                // why a file was set aside, or why none could be used
+};
+
 // Opens the file and hands it to load (the owner's checks, its modes and its reading; load starts its
 // state afresh on every call). When the file is proven bad it is set aside and a new one is tried once.
 // Gives an empty SqliteFile when no file can be used. Everything but plain success is reported to the
 // log and stderr: losing a file is rare and matters.
+// `opening`, when given, is told what happened.
 SqliteFile OpenSqliteFile(const std::filesystem::path& file, const SqliteKeeper& keeper,
-                          const std::function<SqliteStatus(SqliteFile&)>& load);
+                          const std::function<SqliteStatus(SqliteFile&)>& load,
+                          SqliteOpening* opening = nullptr);
 
 } // namespace engine

@@ -6,6 +6,7 @@
 
 #include "core/JSON.h"
 #include "core/RandomNameGenerator.h"
+#include "core/TextUtility.h"
 #include "engine/Device.h"
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
@@ -83,6 +84,13 @@ void GameLoading::Start() {
     RandomNameGenerator::LoadNames();
     // 5. The record.
     StartLoading();
+    // Over whatever the loading shows: a run whose store is only in memory keeps nothing.
+    const StoreOpening& opening = Engine::Current().store().opening();
+    if (opening.inMemoryOnly) {
+        Say("The data folder " + Engine::Current().device().DataFolder().string() + " cannot be written (" +
+            Excerpt(opening.why, 160) + "); this run's progress will not be saved");
+        PopupDialog::Show(PopupType::Warning, LanguageTranslator::TranslateByKey("loadingProgressNotSaved"));
+    }
 }
 
 void GameLoading::StartLoading() {
@@ -93,6 +101,10 @@ void GameLoading::StartLoading() {
     const bool hasHash = store.HasKey(DataBaseController::kUserHashKey);
     if (hasHash && !hasUser) {
         FetchFromCloud(store.GetString(DataBaseController::kUserHashKey));
+    } else if (!hasUser && !store.opening().setAside.empty() && !unreadableStoreShown_) {
+        // The whole store was unreadable and is kept aside: the player hears of it before anything else.
+        unreadableStoreShown_ = true;
+        ShowUnreadableStore(store.opening().setAside.filename().string());
     } else if (!hasUser) {
         StartRegistration();
     } else {
@@ -178,6 +190,15 @@ void GameLoading::ShowUnreadableRecord() {
 
 void GameLoading::ShowPartlyUnreadableRecord() {
     PopupDialog::Show(PopupType::Warning, LanguageTranslator::TranslateByKey("loadingUserPartlyUnreadable"));
+}
+
+void GameLoading::ShowUnreadableStore(const std::string& keptAs) {
+    Say("The stored game could not be read and was kept as " + keptAs);
+    PopupDialog::Show(
+        PopupType::Error,
+        TextUtility::Format(LanguageTranslator::TranslateByKey("loadingStoreUnreadable"), {keptAs}));
+    SetLoadingShown(false);
+    if (GameObject* choice = ChoicePanel.get()) choice->SetActive(true);
 }
 
 void GameLoading::Retry() {

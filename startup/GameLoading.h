@@ -6,9 +6,10 @@
 //
 // Where the record cannot be had, the loader says so and offers a way on instead of waiting
 // silently: a cloud read that fails shows the no-internet popup and a retry button; an unreadable
-// stored record (kept aside by the hub) shows a popup and offers a new game or a restore. A stored
-// record that read only in part (its text kept aside by the hub) is played on, and a popup in the
-// main room says so.
+// stored record (kept aside by the hub) or store file (set aside by the store) shows a popup and
+// offers a new game or a restore. A stored record that read only in part (its text kept aside by the
+// hub) is played on, and a popup in the main room says so. A store that keeps nothing (no writable
+// data folder) says so.
 #include <functional>
 #include <optional>
 #include <string>
@@ -77,6 +78,8 @@ private:
     void ShowCloudFailure();
     void ShowUnreadableRecord();
     void ShowPartlyUnreadableRecord();
+    // The store's file could not be read and was set aside under this name.
+    void ShowUnreadableStore(const std::string& keptAs);
     void LoadFromDevice();
     void StartRegistration();
     void OnRegistered(User user);
@@ -90,6 +93,7 @@ private:
     bool finishing_ = false;
     bool roomLoaded_ = false;
     bool partlyRead_ = false; // the record came from the device and read only in part
+    bool unreadableStoreShown_ = false;
 };
 
 // Makes sure the loading log file exists in the data folder (created empty, its path logged).

@@ -18,12 +18,14 @@ namespace fs = std::filesystem;
 
 struct StartUpProgram : ::testing::Test {
     fs::path dir;
+    fs::path data; // the data folder of the runs
     std::string err;
 
     StartUpProgram() {
         std::random_device rd;
         dir = fs::temp_directory_path() / ("pcw-start-" + std::to_string(rd()) + std::to_string(rd()));
         fs::create_directories(dir);
+        data = dir / "data";
     }
     ~StartUpProgram() override {
         std::error_code ec;
@@ -32,9 +34,9 @@ struct StartUpProgram : ::testing::Test {
 
     int Run(const std::string& script, const std::string& options = "") {
         std::ofstream(dir / "run.txt") << script;
-        const std::string cmd = std::string(PCW_BINARY) + " --headless --seed 1 --data-dir " +
-                                (dir / "data").string() + " --script " + (dir / "run.txt").string() + " " +
-                                options + " 2>" + (dir / "err.txt").string();
+        const std::string cmd = std::string(PCW_BINARY) + " --headless --seed 1 --data-dir " + data.string() +
+                                " --script " + (dir / "run.txt").string() + " " + options + " 2>" +
+                                (dir / "err.txt").string();
         const int rc = std::system(cmd.c_str());
         std::ifstream in(dir / "err.txt");
         err.assign(std::istreambuf_iterator<char>(in), {});
@@ -43,7 +45,7 @@ struct StartUpProgram : ::testing::Test {
 
     // The text stored under a key of the game's store.
     std::string Stored(const std::string& key) {
-        auto store = engine::OpenSqliteStore(dir / "data" / "store.db");
+        auto store = engine::OpenSqliteStore(data / "store.db");
         return store ? store->GetString(key) : std::string();
     }
 };
@@ -119,6 +121,52 @@ TEST_F(StartUpProgram, ANormalStartShowsNoPlaceholderPicture) {
     EXPECT_EQ(err.find("Cannot read image"), std::string::npos) << err;
     EXPECT_NE(Stored("User").find("\"avatarId\":11"), std::string::npos) << "the last avatar is one to pick";
     EXPECT_TRUE(fs::exists(dir / "map.png"));
+}
+
+// A store file of random bytes: the player is told the name it was kept under before anything else
+// (the script's tap on the popup's button fails when no popup shows), then starts anew.
+TEST_F(StartUpProgram, AnUnreadableStoreFileIsToldFirst) {
+    fs::create_directories(data);
+    {
+        std::mt19937 rng(11);
+        std::string bytes(4096, '\0');
+        for (char& b : bytes)
+            b = static_cast<char>(rng());
+        std::ofstream(data / "store.db", std::ios::binary) << bytes;
+    }
+    ASSERT_EQ(Run("wait 0.5\n"
+                  "tap Canvas/PopupDialog/Window/OkButton\n"
+                  "wait 0.5\n"
+                  "tap Canvas/ChoicePanel/NewGameButton\n"
+                  "wait 0.5\n"
+                  "type " +
+                  kPanel + "NicknameStep/NicknameInputField Again\n"),
+              0)
+        << err;
+    EXPECT_NE(err.find("[POPUP] ERROR: Your saved game could not be read. It was kept as store.db.corrupt-"),
+              std::string::npos)
+        << err;
+    int keptAside = 0;
+    for (const auto& e : fs::directory_iterator(data))
+        keptAside += e.path().filename().string().starts_with("store.db.corrupt-") ? 1 : 0;
+    EXPECT_EQ(keptAside, 1);
+}
+
+// A data folder that cannot be made: the player is told progress will not be saved, the log says
+// why, and no file is said to be moved aside.
+TEST_F(StartUpProgram, ADataFolderThatCannotBeWrittenIsTold) {
+    data = "/proc/pcw-no-such-folder";
+    ASSERT_EQ(Run("wait 0.5\n"
+                  "tap Canvas/PopupDialog/Window/OkButton\n"
+                  "wait 0.5\n"
+                  "type " +
+                  kPanel + "NicknameStep/NicknameInputField Visitor\n"),
+              0)
+        << err;
+    EXPECT_NE(err.find("[POPUP] WARNING: Your progress will not be saved"), std::string::npos) << err;
+    EXPECT_NE(err.find("The data folder /proc/pcw-no-such-folder cannot be written"), std::string::npos)
+        << err;
+    EXPECT_EQ(err.find("moved aside"), std::string::npos) << err;
 }
 
 } // namespace

@@ -240,16 +240,20 @@ TEST_P(SqliteBadFileTest, IsMovedAsideAndAFreshStoreWorks) {
     GetParam().make(File());
     const std::string original = ReadBytes(File());
     engine::LogCapture log;
+    fs::path told;
     {
         auto store = engine::OpenSqliteStore(File());
         ASSERT_NE(dynamic_cast<engine::SqliteKeyValueStore*>(store.get()), nullptr);
         EXPECT_FALSE(store->HasKey("Old"));
+        EXPECT_FALSE(store->opening().inMemoryOnly);
+        told = store->opening().setAside;
         store->SetString("User", "fresh");
     }
     EXPECT_EQ(log.Count("[STORE]"), 1u);
     EXPECT_EQ(log.Count("moved aside"), 1u);
     auto moved = MovedAside(folder.path);
     ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(told, moved[0]) << "the store tells which file it set aside";
     // "store.db.corrupt-" and a time like "20261227T120000".
     const std::string name = moved[0].filename().string();
     const std::string prefix = "store.db.corrupt-";
@@ -260,8 +264,40 @@ TEST_P(SqliteBadFileTest, IsMovedAsideAndAFreshStoreWorks) {
     EXPECT_TRUE(ReadBytes(moved[0]) == original) << "the bad file is kept as it was";
 
     log.Clear();
-    EXPECT_EQ(engine::OpenSqliteStore(File())->GetString("User"), "fresh");
+    auto reopened = engine::OpenSqliteStore(File());
+    EXPECT_EQ(reopened->GetString("User"), "fresh");
+    EXPECT_TRUE(reopened->opening().setAside.empty());
     EXPECT_EQ(log.Count("[STORE]"), 0u);
+}
+
+// A data folder that cannot be made or written: the values stay in memory, the store says so, and
+// nothing is said to be moved aside, for there was nothing to move.
+TEST_F(SqliteStoreTest, AFolderThatCannotBeWrittenKeepsValuesInMemoryAndMovesNothing) {
+    struct Case {
+        const char* name;
+        fs::path file;
+    };
+    const fs::path readOnly = folder.path / "read-only";
+    fs::create_directories(readOnly);
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
+    const bool asRoot = geteuid() == 0; // root writes into any folder
+    std::vector<Case> cases = {{"a folder that cannot be made", "/proc/pcw-no-such/store.db"}};
+    if (!asRoot) cases.push_back({"a read-only folder", readOnly / "store.db"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::LogCapture log;
+        auto store = engine::OpenSqliteStore(c.file);
+        EXPECT_EQ(dynamic_cast<engine::SqliteKeyValueStore*>(store.get()), nullptr);
+        EXPECT_TRUE(store->opening().inMemoryOnly);
+        EXPECT_TRUE(store->opening().setAside.empty());
+        EXPECT_FALSE(store->opening().why.empty());
+        EXPECT_EQ(log.Count("moved aside"), 0u);
+        EXPECT_EQ(log.Count("kept in memory only"), 1u);
+        store->SetString("k", "v");
+        EXPECT_EQ(store->GetString("k"), "v") << "the run goes on with its values in memory";
+    }
+    fs::permissions(readOnly, fs::perms::owner_all);
+    EXPECT_TRUE(MovedAside(readOnly).empty());
 }
 
 void FillStore(const fs::path& file) {

@@ -323,6 +323,18 @@ TEST(CloudFileTest, AWriteDeeperThanTheReaderReadsFails) {
     EXPECT_TRUE(ParseCloudJson(CloudNodeToJson(tree->root()), why)) << why;
 }
 
+// A folder that cannot be made: the tree lives in memory, and nothing is said to be moved aside.
+TEST(CloudFileTest, AFolderThatCannotBeWrittenKeepsTheTreeInMemoryAndMovesNothing) {
+    Harness h;
+    auto tree = CloudTree::OpenFile("/proc/pcw-no-such/cloud.db");
+    auto db = CloudDatabase::Create(tree);
+    db->Root().Child("a").SetRawJsonValueAsync("1");
+    h.Frames(1);
+    EXPECT_EQ(CloudNodeToJson(tree->Get({"a"})), "1");
+    EXPECT_EQ(h.log().Count("moved aside"), 0u);
+    EXPECT_EQ(h.log().Count("the tree is kept in memory"), 1u);
+}
+
 TEST(HttpTest, ScriptedClientAnswersFailsAndStaysSilent) {
     Harness h;
     ScriptedHttpClient http;

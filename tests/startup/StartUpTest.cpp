@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -357,6 +360,89 @@ TEST_F(StartUp, ARunStartedAtAnotherSceneLoadsTheRecordFirst) {
     EXPECT_TRUE(AdvanceUntilScene(1)) << "the hand-over is for the first load only";
 
     EXPECT_FALSE(StartThroughLoadingScene(h.engine(), 77));
+}
+
+// A store file that is not a readable store (random bytes, cut short) is set aside by the store; the
+// player hears of it, with the name it was kept under, before any registration, and may restore.
+TEST_F(StartUp, AStoreFileThatCannotBeReadIsToldWithItsNameAndTheRestoreIsOffered) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> spoil;
+    };
+    const std::vector<Case> cases = {
+        {"random bytes",
+         [](const std::filesystem::path& f) {
+             std::mt19937 rng(3);
+             std::string bytes(8192, '\0');
+             for (char& b : bytes)
+                 b = static_cast<char>(rng());
+             std::ofstream(f, std::ios::binary) << bytes;
+         }},
+        {"cut short",
+         [](const std::filesystem::path& f) {
+             {
+                 auto full = engine::OpenSqliteStore(f);
+                 for (int i = 0; i < 200; ++i)
+                     full->SetString("Filler" + std::to_string(i), std::string(600, 'x'));
+                 full->SetString("User", JSON::To(User("lost", 1)));
+             }
+             std::filesystem::resize_file(f, std::filesystem::file_size(f) / 2);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        h.Restart();
+        start_up_test::SetUpLoadingScene(cloud, gameServices);
+        const std::filesystem::path file = h.dataDir() / "store.db";
+        c.spoil(file);
+        h.engine().SetStore(engine::OpenSqliteStore(file));
+        const std::filesystem::path keptAs = h.engine().store().opening().setAside;
+        ASSERT_FALSE(keptAs.empty());
+        ASSERT_TRUE(std::filesystem::exists(keptAs));
+
+        Start();
+        ASSERT_TRUE(h.IsShown(kPopup));
+        EXPECT_EQ(h.TextOf(kPopup + "/Window/Text"),
+                  "Your saved game could not be read. It was kept as " + keptAs.filename().string() +
+                      ". You can restore your cloud copy or start a new game.");
+        EXPECT_FALSE(h.IsShown("Canvas/RegistrationPanel")) << "nothing starts before the player chose";
+        ASSERT_TRUE(h.Tap(kPopup + "/Window/OkButton"));
+        h.Advance(0.5);
+        ASSERT_TRUE(h.Tap("Canvas/ChoicePanel/RestoreButton"));
+        h.Frames(2);
+        EXPECT_TRUE(h.IsShown("Canvas/RestorePanelWindow/RestoringPanel"));
+        ASSERT_TRUE(h.Tap("Canvas/RestorePanelWindow/CloseButton"));
+        h.Frames(1);
+        ASSERT_TRUE(h.Tap("Canvas/ChoicePanel/NewGameButton"));
+        h.Frames(2);
+        Register("anew", 2);
+        ASSERT_TRUE(AdvanceUntilScene(1));
+        EXPECT_EQ(StoredUser()->userName, "anew");
+        EXPECT_TRUE(std::filesystem::exists(keptAs)) << "the unreadable file stays where the player was told";
+    }
+}
+
+// A store that keeps nothing (the data folder cannot be written) is told to the player and logged,
+// and the game goes on.
+TEST_F(StartUp, AStoreKeptOnlyInMemoryTellsThatProgressWillNotBeSaved) {
+    auto memory = std::make_unique<engine::MemoryKeyValueStore>();
+    memory->SetOpening({.inMemoryOnly = true, .why = "cannot open: unable to open database file"});
+    h.engine().SetStore(std::move(memory));
+    Start();
+    ASSERT_TRUE(h.IsShown(kPopup));
+    EXPECT_EQ(h.TextOf(kPopup + "/Window/Text"),
+              "Your progress will not be saved: the game's data folder cannot be written. You can play, but "
+              "nothing is kept when you quit.");
+    EXPECT_EQ(h.log().Count("cannot be written (cannot open: unable to open database file); this run's "
+                            "progress will not be saved"),
+              1u);
+    EXPECT_EQ(h.log().Count("moved aside"), 0u);
+    EXPECT_EQ(h.log().Count("kept as"), 0u);
+    ASSERT_TRUE(h.Tap(kPopup + "/Window/OkButton"));
+    h.Advance(0.5);
+    Register("ephemeral", 1);
+    ASSERT_TRUE(AdvanceUntilScene(1));
+    EXPECT_EQ(DataBaseController::localUser()->userName, "ephemeral");
 }
 
 TEST_F(StartUp, TheVersionFixUpRunsOnceAtTheFirstStartOfAVersion) {
