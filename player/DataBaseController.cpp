@@ -19,6 +19,7 @@
 #include "platform/Http.h"
 #include "platform/Push.h"
 #include "platform/TimeService.h"
+#include "player/DeveloperAids.h"
 #include "player/SaveNotice.h"
 #include "player/User.h"
 
@@ -252,8 +253,8 @@ void DataBaseController::SaveLocalUser() {
         Log(kLogTag, "No player record to save");
         return;
     }
-    if (!HasStore()) return;
-    const std::string text = JSON::To(*s.user);
+    if (!HasStore() || DeveloperAids::RunInMemory()) return;
+    const std::string text = DeveloperAids::SavedText(*s.user);
     if (text.size() > kMaxRecordBytes) {
         SaveNotice::Failed("The player record is " + std::to_string(text.size()) + " bytes, over the " +
                            std::to_string(kMaxRecordBytes) +

@@ -11,7 +11,9 @@
 #include "engine/Log.h"
 #include "engine/anim/Animation.h"
 #include "engine/world/MeshBox.h"
+#include "player/CommandRunner.h"
 #include "player/DataBaseController.h"
+#include "player/DeveloperAids.h"
 #include "player/User.h"
 #include "room/DisassembleController.h"
 #include "room/MainCameraController.h"
@@ -361,6 +363,8 @@ void MainController::GeneratePC() {
     if (!pcs) return;
     std::optional<PC> pc = PC::GenerateRandom();
     if (!pc) return;
+    // A PC taken away cannot be left out of a save: the rest of the run stays in memory.
+    DeveloperAids::KeepRunInMemory("GeneratePC replaced the last PC");
     if (!pcs->empty()) pcs->pop_back();
     pcs->push_back(std::move(*pc));
     GenerateRoom();
@@ -372,11 +376,14 @@ void MainController::AddRandomPC() {
         Log("AddRandomPC is a developer aid; it needs the debug setting");
         return;
     }
-    std::vector<PC>* pcs = PlayerPCs();
-    if (!pcs) return;
+    if (!PlayerPCs()) return;
     std::optional<PC> pc = PC::GenerateRandom();
     if (!pc) return;
-    pcs->push_back(std::move(*pc));
+    // The PC lives in the record for the run; no save takes it.
+    DeveloperAids::KeepOutOfSave(*pc);
+    CommandRunner::Current().Run(InlineCommand("AddRandomPC", {}, [added = std::move(*pc)](User& user) {
+        if (user.inventory) user.inventory->pc.push_back(added);
+    }));
     GenerateRoom();
     GenerateUI();
 }

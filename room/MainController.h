@@ -100,10 +100,12 @@ public:
     void GenerateRoom();
     void GenerateUI();
     void GenerateSceneFromSave();
-    // Developer aid (DebugSettings only): the last PC replaced by a random one; not saved.
+    // Developer aid (DebugSettings only): the last PC replaced by a random one; the rest of the run
+    // is not saved (DeveloperAids).
     void GeneratePC();
-    // Developer aid (DebugSettings only): a random PC added after the last; not saved. The room's
-    // debug button calls it, since GeneratePC never adds to the count.
+    // Developer aid (DebugSettings only): a random PC added after the last, never saved, by this or
+    // any later save (DeveloperAids). The room's debug button calls it, since GeneratePC never adds
+    // to the count.
     void AddRandomPC();
 
     // ---- main menu ----

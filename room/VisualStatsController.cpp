@@ -9,6 +9,7 @@
 #include "engine/ui/UIBuilder.h"
 #include "player/CommandRunner.h"
 #include "player/DataBaseController.h"
+#include "player/DeveloperAids.h"
 #include "player/RewardCommand.h"
 #include "player/User.h"
 #include "shell/DebugSettings.h"
@@ -245,6 +246,8 @@ void VisualStatsController::AddExp() {
         engine::Log::Write("[STATS] AddExp is a developer aid; it needs the debug setting");
         return;
     }
+    // Experience cannot be left out of a save item by item: the rest of the run stays in memory.
+    DeveloperAids::KeepRunInMemory("AddExp added experience and reputation");
     CommandRunner::Current().Run(RewardCommand("AddExp", {.EXP = 250, .REP = 130}));
 }
 

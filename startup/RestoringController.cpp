@@ -10,6 +10,7 @@
 #include "platform/GameServices.h"
 #include "player/CommandRunner.h"
 #include "player/DataBaseController.h"
+#include "player/DeveloperAids.h"
 #include "player/User.h"
 #include "shell/LanguageTranslator.h"
 #include "shell/PopupDialog.h"
@@ -137,7 +138,8 @@ void RestoringController::UploadSave() {
     busy_ = true;
     const std::string hash = user->userHash;
     Ref<RestoringController> self(this);
-    platform::Request<platform::Unit> request = CopyNode(id).SetRawJsonValueAsync(JSON::To(*user));
+    platform::Request<platform::Unit> request =
+        CopyNode(id).SetRawJsonValueAsync(DeveloperAids::SavedText(*user));
     request.Then(Ref<Object>(this), [self, hash](const platform::Unit&) {
         RestoringController* c = self.get();
         if (!c) return;

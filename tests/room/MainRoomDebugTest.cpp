@@ -1,20 +1,31 @@
 // The main room's developer button and the languages of its labels.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "core/JSON.h"
 #include "core/PC.h"
+#include "core/PCParts.h"
 #include "engine/Device.h"
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
 #include "platform/CloudDatabase.h"
+#include "player/CommandRunner.h"
 #include "player/DataBaseController.h"
+#include "player/DeveloperAids.h"
+#include "player/RewardCommand.h"
 #include "player/User.h"
+#include "room/DisassemblePCCommand.h"
 #include "room/MainController.h"
 #include "room/TableController.h"
 #include "shell/DebugSettings.h"
 #include "shell/LanguagesController.h"
+#include "startup/LoadingScene.h"
 #include "tests/support/Harness.h"
 
 using namespace pcw;
@@ -64,6 +75,63 @@ TEST_F(RoomWithCatalogue, WithTheDebugSettingEachTapOfTheButtonAddsARandomCaseAn
     EXPECT_EQ(saved(), before) << "a developer aid leaves the saved record alone";
 }
 
+// The PCs of the debug button, and their parts wherever they go, never reach the store nor the
+// account copy, while the player's own changes after them are saved as ever.
+TEST_F(RoomWithCatalogue, PCsOfTheDebugButtonNeverReachTheStoreWhateverSavesLater) {
+    DebugSettings::SetEnabled(true);
+    OpenRoom();
+    ASSERT_TRUE(h.Tap(kDebugButton));
+    h.Frames(1);
+    ASSERT_TRUE(h.Tap(kDebugButton));
+    h.Frames(1);
+    ASSERT_EQ(pcs().size(), 2u);
+    std::vector<std::string> hashes;
+    for (const PC& pc : pcs()) {
+        hashes.push_back(pc.hwHash);
+        ForEachPart(pc, PartOrder::Stored, [&](const auto& part) { hashes.push_back(part.hwHash); });
+    }
+    const auto leaksInto = [&](const std::string& text) {
+        for (const std::string& hash : hashes)
+            if (text.find("\"" + hash + "\"") != std::string::npos) return hash;
+        return std::string();
+    };
+
+    // A change of the player's own, saved with the whole record.
+    ASSERT_TRUE(CommandRunner::Current().Run(RewardCommand("Test", {.USD = 10})).done());
+    h.Frames(1);
+    // One of the aid's PCs taken apart: its parts go to the inventory, then the next save.
+    ASSERT_TRUE(CommandRunner::Current().Run(DisassemblePCCommand(pcs()[0].hwHash, 0)).done());
+    h.Frames(1);
+    ASSERT_EQ(pcs().size(), 1u);
+    ASSERT_FALSE(DataBaseController::localUser()->inventory->cpu.empty()) << "the parts are in the inventory";
+
+    std::optional<User> stored = JSON::From<User>(saved());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->currency->USD(), DataBaseController::localUser()->currency->USD());
+    EXPECT_TRUE(stored->inventory->pc.empty());
+    EXPECT_TRUE(stored->inventory->cpu.empty());
+    EXPECT_EQ(leaksInto(saved()), "");
+    EXPECT_EQ(leaksInto(DeveloperAids::SavedText(*DataBaseController::localUser())), "")
+        << "the account copy is made of the same text";
+}
+
+// Aids whose change cannot be left out item by item keep the rest of the run in memory.
+TEST_F(RoomWithCatalogue, AidsThatCannotBeLeftOutStopTheSavesOfTheRun) {
+    DebugSettings::SetEnabled(true);
+    OpenRoom();
+    ASSERT_TRUE(h.Tap(kDebugButton));
+    h.Frames(1);
+    const std::string before = saved();
+    MainController::Find()->GeneratePC();
+    h.Frames(1);
+    EXPECT_EQ(
+        h.log().Count("[DEVELOPER AIDS] GeneratePC replaced the last PC: the rest of this run is not saved"),
+        1u);
+    ASSERT_TRUE(CommandRunner::Current().Run(RewardCommand("Test", {.USD = 10})).done());
+    h.Frames(1);
+    EXPECT_EQ(saved(), before);
+}
+
 TEST_F(RoomWithCatalogue, WithoutTheDebugSettingThereIsNoButtonAndTheAidDoesNothing) {
     ASSERT_FALSE(DebugSettings::Enabled());
     OpenRoom();
@@ -99,6 +167,35 @@ TEST_F(RoomWithCatalogue, TheRoomLabelsFollowTheLanguage) {
         EXPECT_EQ(h.TextOf("Canvas/PCContextMenu/Info/Actions/BackButton/Text"), c.back);
         EXPECT_EQ(h.TextOf("Canvas/PCContextMenu/Info/Details/WearIndicator/Label"), c.condition);
     }
+}
+
+// The saved game the room's screenshot starts from (scripts/screenshots): a player with three
+// complete PCs of the catalogue, met in the room through the normal loading, no developer aid on.
+TEST(RoomFixtureSave, ThreePCsOfASavedGameStandInTheRoom) {
+    Harness h;
+    LoadingSceneHubSetup().services.cloud =
+        platform::CloudDatabase::Create(std::make_shared<platform::CloudTree>());
+    std::ifstream in(std::filesystem::path(PCW_SOURCE_ASSETS).parent_path() /
+                     "tests/room/data/three-pcs.user.json");
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    const std::optional<User> fixture = JSON::From<User>(text);
+    ASSERT_TRUE(fixture);
+    h.engine().store().SetString("User", text);
+    h.engine().store().SetString("UserHash", fixture->userHash);
+    h.engine().LoadSceneNow(kLoadingScene);
+    for (int i = 0; i < 300 && h.engine().activeScene().buildIndex() != MainController::kBuildIndex; ++i)
+        h.Frames(1);
+    ASSERT_EQ(h.engine().activeScene().buildIndex(), MainController::kBuildIndex);
+    h.Frames(2);
+    EXPECT_EQ(h.log().Count("[DATABASE]"), 0u) << "the record reads cleanly";
+    const std::vector<PC>& owned = DataBaseController::localUser()->inventory->pc;
+    ASSERT_EQ(owned.size(), 3u);
+    for (const PC& pc : owned) {
+        EXPECT_TRUE(pc.isCompleted()) << pc.hwHash;
+        EXPECT_TRUE(pc.GetBuildingExceptions().empty()) << pc.hwHash;
+    }
+    EXPECT_EQ(TableController::pcCases().size(), 3u);
+    EXPECT_EQ(h.driver().FindAny(kDebugButton), nullptr);
 }
 
 } // namespace
