@@ -89,6 +89,7 @@ private:
 void EmbeddedAd::Show() {
     if (!loaded_) {
         engine::Log::Write("[ADS] Show of an ad that is not loaded: " + engine::Excerpt(unitId(), 60));
+        Later([](Ad& self) { self.onFailedToShow.Invoke("the ad is not loaded"); });
         return;
     }
     loaded_ = false; // one show per ad object
@@ -130,6 +131,7 @@ void EmbeddedAd::Show() {
     panel->countdown = engine::Ref<engine::Text>(count);
     panel->ShowRemaining();
     close->onClick.AddListener(panel, [panel] { panel->Finish(false); });
+    Later([](Ad& self) { self.onOpening.Invoke(); });
 }
 
 void SponsoredBreakPanel::ShowRemaining() {
@@ -247,6 +249,7 @@ void ScriptedAd::Load() {
 void ScriptedAd::Show() {
     if (!loaded_) {
         engine::Log::Write("[ADS] Show of an ad that is not loaded: " + engine::Excerpt(unitId(), 60));
+        Later([](Ad& self) { static_cast<ScriptedAd&>(self).FireFailedToShow("the ad is not loaded"); });
         return;
     }
     if (!owner_) return;
@@ -257,12 +260,21 @@ void ScriptedAd::Show() {
     case ScriptedAds::ShowOutcome::Completed:
         Later([](Ad& self) {
             auto& me = static_cast<ScriptedAd&>(self);
+            me.FireOpening();
             if (me.format() == AdFormat::Rewarded) me.FireReward();
             me.FireClosed();
         });
         break;
     case ScriptedAds::ShowOutcome::Canceled:
-        Later([](Ad& self) { static_cast<ScriptedAd&>(self).FireClosed(); });
+        Later([](Ad& self) {
+            auto& me = static_cast<ScriptedAd&>(self);
+            me.FireOpening();
+            me.FireClosed();
+        });
+        break;
+    case ScriptedAds::ShowOutcome::FailToShow:
+        loaded_ = false;
+        Later([](Ad& self) { static_cast<ScriptedAd&>(self).FireFailedToShow("scripted failure to show"); });
         break;
     case ScriptedAds::ShowOutcome::Silence:
         break;
@@ -277,6 +289,15 @@ void ScriptedAd::FireLoaded() {
 void ScriptedAd::FireFailedToLoad(const std::string& error) {
     loaded_ = false;
     onFailedToLoad.Invoke(error);
+}
+
+void ScriptedAd::FireOpening() {
+    onOpening.Invoke();
+}
+
+void ScriptedAd::FireFailedToShow(const std::string& error) {
+    loaded_ = false;
+    onFailedToShow.Invoke(error);
 }
 
 void ScriptedAd::FireReward() {

@@ -5,7 +5,8 @@
 //   platform::Ads::Current().Initialize(adAccountId, [] { ... });
 //
 // An ad object is made for an ad unit id, loads once with a default request and shows once; its
-// events (loaded, failed to load, reward earned, closed) reach their listeners on the game thread.
+// events (loaded, failed to load, opening, failed to show, reward earned, closed) reach their
+// listeners on the game thread.
 // The embedded default shows an in-game sponsored break that the player may close early;
 // ScriptedAds plays the outcomes a test chooses. Ads::Of(engine) is the engine's service.
 #include <cstdint>
@@ -37,13 +38,16 @@ public:
 
     engine::UIEvent<> onLoaded;
     engine::UIEvent<const std::string&> onFailedToLoad;
-    engine::UIEvent<> onRewardEarned; // rewarded ads only
+    engine::UIEvent<> onOpening;                        // the ad is on screen
+    engine::UIEvent<const std::string&> onFailedToShow; // a show that did not happen, with the reason
+    engine::UIEvent<> onRewardEarned;                   // rewarded ads only
     engine::UIEvent<> onClosed;
 
     // Starts loading with a default request. A second load of the same object is ignored.
     virtual void Load() = 0;
     virtual bool IsLoaded() const = 0;
-    // Shows a loaded ad; showing one that is not loaded is logged and does nothing.
+    // Shows a loaded ad (opening, then its outcome); one that is not loaded is logged and reports
+    // failed to show.
     virtual void Show() = 0;
 
 protected:
@@ -114,8 +118,9 @@ class ScriptedAd;
 class ScriptedAds final : public AdsService {
 public:
     enum class LoadOutcome { Loaded, Fail, Silence };
-    // Completed: the reward, then the close. Canceled: the close only.
-    enum class ShowOutcome { Completed, Canceled, Silence };
+    // Completed: opening, the reward, then the close. Canceled: opening, then the close.
+    // FailToShow: failed to show only (the ad is used up).
+    enum class ShowOutcome { Completed, Canceled, FailToShow, Silence };
 
     LoadOutcome loadOutcome = LoadOutcome::Loaded;
     ShowOutcome showOutcome = ShowOutcome::Completed;
@@ -156,6 +161,8 @@ public:
     // Events by hand, at once.
     void FireLoaded();
     void FireFailedToLoad(const std::string& error = "no fill");
+    void FireOpening();
+    void FireFailedToShow(const std::string& error = "cannot show");
     void FireReward();
     void FireClosed();
 

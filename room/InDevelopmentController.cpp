@@ -75,6 +75,12 @@ void InDevelopmentController::Start() {
             Log("HandleRewardedAdFailedToLoad event received with message: " + engine::Excerpt(message, 200));
             PopupDialog::ShowDialog("Error", "VIDEO FAILED TO LOAD");
         });
+        ad->onOpening.AddListener(this, [] { Log("HandleRewardedAdOpening event received"); });
+        // The button keeps its loading look: only the close brings its label back.
+        ad->onFailedToShow.AddListener(this, [](const std::string& message) {
+            Log("HandleRewardedAdFailedToShow event received with message: " + engine::Excerpt(message, 200));
+            PopupDialog::ShowDialog("Error", "VIDEO FAILED TO SHOW");
+        });
         ad->onRewardEarned.AddListener(this, [self] {
             // The service reports no amount or type of its own; the panel's reward is fixed.
             Log("HandleRewardedAdRewarded event received for 1 Reward");

@@ -110,5 +110,32 @@ TEST_F(InDevelopmentTest, AnAdThatFailsToLoadSaysSoAndThePanelStillCloses) {
     EXPECT_EQ(user().currency->USD(), 10.5);
 }
 
+TEST_F(InDevelopmentTest, AnAdThatFailsToShowSaysSoAndOnlyItsCloseBringsTheButtonBack) {
+    ads.showOutcome = ScriptedAds::ShowOutcome::FailToShow;
+    OpenPanel();
+    ASSERT_TRUE(h.Tap(kWatch));
+    h.Frames(2);
+    EXPECT_EQ(
+        h.log().Count("HandleRewardedAdFailedToShow event received with message: scripted failure to show"),
+        1u);
+    EXPECT_EQ(h.log().Count("HandleRewardedAdOpening event received"), 0u);
+    EXPECT_EQ(h.TextOf("Canvas/PopupDialog/Window/Title"), "Error");
+    EXPECT_EQ(h.TextOf("Canvas/PopupDialog/Window/Text"), "VIDEO FAILED TO SHOW");
+    ASSERT_TRUE(h.Tap("Canvas/PopupDialog/Window/OkButton"));
+    h.Advance(0.5);
+    EXPECT_TRUE(Spinning()) << "the button keeps its loading look";
+    EXPECT_EQ(user().currency->USD(), 10.5);
+    ads.ads.back()->FireClosed();
+    EXPECT_FALSE(Spinning());
+}
+
+TEST_F(InDevelopmentTest, AnAdOnScreenIsLoggedAsOpening) {
+    OpenPanel();
+    ASSERT_TRUE(h.Tap(kWatch));
+    h.Frames(2);
+    EXPECT_EQ(h.log().Count("HandleRewardedAdOpening event received"), 1u);
+    EXPECT_EQ(h.log().Count("HandleRewardedAdFailedToShow"), 0u);
+}
+
 } // namespace
 } // namespace pcw
