@@ -11,6 +11,7 @@
 #include "room/MainRoomHooks.h"
 #include "room/QualitySettings.h"
 #include "room/RoomMenus.h"
+#include "room/TestDataBaseController.h"
 #include "room/UpgradeMonitorController.h"
 #include "room/VisualStatsController.h"
 #include "shell/LanguageTranslator.h"
@@ -25,6 +26,7 @@ void RegisterRoomPanels(engine::Engine& engine) {
     UpgradeMonitorController::RegisterTemplates(engine);
     InDevelopmentController::RegisterTemplates(engine);
     GameRateController::RegisterTemplates(engine);
+    TestDataBaseController::RegisterTemplates(engine);
 
     RoomMenus& menus = RoomMenus::Of(engine);
     menus.AddMainMenuEntry({"InDevelopmentButton", "Soon", LanguageKey("mainMenuSoon"), 110,

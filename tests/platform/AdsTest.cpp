@@ -20,10 +20,10 @@ std::shared_ptr<std::vector<std::string>> Record(platform::Ad& ad) {
     auto events = std::make_shared<std::vector<std::string>>();
     ad.onLoaded.AddListener([events] { events->push_back("loaded"); });
     ad.onFailedToLoad.AddListener(
-                                  [events](const std::string& m) { events->push_back("failed to load: " + m); });
+        [events](const std::string& m) { events->push_back("failed to load: " + m); });
     ad.onOpening.AddListener([events] { events->push_back("opening"); });
     ad.onFailedToShow.AddListener(
-                                  [events](const std::string& m) { events->push_back("failed to show: " + m); });
+        [events](const std::string& m) { events->push_back("failed to show: " + m); });
     ad.onRewardEarned.AddListener([events] { events->push_back("reward"); });
     ad.onClosed.AddListener([events] { events->push_back("closed"); });
     return events;
@@ -40,7 +40,8 @@ TEST(ScriptedAdsTest, EachShowOutcomeReportsItsEventsInOrder) {
     const std::vector<Case> cases = {
         {"watched", ScriptedAds::ShowOutcome::Completed, {"loaded", "opening", "reward", "closed"}},
         {"closed early", ScriptedAds::ShowOutcome::Canceled, {"loaded", "opening", "closed"}},
-        {"failing to show", ScriptedAds::ShowOutcome::FailToShow,
+        {"failing to show",
+         ScriptedAds::ShowOutcome::FailToShow,
          {"loaded", "failed to show: scripted failure to show"}},
         {"silent", ScriptedAds::ShowOutcome::Silence, {"loaded"}},
     };

@@ -14,6 +14,7 @@
 #include "engine/Device.h"
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
+#include "engine/ui/InputField.h"
 #include "platform/CloudDatabase.h"
 #include "player/CommandRunner.h"
 #include "player/DataBaseController.h"
@@ -23,6 +24,7 @@
 #include "room/DisassemblePCCommand.h"
 #include "room/MainController.h"
 #include "room/TableController.h"
+#include "room/TestDataBaseController.h"
 #include "shell/DebugSettings.h"
 #include "shell/LanguagesController.h"
 #include "startup/LoadingScene.h"
@@ -139,6 +141,76 @@ TEST_F(RoomWithCatalogue, WithoutTheDebugSettingThereIsNoButtonAndTheAidDoesNoth
     MainController::Find()->AddRandomPC();
     EXPECT_TRUE(pcs().empty());
     EXPECT_EQ(h.log().Count("AddRandomPC is a developer aid"), 1u);
+}
+
+// The developer's test-database panel listens on its own database: each change of the typed path
+// is appended as JSON and "; ", until the listener is removed; the game's cloud is another one.
+TEST_F(RoomWithCatalogue, TheTestDataBasePanelListensToThePathTypedOnItsOwnDatabase) {
+    auto testTree = std::make_shared<platform::CloudTree>();
+    TestDataBaseController::SetTestDataBase(platform::CloudDatabase::Create(testTree));
+    auto other = platform::CloudDatabase::Create(testTree); // another client of the test database
+    DebugSettings::SetEnabled(true);
+    OpenRoom();
+    const std::string panel = "Canvas/TestDataBasePanel/Window/";
+    ASSERT_TRUE(h.Tap(std::string("Canvas/") + TestDataBaseController::kOpenButton));
+    h.Advance(0.5);
+
+    ASSERT_TRUE(h.Type(panel + "PathInputField", "Kestrix/ Dialogs /d1"));
+    ASSERT_TRUE(h.Tap(panel + "AddListenerButton"));
+    h.Frames(2);
+    EXPECT_EQ(h.TextOf(panel + "Status"), "Listening to /Kestrix/Dialogs/d1");
+    EXPECT_EQ(h.TextOf(panel + "OutputBox/Output"), "null; ") << "the value as it is, first";
+    other->Root().Child("Kestrix").Child("Dialogs").Child("d1").SetRawJsonValueAsync(R"({"text":"hi"})");
+    h.Frames(2);
+    EXPECT_EQ(h.TextOf(panel + "OutputBox/Output"), R"(null; {"text":"hi"}; )");
+    // The game's own cloud at the same path is not the test database.
+    DataBaseController::GetReference().Child("Kestrix").Child("Dialogs").Child("d1").SetRawJsonValueAsync(
+        "1");
+    h.Frames(2);
+    EXPECT_EQ(h.TextOf(panel + "OutputBox/Output"), R"(null; {"text":"hi"}; )");
+
+    ASSERT_TRUE(h.Tap(panel + "RemoveListenerButton"));
+    other->Root().Child("Kestrix").Child("Dialogs").Child("d1").SetRawJsonValueAsync("2");
+    h.Frames(2);
+    EXPECT_EQ(h.TextOf(panel + "OutputBox/Output"), R"(null; {"text":"hi"}; )");
+    EXPECT_EQ(h.TextOf(panel + "Status"), "Not listening");
+
+    h.Find(panel + "PathInputField")->GetComponent<engine::InputField>()->SetText("");
+    ASSERT_TRUE(h.Type(panel + "PathInputField", "Kestrix/a.b"));
+    ASSERT_TRUE(h.Tap(panel + "AddListenerButton"));
+    EXPECT_EQ(h.TextOf(panel + "Status"), "Not a path: \"Kestrix/a.b\"");
+    ASSERT_TRUE(h.Tap(panel + "CloseButton"));
+    h.Advance(0.5);
+    EXPECT_EQ(h.Find("Canvas/TestDataBasePanel"), nullptr);
+}
+
+TEST_F(RoomWithCatalogue, WithoutTheDebugSettingTheTestDataBasePanelHasNoButtonAndDoesNotOpen) {
+    OpenRoom();
+    EXPECT_EQ(h.driver().FindAny(std::string("Canvas/") + TestDataBaseController::kOpenButton), nullptr);
+    TestDataBaseController::Open();
+    h.engine().templates().Instantiate(TestDataBaseController::kTemplate, h.engine().Find("Canvas"));
+    h.Frames(2);
+    EXPECT_EQ(h.Find("Canvas/TestDataBasePanel"), nullptr);
+    EXPECT_EQ(h.log().Count("The test database panel is a developer aid"), 1u);
+}
+
+TEST(TestDataBasePath, KeysOfATypedPath) {
+    struct Case {
+        std::string typed;
+        std::vector<std::string> keys;
+    };
+    const std::vector<Case> cases = {
+        {"Kestrix", {"Kestrix"}},
+        {"Kestrix/Users/abc", {"Kestrix", "Users", "abc"}},
+        {" Kestrix / Users ", {"Kestrix", "Users"}},
+        {"", {}},
+        {"Kestrix//Users", {}},
+        {"Kestrix/", {}},
+        {"a.b", {}},
+        {"a/$b", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TestDataBaseController::PathKeys(c.typed), c.keys) << c.typed;
 }
 
 TEST_F(RoomWithCatalogue, TheRoomLabelsFollowTheLanguage) {
