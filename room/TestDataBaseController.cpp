@@ -107,7 +107,8 @@ std::vector<std::string> TestDataBaseController::PathKeys(const std::string& tex
 
 void TestDataBaseController::Start() {
     if (!DebugSettings::Enabled()) {
-        engine::Log::Write(std::string(kTag) + "The test database panel is a developer aid; it needs the debug setting");
+        engine::Log::Write(std::string(kTag) +
+                           "The test database panel is a developer aid; it needs the debug setting");
         Destroy(gameObject());
         return;
     }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -12,12 +13,32 @@
 #include "app/frontend/WindowEvents.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "room/GameSettingsController.h"
+#include "room/QualitySettings.h"
 
 namespace app {
 
 namespace {
 
-constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr int kDefaultFrameRate = 60;
+constexpr int kEnergySavingFrameRate = 30;
+constexpr int kUnseenFrameRate = 10;
+
+// The refresh rate of the display the window is on; 0 when it tells none.
+int DisplayHz(SDL_Window* window) {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
+}
+
+// The frame time the game asks for now: its settings live in the running engine's session.
+double FrameSeconds(engine::Engine& engine, SDL_Window* window, int displayHz) {
+    engine::Engine::CurrentScope use(engine);
+    const bool visible = (SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
+    return 1.0 / FrameRateCap(displayHz, pcw::QualitySettings::targetFrameRate(),
+                              pcw::GameSettingsController::activeGameSettings().energySaving, visible);
+}
 
 bool SaveScreenshot(SDL_Renderer* renderer, const std::filesystem::path& file, std::string& error) {
     int w = 0, h = 0;
@@ -51,6 +72,14 @@ PointerScale SyncScreenSize(engine::Engine& engine, SDL_Window* window, SDL_Rend
 }
 
 } // namespace
+
+int FrameRateCap(int displayHz, int targetFrameRate, bool energySaving, bool visible) {
+    int cap = displayHz > 0 ? displayHz : kDefaultFrameRate;
+    if (targetFrameRate > 0) cap = std::min(cap, targetFrameRate);
+    if (energySaving) cap = std::min(cap, kEnergySavingFrameRate);
+    if (!visible) cap = std::min(cap, kUnseenFrameRate);
+    return cap;
+}
 
 int RunWindow(engine::Engine& engine, ScriptRunner* script, ScriptActions& actions,
               const WindowOptions& options) {
@@ -96,6 +125,10 @@ int RunWindow(engine::Engine& engine, ScriptRunner* script, ScriptActions& actio
         Renderer renderer(sdlRenderer);
         engine::DrawList frame;
         PointerScale scale = SyncScreenSize(engine, window, sdlRenderer);
+        int displayHz = DisplayHz(window);
+        engine::Log::Write("[WINDOW] The display refreshes " +
+                           (displayHz > 0 ? std::to_string(displayHz) + " times a second"
+                                          : std::string("at a rate it does not tell")));
         const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
         bool running = true;
         long long frames = 0;
@@ -107,6 +140,7 @@ int RunWindow(engine::Engine& engine, ScriptRunner* script, ScriptActions& actio
                     running = false;
                 } else if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     scale = SyncScreenSize(engine, window, sdlRenderer);
+                    displayHz = DisplayHz(window); // it may have moved to another display
                 } else {
                     FeedEvent(engine, ev, scale);
                 }
@@ -131,11 +165,13 @@ int RunWindow(engine::Engine& engine, ScriptRunner* script, ScriptActions& actio
             }
             SDL_RenderPresent(sdlRenderer);
 
-            // Vsync may be missing (software renderer, Xvfb): keep to about 60 frames a second.
+            // Vsync may be missing (software renderer, Xvfb) or faster than the game needs: each frame
+            // takes at least the capped frame time, the rest of it asleep.
+            const double frameSeconds = FrameSeconds(engine, window, displayHz);
             const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
                                  static_cast<double>(ticksPerSecond);
-            if (running && spent < kFrameSeconds)
-                SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
+            if (running && spent < frameSeconds)
+                SDL_Delay(static_cast<Uint32>((frameSeconds - spent) * 1000.0));
         }
         if (script && !script->error().empty()) {
             std::fprintf(stderr, "pcworkshop: %s\n", script->error().c_str());
