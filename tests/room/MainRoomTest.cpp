@@ -172,14 +172,16 @@ protected:
     // The texts of the PC menu's lines, in order.
     std::vector<std::string> MenuTexts() {
         std::vector<std::string> out;
-        for (const auto& line : h.Find("Canvas")->Find("PCContextMenu/Info/Details/HWList")->children())
+        for (const auto& line :
+             h.Find("Canvas")->Find("PCContextMenu/Info/Details/HWScroll/HWList")->children())
             if (!line->pendingDestroy())
                 if (GameObject* t = line->Find("Text")) out.push_back(t->GetComponent<engine::Text>()->text);
         return out;
     }
     std::vector<std::string> MenuLineNames() {
         std::vector<std::string> out;
-        for (const auto& line : h.Find("Canvas")->Find("PCContextMenu/Info/Details/HWList")->children())
+        for (const auto& line :
+             h.Find("Canvas")->Find("PCContextMenu/Info/Details/HWScroll/HWList")->children())
             if (!line->pendingDestroy()) out.push_back(line->name);
         return out;
     }

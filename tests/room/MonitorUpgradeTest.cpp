@@ -62,6 +62,7 @@ TEST_F(MonitorUpgradeTest, ThePanelOpensOnTheNextBetterMonitorAndStopsTheHint) {
     EXPECT_EQ(h.TextOf(kDetails + "/MonitorResolution"), m.resolution);
     EXPECT_EQ(h.TextOf(kDetails + "/MonitorMatrix"), m.matrix);
     EXPECT_EQ(h.TextOf(kDetails + "/BuyPrice"), "0.02000");
+    EXPECT_EQ(h.TextOf(kDetails + "/BuyPriceUnit"), "BTC");
     EXPECT_TRUE(store().HasKey(MainController::kMonitorPanelOpenedKey));
     EXPECT_FALSE(RayCastController::RayCastsEnabled());
 }

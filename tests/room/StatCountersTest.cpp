@@ -188,7 +188,7 @@ TEST_F(CountersTest, TheInformationPanelShowsTheRecordAsPlainText) {
     ASSERT_TRUE(h.IsShown(panel));
     EXPECT_EQ(h.TextOf(panel + "/UserLevel/LevelName"), "NOVICE");
     EXPECT_EQ(h.TextOf(panel + "/Reputation/Value"), "321");
-    EXPECT_EQ(h.TextOf(panel + "/Experience/Value"), "500 / 1000");
+    EXPECT_EQ(h.TextOf(panel + "/Experience/Value"), "500 / 1,000");
     EXPECT_FLOAT_EQ(h.Find(panel + "/ExpIndicator")->GetComponent<engine::Slider>()->value(), 0.5f);
     EXPECT_EQ(h.TextOf(panel + "/Dollars/Value"), "$12.5");
     EXPECT_EQ(h.TextOf(panel + "/Bitcoin/Value"), "0.01200");

@@ -100,8 +100,9 @@ TEST_F(AccountCopy, ButtonsWaitInTheirLoadingStateUntilTheAnswers) {
     EXPECT_FALSE(Usable(kUpload));
     EXPECT_FALSE(Usable(kDownload));
     h.Frames(3);
-    EXPECT_FALSE(Loading(kUpload)) << "signed in";
-    EXPECT_TRUE(Usable(kUpload));
+    // Signed in, but whose copy an upload would replace is not known yet.
+    EXPECT_TRUE(Loading(kUpload)) << "the copy check has not answered";
+    EXPECT_FALSE(Usable(kUpload));
     EXPECT_TRUE(Loading(kDownload)) << "the copy check has not answered";
     EXPECT_FALSE(Usable(kDownload));
 }
