@@ -90,9 +90,9 @@ void BuildCounter(GameObject* row, const CounterLook& c, GameObject*& extraPanel
 
     const TypeLook& look = kLooks[static_cast<int>(c.type)];
     GameObject* icon = CreateUIObject("Icon", counter);
-    RectTransform::Of(icon)->Place({0, 0.5f}, {0, 0.5f}, {14, 0}, {60, 60});
+    RectTransform::Of(icon)->Place({0, 0.5f}, {0, 0.5f}, {12, 0}, {54, 54});
     Image* circle = AddImage(icon, look.color);
-    circle->cornerRadius = 30;
+    circle->cornerRadius = 27;
     circle->raycastTarget = false;
     Text* glyph = CreateText(icon, "Glyph", look.glyph, 26, TextAnchor::MiddleCenter, ui_style::kTextLight);
     glyph->bold = true;
@@ -101,7 +101,9 @@ void BuildCounter(GameObject* row, const CounterLook& c, GameObject*& extraPanel
 
     Text* label = CreateText(counter, "Label", c.label, 20, TextAnchor::MiddleLeft, ui_style::kMuted);
     label->wrap = false;
-    RectTransform::Of(label->gameObject())->Stretch(86, 64, 10, 16);
+    RectTransform::Of(label->gameObject())
+        ->Stretch(VisualStatsController::kCounterValueLeft, 64, VisualStatsController::kCounterValueRight,
+                  16);
     AddTranslator(label, c.key);
     value = CreateText(counter, "Value", "0", 32, TextAnchor::MiddleLeft);
     value->bold = true;

@@ -51,8 +51,8 @@ public:
     void DisplayValues();
     // A counter's width for a value text: the narrowest counter, or wider when the value needs it.
     static float CounterWidth(const std::string& value, float fontSize);
-    static constexpr float kCounterWidth = 230;
-    static constexpr float kCounterValueLeft = 86, kCounterValueRight = 10; // the value's insets
+    static constexpr float kCounterWidth = 200;
+    static constexpr float kCounterValueLeft = 76, kCounterValueRight = 10; // the value's insets
     engine::Routine ExtraPanelDisabler(engine::Ref<engine::GameObject> panel);
     // Developer aid (DebugSettings only): 130 reputation and 250 experience; not saved.
     void AddExp();

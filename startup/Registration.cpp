@@ -103,7 +103,7 @@ bool Registration::NicknameCharacterIsDrawable(char32_t c) {
         {0x38E, 0x3A1},   // Greek
         {0x3A3, 0x3CE},   //
         {0x400, 0x45F},   // Cyrillic
-        {0x1E00, 0x1EFF}, // Latin Extended Additional
+        {0x1E00, 0x1EF9}, // Latin Extended Additional (to the last Vietnamese letter)
     };
     for (const Range& r : kDrawable)
         if (c >= r.first && c <= r.last) return true;
