@@ -1,6 +1,7 @@
 #include "room/MainRoomUI.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -340,7 +341,10 @@ GameObject* BuildPCMenu(GameObject* canvas, MainController* room) {
     const float detailsHeight = kDetailsTop - actionsTop - 24.f;
     // Padding, the title, the rating and the wear bar, and the spacing between them.
     constexpr float kFixedParts = 36 + 44 + 56 + 44 + 4 * 6;
-    fit->maxHeight = std::max(kMinListHeight, detailsHeight - kFixedParts);
+    // Cut through a line rather than between two, so a longer list shows that it goes on.
+    constexpr float kLinePitch = 36 + 4, kPartOfLine = 18;
+    const float space = std::max(kMinListHeight, detailsHeight - kFixedParts);
+    fit->maxHeight = std::floor((space - kPartOfLine) / kLinePitch) * kLinePitch + kPartOfLine;
 
     info->SetActive(false);
     return menu;

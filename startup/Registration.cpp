@@ -354,7 +354,7 @@ GameObject* BuildRegistrationPanel(GameObject* parent) {
         });
     }
     Button* back = CreateButton(avatarStep, "BackButton", "\u2190 Back", Color::RGBA8(96, 125, 139));
-    RectTransform::Of(back->gameObject())->Place({0, 1}, {0, 1}, {30, -30}, {220, 80});
+    RectTransform::Of(back->gameObject())->Place({0, 1}, {0, 1}, {24, -24}, {180, 72});
     if (auto* image = back->gameObject()->GetComponent<Image>()) image->cornerRadius = 18;
     if (GameObject* label = back->gameObject()->Find("Text")) {
         auto* text = label->GetComponent<Text>();

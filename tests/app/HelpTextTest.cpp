@@ -42,7 +42,8 @@ TEST(HelpText, NamesEveryScriptCommandWithWorkingExamplesAndTheEnvironment) {
         }
     }
     EXPECT_EQ(described.size(), 6u) << help;
-    for (const char* name : {"PCW_DEBUG=1", "PCW_TIME_SERVICE_URL", "XDG_DATA_HOME", "--script FILE", "escape"})
+    for (const char* name :
+         {"PCW_DEBUG=1", "PCW_TIME_SERVICE_URL", "XDG_DATA_HOME", "--script FILE", "escape"})
         EXPECT_NE(help.find(name), std::string::npos) << name;
 }
 

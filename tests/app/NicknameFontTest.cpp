@@ -25,7 +25,8 @@ TEST(NicknameFont, EveryCharacterANicknameMayHoldIsInTheFontAndEmojiAreNot) {
                                      << (missing.empty() ? 0u : std::stoul(missing.front()));
     }
     for (char32_t c : {char32_t{0x1F600}, char32_t{0x4E2D}, char32_t{0x200B}, char32_t{0x0E01}})
-        EXPECT_FALSE(pcw::Registration::NicknameCharacterIsDrawable(c)) << std::hex << static_cast<unsigned>(c);
+        EXPECT_FALSE(pcw::Registration::NicknameCharacterIsDrawable(c))
+            << std::hex << static_cast<unsigned>(c);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "room/MainRoomScene.h"
+#include "room/UpgradeMonitorCommand.h"
 #include "room/UpgradeMonitorController.h"
 #include "shell/GameController.h"
 #include "shell/PrefabsController.h"
@@ -135,6 +136,9 @@ TEST_F(MonitorUpgradeTest, TooLittleBitcoinIsLoggedAndToldAndChangesNothing) {
     EXPECT_EQ(h.log().Count("NOT ENOUGHT MONEY"), 1u);
     h.Frames(2);
     EXPECT_TRUE(h.IsShown("Canvas/PopupDialog"));
+    // The refusal names the currency that is short.
+    EXPECT_EQ(UpgradeMonitorCommand(DeskMonitorPresets()[1], 1, true).Check(user()).popupKey(),
+              "popupErrorNotEnoughBitcoin");
     EXPECT_EQ(JSON::To(user()), record);
     EXPECT_EQ(DeskMonitor(), "DeskMonitor0");
     EXPECT_TRUE(h.Find(kPanel));

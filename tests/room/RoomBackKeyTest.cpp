@@ -43,9 +43,9 @@ struct RoomBackKey : room_test::RoomFixture {
 
 struct PanelCase {
     const char* name;
-    bool onDesk;                 // opened with a PC on the desk
-    std::function<void()> open;  // as the room's control opens it
-    std::string shown;           // shown while open; gone (or hidden) after the back key
+    bool onDesk;                // opened with a PC on the desk
+    std::function<void()> open; // as the room's control opens it
+    std::string shown;          // shown while open; gone (or hidden) after the back key
 };
 
 void PrintTo(const PanelCase& c, std::ostream* os) {
@@ -85,10 +85,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "Canvas/UpgradeMonitorPanel"},
         PanelCase{"Disassembly", true, [] { MainController::Find()->DisassembleActivePC(); },
                   std::string("Canvas/") + DisassembleController::kTemplate},
-        PanelCase{"Popup", true, [] { PopupDialog::Show(PopupType::Warning, "Careful"); }, "Canvas/PopupDialog"},
+        PanelCase{"Popup", true, [] { PopupDialog::Show(PopupType::Warning, "Careful"); },
+                  "Canvas/PopupDialog"},
         PanelCase{"SettingsOverTheDesk", true,
                   [] {
-                      engine::Engine::Current().Find("Canvas/GameSettings")->GetComponent<GameSettingsController>()
+                      engine::Engine::Current()
+                          .Find("Canvas/GameSettings")
+                          ->GetComponent<GameSettingsController>()
                           ->OpenSettings();
                   },
                   "Canvas/SettingsPanel"}),
@@ -101,7 +104,7 @@ TEST_F(RoomBackKey, TheButtonsPanelsCloseOnTheBackKey) {
         ASSERT_TRUE(h.Tap(button));
         h.Advance(0.6);
         const std::string panel = button == std::string("Canvas/SettingsButton") ? "Canvas/SettingsPanel"
-                                                                                : "Canvas/InformationPanel";
+                                                                                 : "Canvas/InformationPanel";
         ASSERT_TRUE(h.IsShown(panel));
         Back();
         EXPECT_FALSE(h.IsShown(panel));

@@ -39,18 +39,23 @@ TEST(NicknameRefusals, EachRefusalNamesItsReason) {
         {"a#b", Refusal::NotAllowedCharacter, "#"},
         {"a\tb", Refusal::NotText, ""},
         {"\xff\xfe", Refusal::NotText, ""},
-        {"ab\xf0\x9f\x98\x80", Refusal::NotDrawable, "\xf0\x9f\x98\x80"}, // an emoji
+        {"ab\xf0\x9f\x98\x80", Refusal::NotDrawable, "\xf0\x9f\x98\x80"},   // an emoji
         {"\xe4\xb8\xad\xe6\x96\x87", Refusal::NotDrawable, "\xe4\xb8\xad"}, // two Han characters
-        {"a\xe2\x80\x8b" "b", Refusal::NotDrawable, "\xe2\x80\x8b"},        // a zero-width space inside
+        {"a\xe2\x80\x8b"
+         "b",
+         Refusal::NotDrawable, "\xe2\x80\x8b"}, // a zero-width space inside
         {"Max_01-x", Refusal::None, ""},
-        {"\xc3\x9cnal \xc3\x87" "elik", Refusal::None, ""}, // Latin letters with marks
-        {"\xce\x95\xce\xbb\xce\xad\xce\xbd\xce\xb7", Refusal::None, ""},         // Greek
-        {"\xd0\x92\xd0\xbb\xd0\xb0\xd0\xb4", Refusal::None, ""},                 // Cyrillic
-        {"Nguy\xe1\xbb\x85n", Refusal::None, ""},                                // Vietnamese
+        {"\xc3\x9cnal \xc3\x87"
+         "elik",
+         Refusal::None, ""},                                             // Latin letters with marks
+        {"\xce\x95\xce\xbb\xce\xad\xce\xbd\xce\xb7", Refusal::None, ""}, // Greek
+        {"\xd0\x92\xd0\xbb\xd0\xb0\xd0\xb4", Refusal::None, ""},         // Cyrillic
+        {"Nguy\xe1\xbb\x85n", Refusal::None, ""},                        // Vietnamese
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("\"" + c.nickname + "\"");
-        const Registration::Check check = Registration::CheckNickname(c.nickname, Registration::kDefaultNotAllowedSymbols);
+        const Registration::Check check =
+            Registration::CheckNickname(c.nickname, Registration::kDefaultNotAllowedSymbols);
         EXPECT_EQ(check.refusal, c.refusal);
         EXPECT_EQ(check.character, c.character);
         EXPECT_EQ(Registration::IsAllowedNickname(c.nickname, Registration::kDefaultNotAllowedSymbols),
@@ -86,7 +91,8 @@ TEST_F(Registering, TheRefusalSaysWhyInTheLanguageInUse) {
     using engine::SystemLanguage;
     const Case cases[] = {
         {SystemLanguage::English, "ab?", "A nickname cannot contain \xe2\x80\x9c?\xe2\x80\x9d."},
-        {SystemLanguage::German, "ab ", "Ein Spitzname darf nicht mit einem Leerzeichen beginnen oder enden."},
+        {SystemLanguage::German, "ab ",
+         "Ein Spitzname darf nicht mit einem Leerzeichen beginnen oder enden."},
         {SystemLanguage::Spanish, "x", "Un apodo necesita al menos 2 caracteres."},
         {SystemLanguage::English, "ab\xf0\x9f\x8e\xae",
          "The game cannot show one of its characters (an emoji, for example). Please use letters, digits and "
@@ -101,7 +107,8 @@ TEST_F(Registering, TheRefusalSaysWhyInTheLanguageInUse) {
         h.Advance(0.3);
         const LanguagePreset& preset = LanguagesController::ActiveLanguagePreset();
         EXPECT_EQ(h.TextOf(kPopup + "/Window/Title"), preset.GetValue("nickNameErrorPopupHeader"));
-        EXPECT_EQ(h.TextOf(kPopup + "/Window/Text"), preset.GetValue("nickNameErrorPopupMain") + "\n" + c.reason);
+        EXPECT_EQ(h.TextOf(kPopup + "/Window/Text"),
+                  preset.GetValue("nickNameErrorPopupMain") + "\n" + c.reason);
         ASSERT_TRUE(h.Tap(kPopup + "/Window/OkButton"));
         h.Advance(0.5);
         EXPECT_TRUE(Shown("NicknameStep"));
