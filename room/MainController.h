@@ -142,7 +142,7 @@ public:
     static PCWaypoint WaypointFor(const RoomEP& room, int i);
     static constexpr int kGridColumns = 4;
     static constexpr int kGridRows = 3; // rows from the first place's (all in view), then columns
-    static constexpr engine::Vector3 kGridStep{0.95f, 0, 1.55f};
+    static constexpr engine::Vector3 kGridStep{0.95f, 0, 1.6f}; // the front row keeps clear of the rack
     // The game never brings more PCs than places into the room; a record that holds more (an older
     // or edited one) shows that many beyond the places, so they can be sold or taken apart.
     static constexpr std::size_t kMaxPCsInRow = 8;

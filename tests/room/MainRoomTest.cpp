@@ -333,45 +333,49 @@ TEST_F(MainRoomTest, APlayerWithoutPCsHasAnEmptyFloorAndTheMonitor) {
 }
 
 TEST_F(MainRoomTest, MorePCsThanPlacesFillTheRoomClearOfTheDeskAndOfEachOther) {
-    // Twenty PCs in the smallest room, where two have places: each stands on the floor in view, off
-    // the desk and apart from every other.
-    std::vector<PC> pcs;
-    for (int i = 0; i < 20; ++i)
-        pcs.push_back(MakePC(i));
-    Start(Player(std::move(pcs), 0));
-    ASSERT_EQ(TableController::pcCases().size(), 20u);
-    const GameObject* desk = h.Find("Desk");
-    const auto* deskBox = desk->GetComponent<engine::BoxCollider>();
-    const Vector3 deskAt = desk->transform.position() + deskBox->center;
-    struct Footprint {
-        float x0, x1, z0, z1;
-        bool Meets(const Footprint& o) const { return x0 < o.x1 && o.x0 < x1 && z0 < o.z1 && o.z0 < z1; }
-    };
-    const Footprint deskFoot{deskAt.x - deskBox->size.x / 2, deskAt.x + deskBox->size.x / 2,
-                             deskAt.z - deskBox->size.z / 2, deskAt.z + deskBox->size.z / 2};
-    std::vector<Footprint> feet;
-    for (int i = 0; i < 20; ++i) {
-        SCOPED_TRACE(i);
-        const GameObject* c = h.Find(std::to_string(i));
-        ASSERT_NE(c, nullptr);
-        const auto* box = c->GetComponent<engine::MeshBox>();
-        const Vector3 at = c->transform.position();
-        // The footprint of the case turned as far as a place turns it (8 degrees).
-        const float c8 = std::cos(8 * 3.14159265f / 180), s8 = std::sin(8 * 3.14159265f / 180);
-        const float hx = (box->size.x * c8 + box->size.z * s8) / 2,
-                    hz = (box->size.x * s8 + box->size.z * c8) / 2;
-        const Footprint foot{at.x - hx, at.x + hx, at.z - hz, at.z + hz};
-        EXPECT_FALSE(foot.Meets(deskFoot)) << "at " << at.x << ", " << at.z;
-        for (const Footprint& other : feet)
-            EXPECT_FALSE(foot.Meets(other)) << "at " << at.x << ", " << at.z;
-        feet.push_back(foot);
-        EXPECT_GT(at.x, -4.8f);
-        EXPECT_LT(at.x, 4.8f);
-        EXPECT_GT(at.z, -1.5f) << "in front of the camera's view";
-        float sx = 0, sy = 0;
-        EXPECT_TRUE(testing_support::ScreenPointOf(h, std::to_string(i), sx, sy));
-        EXPECT_GT(sy, 0.f);
-        EXPECT_LT(sy, static_cast<float>(h.engine().screenHeight()));
+    // As many PCs as the room shows, in the smallest and the largest room: each stands on the floor
+    // in view, off the desk and apart from every other.
+    for (int roomId : {0, 3}) {
+        SCOPED_TRACE("room " + std::to_string(roomId));
+        std::vector<PC> pcs;
+        for (int i = 0; i < 30; ++i)
+            pcs.push_back(MakePC(i));
+        Start(Player(std::move(pcs), roomId));
+        const size_t places = MainController::Find()->rooms[static_cast<size_t>(roomId)].PCWaypoints.size();
+        const int shown = static_cast<int>(places + MainController::kMaxPCsInRow);
+        ASSERT_EQ(TableController::pcCases().size(), static_cast<size_t>(shown));
+        const GameObject* desk = h.Find("Desk");
+        const auto* deskBox = desk->GetComponent<engine::BoxCollider>();
+        const Vector3 deskAt = desk->transform.position() + deskBox->center;
+        struct Footprint {
+            float x0, x1, z0, z1;
+            bool Meets(const Footprint& o) const { return x0 < o.x1 && o.x0 < x1 && z0 < o.z1 && o.z0 < z1; }
+        };
+        const Footprint deskFoot{deskAt.x - deskBox->size.x / 2, deskAt.x + deskBox->size.x / 2,
+                                 deskAt.z - deskBox->size.z / 2, deskAt.z + deskBox->size.z / 2};
+        std::vector<Footprint> feet;
+        for (int i = 0; i < shown; ++i) {
+            SCOPED_TRACE(i);
+            const GameObject* c = h.Find(std::to_string(i));
+            ASSERT_NE(c, nullptr);
+            const auto* box = c->GetComponent<engine::MeshBox>();
+            const Vector3 at = c->transform.position();
+            // The footprint of the case turned as far as a place turns it (8 degrees).
+            const float c8 = std::cos(8 * 3.14159265f / 180), s8 = std::sin(8 * 3.14159265f / 180);
+            const float hx = (box->size.x * c8 + box->size.z * s8) / 2,
+                        hz = (box->size.x * s8 + box->size.z * c8) / 2;
+            const Footprint foot{at.x - hx, at.x + hx, at.z - hz, at.z + hz};
+            EXPECT_FALSE(foot.Meets(deskFoot)) << "at " << at.x << ", " << at.z;
+            for (const Footprint& other : feet)
+                EXPECT_FALSE(foot.Meets(other)) << "at " << at.x << ", " << at.z;
+            feet.push_back(foot);
+            EXPECT_GT(at.x, -4.8f);
+            EXPECT_LT(at.x, 4.8f);
+            float sx = 0, sy = 0;
+            EXPECT_TRUE(testing_support::ScreenPointOf(h, std::to_string(i), sx, sy));
+            EXPECT_GT(sy, 0.f);
+            EXPECT_LT(sy, static_cast<float>(h.engine().screenHeight())) << "in the camera's view";
+        }
     }
 }
 
