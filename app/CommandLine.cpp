@@ -21,7 +21,22 @@ std::string UsageText() {
            "  --seed N            seed the shared random source\n"
            "  --scene N           start in the scene with build index N (99: the widgets demo)\n"
            "  --version           print the version\n"
-           "  --help              print this text\n";
+           "  --help              print this text\n"
+           "\n"
+           "Script commands (--script FILE, one a line; blank lines and lines starting with # are\n"
+           "skipped; a line a player could not do stops the run with its line number):\n"
+           "  wait SECONDS        let game time pass: wait 2.5\n"
+           "  tap PATH            tap a widget by path: tap Canvas/Panel/Button\n"
+           "  type PATH TEXT      tap a field, type, press Enter: type Canvas/Panel/Input some text\n"
+           "  key NAME            press a key (escape is the back key): key escape\n"
+           "  drag FROM TO        carry a 3D object (path, name or tag) onto another: drag 1 PCTable\n"
+           "  quit                end the run: quit\n"
+           "\n"
+           "Environment:\n"
+           "  PCW_DEBUG=1            turn on the developer aids (such as the room's \"+ PC\" button)\n"
+           "  PCW_TIME_SERVICE_URL   address of the network time service (default: the clock)\n"
+           "  PCW_ASSETS_DIR         the folder of the game's assets (default: the one it was built with)\n"
+           "  XDG_DATA_HOME          base of the default data folder\n";
 }
 
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {

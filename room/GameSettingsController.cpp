@@ -9,10 +9,14 @@
 #include "engine/ui/UIBuilder.h"
 #include "room/AudioController.h"
 #include "room/MainCameraController.h"
+#include "room/MainController.h"
+#include "room/PCMenu.h"
 #include "room/QualitySettings.h"
+#include "shell/BackKey.h"
 #include "shell/EditorHelperActions.h"
 #include "shell/LanguageTranslator.h"
 #include "shell/ModalPanel.h"
+#include "shell/RayCastController.h"
 
 namespace pcw {
 
@@ -146,9 +150,27 @@ void GameSettingsController::RestoreUser() {
     if (auto* anim = panel->GetComponent<engine::Animation>()) anim->PlayQueued(kShowRestoringClip);
 }
 
+namespace {
+
+// The PC menu's content: off while the settings cover it, back when they close over the desk.
+void ShowPCMenuContent(bool on) {
+    if (PCContextMenuController* menu = PCContextMenuController::Find())
+        if (GameObject* info = menu->gameObject()->Find(PCContextMenuController::kInfoName))
+            info->SetActive(on);
+}
+
+} // namespace
+
 void GameSettingsController::OpenSettings() {
     GameObject* panel = SettingsPanel.get();
-    if (!panel) return;
+    if (!panel || open_) return;
+    open_ = true;
+    MainCameraController* camera = MainCameraController::Find();
+    returnToPCView_ = camera && camera->PCContextMenuState;
+    if (camera) camera->SetSettingsState();
+    if (returnToPCView_) ShowPCMenuContent(false);
+    // A modal panel: nothing under it takes taps, the cases on the floor neither.
+    RayCastController::DisableRayCasts(panel);
     if (GameObject* switches = panel->Find("Switches")) {
         switches->SetActive(true);
         if (auto* group = switches->GetComponent<CanvasGroup>()) group->alpha = 1;
@@ -159,9 +181,19 @@ void GameSettingsController::OpenSettings() {
 }
 
 void GameSettingsController::CloseSettings() {
-    if (MainCameraController* camera = MainCameraController::Find()) camera->SetMainState();
     GameObject* panel = SettingsPanel.get();
-    if (!panel || !panel->activeSelf()) return;
+    if (!panel || !open_) return;
+    open_ = false;
+    // Back to the view the settings were opened from, while that PC still lies on the desk.
+    const bool pcView = returnToPCView_ && MainController::ActivePCIndex() >= 0;
+    if (MainCameraController* camera = MainCameraController::Find()) {
+        if (pcView)
+            camera->SetPCContextState();
+        else
+            camera->SetMainState();
+    }
+    if (pcView) ShowPCMenuContent(true);
+    RayCastController::EnableRayCasts(panel);
     auto* anim = panel->GetComponent<engine::Animation>();
     if (!anim || !anim->Play(kHideClip)) panel->SetActive(false);
 }
@@ -176,6 +208,7 @@ GameSettingsController* GameSettingsController::Build(GameObject* canvas, GameOb
     GameObject* panel = CreateUIObject(kObjectName, canvas);
     RectTransform::Of(panel)->Place({1, 0.5f}, {1, 0.5f}, {-40, -40}, {760, 760});
     AddImage(panel, Color::RGBA8(255, 255, 255, 245))->cornerRadius = 26;
+    panel->AddComponent<Modal>();
     panel->AddComponent<CanvasGroup>();
     panel->AddComponent<EditorHelperActions>(); // DisableMySelf at the end of the hide clip
     auto* anim = panel->AddComponent<engine::Animation>();
@@ -216,6 +249,7 @@ GameSettingsController* GameSettingsController::Build(GameObject* canvas, GameOb
     Button* back = BuildPanelButton(panel, "BackButton", "Back", LanguageKey("settingsBack"),
                                     Color::RGBA8(96, 125, 139), {0.5f, 0}, {0, 40}, {300, 84});
     OnTap(back, controller, [](GameSettingsController& self) { self.CloseSettings(); });
+    BackKey::Add(panel, back);
     panel->SetActive(false);
 
     if (auto* button = settingsButton ? settingsButton->GetComponent<Button>() : nullptr) {

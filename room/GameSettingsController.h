@@ -65,15 +65,22 @@ public:
     void ChangeEnergySavingValue(bool value);
     void ChangeSoundsValue(bool value);
     void RestoreUser();
-    // The settings panel in and out (the room's settings control and the panel's back button).
+    // The settings panel in and out (the room's settings control and the panel's back button, or
+    // the back key). It is modal and holds the taps on 3D objects off while it is open; closing it
+    // returns the camera to the view it was opened from (the desk view while the PC menu was open).
     void OpenSettings();
     void CloseSettings();
+    bool isOpen() const { return open_; }
 
     void Start() override;
 
     // The settings panel under the canvas (hidden), opened by the room's settings control; the
     // controller sits on "Canvas/GameSettings", which stays active while the panel is hidden.
     static GameSettingsController* Build(engine::GameObject* canvas, engine::GameObject* settingsButton);
+
+private:
+    bool open_ = false;
+    bool returnToPCView_ = false;
 };
 
 class GameSettingsButton : public engine::Behaviour {

@@ -52,6 +52,7 @@ GameObject* BuildPanel(GameObject* parent) {
     AddImage(spinner, ui_style::kTextLight)->cornerRadius = 30;
     spinner->SetActive(false);
     c->LoadingCircle = spinner;
+    c->WatchButton = watch;
     OnTap(watch, c, [](InDevelopmentController& self) { self.ShowAd(); });
 
     Button* close = BuildPanelButton(p.window, "CloseButton", "\xC3\x97", "", Color::RGBA8(96, 125, 139),
@@ -88,7 +89,11 @@ void InDevelopmentController::Start() {
         });
         ad->onClosed.AddListener(this, [self] {
             Log("HandleRewardedAdClosed event received");
-            if (InDevelopmentController* c = self.get()) c->StopAdLoading();
+            if (InDevelopmentController* c = self.get()) {
+                c->StopAdLoading();
+                // The panel's one ad has been used: a new opening offers the next.
+                c->SetWatchUsable(false);
+            }
         });
         ad->Load();
     }
@@ -106,17 +111,30 @@ void InDevelopmentController::StopAdLoading() {
 }
 
 void InDevelopmentController::ShowAd() {
+    if (adShown_) return;
     StartAdLoading();
-    if (rewardedAd && rewardedAd->IsLoaded())
+    if (rewardedAd && rewardedAd->IsLoaded()) {
+        adShown_ = true;
         rewardedAd->Show();
-    else
+    } else {
         isWaitingAd = true;
+    }
+}
+
+void InDevelopmentController::SetWatchUsable(bool usable) {
+    if (Button* b = WatchButton.get()) b->interactable = usable;
 }
 
 void InDevelopmentController::HandleRewarded() {
     // One ad, one reward, whatever the service reports twice.
     if (rewarded_) return;
     rewarded_ = true;
+    SetWatchUsable(false);
+    if (GameObject* t = ButtonText.get())
+        if (auto* translator = t->GetComponent<LanguageTranslator>()) {
+            translator->key = LanguageKey("inDevelopmentRewarded");
+            translator->Translate();
+        }
     if (!CommandRunner::Current().Run(RewardCommand(kTemplate, {.USD = kRewardUSD})).done()) return;
     const User* user = DataBaseController::localUser();
 

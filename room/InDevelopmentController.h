@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/GameObject.h"
+#include "engine/ui/Selectable.h"
 
 namespace engine {
 class Engine;
@@ -26,13 +27,16 @@ public:
 
     engine::Ref<engine::GameObject> LoadingCircle;
     engine::Ref<engine::GameObject> ButtonText;
+    engine::Ref<engine::Button> WatchButton; // off once the panel's ad has been shown
     std::shared_ptr<platform::Ad> rewardedAd;
     bool isWaitingAd = false;
 
     void StartAdLoading();
     void StopAdLoading();
-    // Shows the ad, or waits for it to load.
+    // Shows the ad, or waits for it to load. Each panel shows one ad: once it has been shown the
+    // watch button is off (after the reward it says so), and a new opening offers a new ad.
     void ShowAd();
+    void SetWatchUsable(bool usable);
     void ClosePanel();
 
     void Start() override;
@@ -42,6 +46,7 @@ private:
     void HandleRewarded();
     bool closing_ = false;
     bool rewarded_ = false;
+    bool adShown_ = false;
 };
 
 } // namespace pcw

@@ -21,10 +21,11 @@ Text* Row(GameObject* window, const char* name, const std::string& label, const 
     GameObject* row = CreateUIObject(name, window);
     RectTransform::Of(row)->Place({0.5f, 1}, {0.5f, 1}, {0, y}, {680, 64});
     AddImage(row, ui_style::kField)->cornerRadius = 14;
-    BuildLabel(row, "Label", label, key, 26, {0, 0.5f}, {150, 0}, {280, 56}, TextAnchor::MiddleLeft,
+    // The label from the left edge, the value up to the right one, with room between them.
+    BuildLabel(row, "Label", label, key, 26, {0, 0.5f}, {24, 0}, {280, 56}, TextAnchor::MiddleLeft,
                ui_style::kMuted);
     Text* value =
-        BuildLabel(row, "Value", "", "", 30, {1, 0.5f}, {-190, 0}, {360, 56}, TextAnchor::MiddleRight);
+        BuildLabel(row, "Value", "", "", 30, {1, 0.5f}, {-24, 0}, {340, 56}, TextAnchor::MiddleRight);
     value->bold = true;
     return value;
 }
@@ -38,16 +39,16 @@ void InformationPanelController::GenerateInfoPanel() {
     const UserLevel& level = stats.userLevel;
     if (Image* i = userLevelImage.get()) i->color = GameController::UserLevelColor(level.levelOrder);
     if (Text* t = userLevelName.get()) t->text = level.name;
-    if (Text* t = reputationValue.get()) t->text = std::to_string(stats.reputation);
+    if (Text* t = reputationValue.get()) t->text = Grouped(std::to_string(stats.reputation));
     if (Text* t = expValue.get())
-        t->text = FixedText(stats.EXP(), 0) + " / " + GeneralText(level.expRequired);
+        t->text = Grouped(FixedText(stats.EXP(), 0)) + " / " + Grouped(GeneralText(level.expRequired));
     if (Slider* s = expIndicator.get()) {
         // A level without a threshold (a damaged record) shows an empty bar rather than NaN.
         const float fill = level.expRequired > 0 ? stats.EXP() / level.expRequired : 0.f;
         s->SetValueWithoutNotify(std::isfinite(fill) ? std::clamp(fill, 0.f, 1.f) : 0.f);
     }
-    if (Text* t = dollarsValue.get()) t->text = "$" + GeneralText(user->currency->USD());
-    if (Text* t = bitcoinValue.get()) t->text = FixedText(user->currency->BTC(), 5);
+    if (Text* t = dollarsValue.get()) t->text = "$" + Grouped(GeneralText(user->currency->USD()));
+    if (Text* t = bitcoinValue.get()) t->text = Grouped(FixedText(user->currency->BTC(), 5));
 }
 
 void InformationPanelController::Open() {
@@ -78,9 +79,20 @@ InformationPanelController* InformationPanelController::Build(GameObject* canvas
 
     c->reputationValue = Row(p.window, "Reputation", "Reputation", LanguageKey("infoPanelReputation"), -220);
     c->expValue = Row(p.window, "Experience", "Experience", LanguageKey("infoPanelExperience"), -296);
+    // A bar that shows, not a control: the whole height filled, no knob.
     Slider* bar = CreateSlider(p.window, "ExpIndicator", 0, 1, 0);
-    RectTransform::Of(bar->gameObject())->Place({0.5f, 1}, {0.5f, 1}, {0, -372}, {680, 24});
+    RectTransform::Of(bar->gameObject())->Place({0.5f, 1}, {0.5f, 1}, {0, -370}, {680, 28});
     bar->interactable = false;
+    bar->transition = Selectable::Transition::None;
+    for (const char* part : {"Background", "Fill Area"})
+        if (GameObject* o = bar->gameObject()->Find(part)) RectTransform::Of(o)->Stretch();
+    if (GameObject* o = bar->gameObject()->Find("Background")) o->GetComponent<Image>()->cornerRadius = 14;
+    if (GameObject* o = bar->gameObject()->Find("Fill Area/Fill")) {
+        Image* fill = o->GetComponent<Image>();
+        fill->color = Color::RGBA8(67, 160, 71);
+        fill->cornerRadius = 14;
+    }
+    if (GameObject* o = bar->gameObject()->Find("Handle Slide Area")) o->SetActive(false);
     c->expIndicator = bar;
     c->dollarsValue = Row(p.window, "Dollars", "Dollars", LanguageKey("infoPanelDollars"), -416);
     c->bitcoinValue = Row(p.window, "Bitcoin", "Bitcoin", LanguageKey("infoPanelBitcoin"), -492);

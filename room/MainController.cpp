@@ -1,6 +1,7 @@
 #include "room/MainController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "core/GameSession.h"
@@ -147,11 +148,30 @@ int MainController::MonitorIndex(int prefabId) const {
 PCWaypoint MainController::WaypointFor(const RoomEP& room, int i) {
     const int n = static_cast<int>(room.PCWaypoints.size());
     if (i < n) return room.PCWaypoints[static_cast<size_t>(i)];
-    PCWaypoint p = n > 0 ? room.PCWaypoints.back() : PCWaypoint{};
-    // Along the last place's facing side, one case width apart.
-    const engine::Vector3 side = p.GetRotationAsQuaternion() * engine::Vector3::right();
-    p.position += side * (0.7f * static_cast<float>(i - n + 1));
-    return p;
+    // The rest fill the room's own grid of places, from its first place across and then forward
+    // (toward the camera), skipping the places the room has: the grid keeps left of the first
+    // place's row end, so no case stands in the desk. Past the grid's rows, columns are added.
+    const PCWaypoint first = n > 0 ? room.PCWaypoints.front() : PCWaypoint{};
+    const auto taken = [&](const engine::Vector3& at) {
+        for (const PCWaypoint& w : room.PCWaypoints)
+            if (std::abs(w.position.x - at.x) < kGridStep.x / 2 &&
+                std::abs(w.position.z - at.z) < kGridStep.z / 2)
+                return true;
+        return false;
+    };
+    constexpr int kGrid = kGridColumns * kGridRows;
+    constexpr int kExtraRows = kGridRows - 1; // an added column leaves the desk's row free
+    int k = i - n;
+    for (int cell = 0;; ++cell) {
+        const int column = cell < kGrid ? cell % kGridColumns : kGridColumns + (cell - kGrid) / kExtraRows;
+        const int row = cell < kGrid ? cell / kGridColumns : 1 + (cell - kGrid) % kExtraRows;
+        PCWaypoint p = first;
+        p.position.x += kGridStep.x * static_cast<float>(column);
+        p.position.z -= kGridStep.z * static_cast<float>(row);
+        if (row > 0) p.rotation = {0, 8, 0};
+        if (taken(p.position)) continue;
+        if (k-- == 0) return p;
+    }
 }
 
 size_t MainController::ShownPCCount(const RoomEP& room, size_t pcs) {

@@ -138,13 +138,17 @@ public:
     int RoomPresetIndex(int roomId) const;
     int CasePresetIndex(int prefabIndex) const;
     int MonitorIndex(int prefabId) const;
-    // The place of PC i in a room preset; PCs beyond the preset's places stand in a row after the
-    // last one.
+    // The place of PC i in a room preset; PCs beyond the preset's places fill the room's grid of
+    // places (kGridColumns across from the first place, rows toward the camera), clear of the desk;
+    // past them, columns to the right in the rows in front of the desk.
     static PCWaypoint WaypointFor(const RoomEP& room, int i);
+    static constexpr int kGridColumns = 4;
+    static constexpr int kGridRows = 3; // rows from the first place's (all in view), then columns
+    static constexpr engine::Vector3 kGridStep{0.95f, 0, 1.6f}; // the front row keeps clear of the rack
     // The game never brings more PCs than places into the room; a record that holds more (an older
-    // or edited one) shows that many in the row, so they can be sold or taken apart.
+    // or edited one) shows that many beyond the places, so they can be sold or taken apart.
     static constexpr std::size_t kMaxPCsInRow = 8;
-    // How many of the player's PCs get a case: the first ones, one per place and the row; the room
+    // How many of the player's PCs get a case: the first ones, one per place and the extra ones; the room
     // builds nothing for the rest (a record of thousands must not build thousands).
     static std::size_t ShownPCCount(const RoomEP& room, std::size_t pcs);
     // "UpdateBonus_" and the application version.

@@ -1,15 +1,18 @@
 #include "room/MainRoomUI.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 
 #include "engine/Engine.h"
 #include "engine/anim/Animation.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/UIBuilder.h"
-#include "room/MainCameraController.h"
 #include "room/MainController.h"
 #include "room/PCMenu.h"
 #include "room/RoomMenus.h"
+#include "shell/BackKey.h"
 #include "shell/DebugSettings.h"
 #include "shell/EditorHelperActions.h"
 #include "shell/LanguageTranslator.h"
@@ -67,6 +70,12 @@ Button* EntryButton(GameObject* parent, const std::string& name, const std::stri
 }
 
 // ------------------------------------------------------------------ PC menu lines
+
+// Canvas units from the bottom: the top of the PC's details, the foot of the action buttons.
+constexpr float kDetailsTop = 908;
+constexpr float kActionsBottom = 28;
+// However many actions there are, a few part lines stay in view.
+constexpr float kMinListHeight = 120;
 
 GameObject* Line(GameObject* parent, const std::string& name, const std::string& tag, const char* tagKey,
                  Color tagColor) {
@@ -228,7 +237,7 @@ GameObject* BuildPCMenu(GameObject* canvas, MainController* room) {
 
     // Right: what the PC is made of; the left stays clear so the cases on the floor can be seen.
     GameObject* details = CreateUIObject("Details", info);
-    RectTransform::Of(details)->Place({1, 1}, {1, 1}, {-24, -172}, {540, 600});
+    RectTransform::Of(details)->Place({1, 1}, {1, 1}, {-24, -(1080 - kDetailsTop)}, {540, 600});
     details->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
     AddImage(details, Color::RGBA8(255, 255, 255, 240))->cornerRadius = 22;
     auto* col = details->AddComponent<VerticalLayoutGroup>();
@@ -239,11 +248,29 @@ GameObject* BuildPCMenu(GameObject* canvas, MainController* room) {
     title->bold = true;
     Fixed(title->gameObject(), 44);
     AddTranslator(title, "pcMenuOnTheDesk");
-    GameObject* list = CreateUIObject("HWList", details);
+    // The lines scroll in a window that ends above the action buttons (FitScrollHeight).
+    GameObject* view = CreateUIObject("HWScroll", details);
+    view->AddComponent<RectMask2D>();
+    AddImage(view, Color{0, 0, 0, 0}); // takes the wheel between the lines
+    GameObject* list = CreateUIObject("HWList", view);
+    RectTransform* listRect = RectTransform::Of(list);
+    listRect->anchorMin = {0, 1};
+    listRect->anchorMax = {1, 1};
+    listRect->pivot = {0.5f, 1};
+    listRect->sizeDelta = {0, 0};
     auto* rows = list->AddComponent<VerticalLayoutGroup>();
     rows->spacing = 4;
     rows->childForceExpandHeight = false;
+    list->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    auto* scroll = view->AddComponent<ScrollRect>();
+    scroll->content = listRect;
+    scroll->viewport = RectTransform::Of(view);
+    scroll->horizontal = false;
+    view->AddComponent<LayoutElement>()->preferredHeight = 0;
+    auto* fit = view->AddComponent<FitScrollHeight>();
+    fit->content = listRect;
     ctl->HWList = list;
+    ctl->HWScroll = scroll;
 
     GameObject* rating = CreateUIObject("Rating", details);
     Fixed(rating, 56);
@@ -290,7 +317,7 @@ GameObject* BuildPCMenu(GameObject* canvas, MainController* room) {
 
     // Right: what can be done with it.
     GameObject* actions = CreateUIObject("Actions", info);
-    RectTransform::Of(actions)->Place({1, 0}, {1, 0}, {-24, 28}, {300, 876});
+    RectTransform::Of(actions)->Place({1, 0}, {1, 0}, {-24, kActionsBottom}, {300, 876});
     auto* stack = actions->AddComponent<VerticalLayoutGroup>();
     stack->spacing = 12;
     stack->childAlignment = TextAnchor::LowerCenter;
@@ -305,6 +332,19 @@ GameObject* BuildPCMenu(GameObject* canvas, MainController* room) {
     TranslateLabel(back, LanguageKey("pcMenuBackToRoom"));
     Fixed(back->gameObject(), 84);
     BindToRoom(back, room, [](MainController& r) { r.ResetAllTableStates(); });
+    BackKey::Add(info, back);
+
+    // The details end this far above the action buttons; the part lines get what the rest leaves.
+    const int buttons = static_cast<int>(RoomMenus::Current().PCMenuEntries().size()) + 1;
+    const float actionsTop =
+        kActionsBottom + 84.f * static_cast<float>(buttons) + 12.f * static_cast<float>(buttons - 1);
+    const float detailsHeight = kDetailsTop - actionsTop - 24.f;
+    // Padding, the title, the rating and the wear bar, and the spacing between them.
+    constexpr float kFixedParts = 36 + 44 + 56 + 44 + 4 * 6;
+    // Cut through a line rather than between two, so a longer list shows that it goes on.
+    constexpr float kLinePitch = 36 + 4, kPartOfLine = 18;
+    const float space = std::max(kMinListHeight, detailsHeight - kFixedParts);
+    fit->maxHeight = std::floor((space - kPartOfLine) / kLinePitch) * kLinePitch + kPartOfLine;
 
     info->SetActive(false);
     return menu;
@@ -356,7 +396,8 @@ void BuildCanvas(MainRoomParts& parts) {
     canvasAnim->playAutomatically = false;
     parts.header = BuildHeader(c, room);
     GameObject* stats = CreateUIObject("Stats", c);
-    RectTransform::Of(stats)->Place({0, 1}, {0, 1}, {564, -24}, {1000, 124});
+    // Up to the settings button: the counters widen with large values.
+    RectTransform::Of(stats)->Place({0, 1}, {0, 1}, {564, -24}, {1158, 124});
     auto* statsRow = stats->AddComponent<HorizontalLayoutGroup>();
     statsRow->spacing = 12;
     statsRow->childForceExpandWidth = false;
@@ -364,10 +405,7 @@ void BuildCanvas(MainRoomParts& parts) {
     Button* settings = MenuButton(c, "SettingsButton", "Settings", kMenuColor);
     TranslateLabel(settings, LanguageKey("mainMenuSettings"));
     RectTransform::Of(settings->gameObject())->Place({1, 1}, {1, 1}, {-24, -24}, {150, 110});
-    Ref<MainCameraController> cameraRef(parts.cameraTarget->GetComponent<MainCameraController>());
-    settings->onClick.AddListener(room, [cameraRef] {
-        if (auto* cam = cameraRef.get()) cam->SetSettingsState();
-    });
+    // The settings panel binds it (its opening turns the camera to the settings view).
     settings->gameObject()->SetActive(false);
     parts.settingsButton = settings->gameObject();
     parts.mainMenu = BuildMainMenu(c, room);

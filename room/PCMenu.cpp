@@ -1,5 +1,6 @@
 #include "room/PCMenu.h"
 
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
 
@@ -94,6 +95,8 @@ void PCContextMenuController::GenerateNewHWList(const PC& pc) {
     if (list)
         for (const auto& child : list->children())
             engine::Destroy(child.get());
+    if (engine::ScrollRect* scroll = HWScroll.get())
+        if (engine::RectTransform* content = scroll->content.get()) content->anchoredPosition = {0, 0};
 
     struct Part {
         const std::string* tmpl;
@@ -161,6 +164,15 @@ PCContextMenuController* PCContextMenuController::Find() {
     engine::GameObject* canvas = CanvasObject();
     engine::GameObject* menu = canvas ? canvas->Find(kObjectName) : nullptr;
     return menu ? menu->GetComponent<PCContextMenuController>() : nullptr;
+}
+
+void FitScrollHeight::Update() {
+    engine::RectTransform* rt = content.get();
+    if (!rt) return;
+    auto* element = GetComponent<engine::LayoutElement>();
+    if (!element) element = gameObject()->AddComponent<engine::LayoutElement>();
+    const float wanted = engine::PreferredSizeOf(rt->gameObject(), rt->sizeDelta).y;
+    element->preferredHeight = std::min(wanted, maxHeight);
 }
 
 engine::GameObject* MainCanvasController::MainMenu() const {

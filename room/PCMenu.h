@@ -2,12 +2,15 @@
 // The PC menu of the main room, on "Canvas/PCContextMenu": the parts of the PC on the desk by short
 // name, its operating-system panel, its stars and its wear, faded in one after the other. The PC
 // action buttons live in its child "Info" with the content, so nothing of a hidden menu takes taps.
+// A long parts list scrolls in a window that ends above the action buttons.
 #include <string>
 #include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/Routine.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ScrollRect.h"
 
 namespace pcw {
 
@@ -27,6 +30,8 @@ public:
     std::string OtherPrefab;
     std::string WindowsOSPanel, LinuxOSPanel, OSPanel;
     engine::Ref<engine::GameObject> HWList;
+    // The window the lines scroll in, when the menu has one; a new fill starts at the top.
+    engine::Ref<engine::ScrollRect> HWScroll;
     engine::Ref<engine::GameObject> Rating;
     std::vector<engine::Ref<engine::Image>> Stars; // filled 0 to 1 each
     engine::Ref<engine::GameObject> WearIndicator; // its child "WearIndicatorValue" shows the wear
@@ -48,6 +53,16 @@ public:
 private:
     engine::GameObject* AddLine(const std::string& templateName, const std::string* text);
     engine::RoutineId animation_ = 0;
+};
+
+// Gives a scroll window the height of its content up to maxHeight (through its LayoutElement), so a
+// short list takes no more room than it needs and a long one scrolls.
+class FitScrollHeight : public engine::Behaviour {
+public:
+    engine::Ref<engine::RectTransform> content;
+    float maxHeight = 400;
+
+    void Update() override;
 };
 
 // The canvas of the main room: swaps the main menu and the PC menu by its two clips.

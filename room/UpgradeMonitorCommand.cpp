@@ -13,7 +13,7 @@ CommandCheck UpgradeMonitorCommand::Check(const User& user) const {
         presetIndex_, preset_, user.property->monitor.prefabId, user.stats->userLevel.levelOrder);
     if (offer != UpgradeMonitorController::Offer::Available) return CommandCheck::Gone();
     if (paid_ && (!user.currency || !user.currency->CanWithdrawBTC(preset_.price)))
-        return CommandCheck::Refuse(LanguageKey("popupErrorNotEnoughMoney"));
+        return CommandCheck::Refuse(LanguageKey("popupErrorNotEnoughBitcoin"));
     return CommandCheck::Ok();
 }
 

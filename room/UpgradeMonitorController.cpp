@@ -114,10 +114,14 @@ GameObject* BuildPanel(GameObject* parent) {
     c->MonitorMatrix = SpecRow(right, "MonitorMatrix", "Panel", LanguageKey("monitorMatrix"), -220);
     BuildLabel(right, "PriceLabel", "Price", LanguageKey("monitorPrice"), 24, {0, 1}, {20, -300}, {240, 48},
                TextAnchor::MiddleLeft, ui_style::kMuted);
-    Text* price = BuildLabel(right, "BuyPrice", "", "", 34, {1, 1}, {-20, -300}, {280, 48},
+    Text* price = BuildLabel(right, "BuyPrice", "", "", 34, {1, 1}, {-96, -300}, {220, 48},
                              TextAnchor::MiddleRight, Color::RGBA8(245, 124, 0));
     price->bold = true;
     c->BuyPrice = price;
+    // The price is in bitcoin, and says so.
+    Text* unit = BuildLabel(right, "BuyPriceUnit", "BTC", LanguageKey("bitcoinUnit"), 26, {1, 1}, {-20, -302},
+                            {70, 48}, TextAnchor::MiddleLeft, Color::RGBA8(245, 124, 0));
+    unit->bold = true;
 
     Button* buy = BuildPanelButton(right, "BuyButton", "Buy", LanguageKey("monitorUpgradeBuy"),
                                    Color::RGBA8(245, 124, 0), {0.5f, 0}, {-135, 60}, {250, 92});
@@ -228,7 +232,7 @@ void UpgradeMonitorController::GenerateUI() {
     SetText(MonitorMatrix, m.matrix);
     SetShown(LeftButton, i != 0);
     SetShown(RightButton, i != n - 1);
-    SetText(BuyPrice, FixedText(m.price, 5));
+    SetText(BuyPrice, Grouped(FixedText(m.price, 5)));
 
     Offer offer = Offer::AlreadyHave;
     if (!Offered(i, offer)) offer = Offer::AlreadyHave;

@@ -85,15 +85,15 @@ constexpr CounterLook kCounters[] = {
 void BuildCounter(GameObject* row, const CounterLook& c, GameObject*& extraPanel, Text*& value) {
     GameObject* counter = CreateUIObject(c.name, row);
     auto* size = counter->AddComponent<LayoutElement>();
-    size->preferredWidth = 230;
+    size->preferredWidth = VisualStatsController::kCounterWidth;
     size->preferredHeight = 124;
     AddImage(counter, Color::RGBA8(255, 255, 255, 235))->cornerRadius = 22;
 
     const TypeLook& look = kLooks[static_cast<int>(c.type)];
     GameObject* icon = CreateUIObject("Icon", counter);
-    RectTransform::Of(icon)->Place({0, 0.5f}, {0, 0.5f}, {14, 0}, {60, 60});
+    RectTransform::Of(icon)->Place({0, 0.5f}, {0, 0.5f}, {12, 0}, {54, 54});
     Image* circle = AddImage(icon, look.color);
-    circle->cornerRadius = 30;
+    circle->cornerRadius = 27;
     circle->raycastTarget = false;
     Text* glyph = CreateText(icon, "Glyph", look.glyph, 26, TextAnchor::MiddleCenter, ui_style::kTextLight);
     glyph->bold = true;
@@ -102,12 +102,16 @@ void BuildCounter(GameObject* row, const CounterLook& c, GameObject*& extraPanel
 
     Text* label = CreateText(counter, "Label", c.label, 20, TextAnchor::MiddleLeft, ui_style::kMuted);
     label->wrap = false;
-    RectTransform::Of(label->gameObject())->Stretch(86, 64, 10, 16);
+    RectTransform::Of(label->gameObject())
+        ->Stretch(VisualStatsController::kCounterValueLeft, 64, VisualStatsController::kCounterValueRight,
+                  16);
     AddTranslator(label, c.key);
     value = CreateText(counter, "Value", "0", 32, TextAnchor::MiddleLeft);
     value->bold = true;
     value->wrap = false;
-    RectTransform::Of(value->gameObject())->Stretch(86, 14, 10, 56);
+    RectTransform::Of(value->gameObject())
+        ->Stretch(VisualStatsController::kCounterValueLeft, 14, VisualStatsController::kCounterValueRight,
+                  56);
 
     // Drawn over the counter while it moves: a tint in the currency's colour.
     extraPanel = CreateUIObject("ExtraPanel", counter);
@@ -192,11 +196,28 @@ void VisualStatsController::Chase(double& shown, double target, float speed, boo
     if (shown == target && extraPanel) StartRoutine(ExtraPanelDisabler(extraPanel));
 }
 
+float VisualStatsController::CounterWidth(const std::string& value, float fontSize) {
+    // Bold digits of the window's sans font are about 0.7 em wide, a comma or point about 0.38.
+    float em = 0;
+    for (char ch : value)
+        em += ch >= '0' && ch <= '9' ? 0.7f : 0.38f;
+    return std::max(kCounterWidth, kCounterValueLeft + kCounterValueRight + em * fontSize + 8);
+}
+
 void VisualStatsController::DisplayValues() {
-    if (Text* t = ReputationValue.get()) t->text = FixedText(activeREP, 0);
-    if (Text* t = ExperienceValue.get()) t->text = FixedText(activeEXP, 0);
-    if (Text* t = DollarsValue.get()) t->text = FixedText(activeUSD, 2);
-    if (Text* t = BitcoinValue.get()) t->text = FixedText(activeBTC, 5);
+    const auto show = [](const Ref<Text>& ref, const std::string& value) {
+        Text* t = ref.get();
+        if (!t) return;
+        t->text = value;
+        // The counter grows with its value rather than shrink the text.
+        if (GameObject* counter = t->gameObject()->parent())
+            if (auto* size = counter->GetComponent<LayoutElement>())
+                size->preferredWidth = CounterWidth(value, t->fontSize);
+    };
+    show(ReputationValue, Grouped(FixedText(activeREP, 0)));
+    show(ExperienceValue, Grouped(FixedText(activeEXP, 0)));
+    show(DollarsValue, Grouped(FixedText(activeUSD, 2)));
+    show(BitcoinValue, Grouped(FixedText(activeBTC, 5)));
 }
 
 engine::Routine VisualStatsController::ExtraPanelDisabler(engine::Ref<GameObject> panel) {

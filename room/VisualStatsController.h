@@ -47,7 +47,12 @@ public:
 
     // count icons of the type under the object tagged "UserStatsLayer" (from the pool first).
     void SpawnElements(int count, VisualStatsElementType type);
+    // The four texts, thousands marked ("12,345.67"); each counter widens to fit its value.
     void DisplayValues();
+    // A counter's width for a value text: the narrowest counter, or wider when the value needs it.
+    static float CounterWidth(const std::string& value, float fontSize);
+    static constexpr float kCounterWidth = 200;
+    static constexpr float kCounterValueLeft = 76, kCounterValueRight = 10; // the value's insets
     engine::Routine ExtraPanelDisabler(engine::Ref<engine::GameObject> panel);
     // Developer aid (DebugSettings only): 130 reputation and 250 experience; not saved.
     void AddExp();

@@ -6,9 +6,9 @@
 #include "core/GameSession.h"
 #include "core/JSON.h"
 #include "engine/Engine.h"
-#include "engine/Input.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
+#include "shell/BackKey.h"
 
 namespace pcw {
 
@@ -70,10 +70,11 @@ void WorldMapController::Start() {
         HideMarkers();
     const Vector2 p = StoredPosition();
     if (engine::ScrollRect* scroll = scrollRect.get()) scroll->SetNormalizedPosition({p.x, p.y});
-}
-
-void WorldMapController::Update() {
-    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) LoadPreviousScene();
+    // The map's own back rule: it hears the key when no panel over the map takes it.
+    engine::Ref<WorldMapController> self(this);
+    BackKey::Add(gameObject(), [self] {
+        if (WorldMapController* c = self.get()) c->LoadPreviousScene();
+    });
 }
 
 void WorldMapController::LoadPreviousScene() {

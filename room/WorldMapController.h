@@ -1,7 +1,8 @@
 #pragma once
 // The world map (scene 5): a large scrollable map with one building per hardware maker, each with a
 // maker marker that the player can hide. The map opens where the player last left it (local key
-// "WorldMapScrollRectPosition") and returns to the main room on the back key, keeping the position.
+// "WorldMapScrollRectPosition") and returns to the main room on the back key, keeping the position;
+// a panel open over the map takes the key first.
 #include <string>
 
 #include "core/Vector2.h"
@@ -35,8 +36,8 @@ public:
     // Writes the position under the key (the shops and the company map store it this way too).
     static void StorePosition(engine::Vec2 position);
 
+    // Shows the markers as the run has them, opens at the stored position and takes the back key.
     void Start() override;
-    void Update() override;
 
 private:
     void SetMarkers(bool on);

@@ -32,6 +32,8 @@ constexpr Color kGrass = Color::RGBA8(165, 205, 140);
 constexpr Color kRoad = Color::RGBA8(120, 126, 134);
 constexpr Color kWater = Color::RGBA8(120, 180, 225);
 constexpr Color kPark = Color::RGBA8(120, 180, 100);
+constexpr Color kBand = Color::RGBA8(236, 239, 241);
+constexpr float kTopBandHeight = 150; // the top bar and its margins
 
 GameObject* Area(GameObject* map, const std::string& name, Vec2 position, Vec2 size, Color color,
                  float radius) {
@@ -87,8 +89,9 @@ void BuildWorldMap(Scene&) {
     Canvas* canvas = CreateCanvas("Canvas");
     parts.canvas = canvas->gameObject();
 
+    // The map scrolls below the top bar, so no building ever sits under the bar's buttons.
     GameObject* view = CreateUIObject("WorldMap", parts.canvas);
-    RectTransform::Of(view)->Stretch();
+    RectTransform::Of(view)->Stretch(0, 0, 0, kTopBandHeight);
     GameObject* viewport = CreateUIObject("Viewport", view);
     RectTransform::Of(viewport)->Stretch();
     viewport->AddComponent<RectMask2D>();
@@ -124,6 +127,13 @@ void BuildWorldMap(Scene&) {
         parts.buildings.push_back({makers[i], b});
     }
 
+    GameObject* band = CreateUIObject("TopBand", parts.canvas);
+    RectTransform::Of(band)->Place({0.5f, 1}, {0.5f, 1}, {0, 0}, {kMapSize.x, kTopBandHeight});
+    RectTransform* bandRect = RectTransform::Of(band);
+    bandRect->anchorMin = {0, 1};
+    bandRect->anchorMax = {1, 1};
+    bandRect->sizeDelta = {0, kTopBandHeight};
+    AddImage(band, kBand)->cornerRadius = 0;
     GameObject* top = CreateUIObject("TopBar", parts.canvas);
     RectTransform::Of(top)->Place({0.5f, 1}, {0.5f, 1}, {0, -20}, {1880, 110});
     GameObject* controllerObject = GameObject::Create(WorldMapController::kObjectName);

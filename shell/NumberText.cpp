@@ -38,4 +38,18 @@ std::string GeneralText(float value) {
     return Shortest(value);
 }
 
+std::string Grouped(const std::string& number) {
+    const size_t sign = !number.empty() && number[0] == '-' ? 1 : 0;
+    size_t end = sign;
+    while (end < number.size() && number[end] >= '0' && number[end] <= '9')
+        ++end;
+    if (end == sign || (end < number.size() && number[end] != '.')) return number;
+    std::string out = number.substr(0, sign);
+    for (size_t i = sign; i < end; ++i) {
+        if (i > sign && (end - i) % 3 == 0) out += ',';
+        out += number[i];
+    }
+    return out + number.substr(end);
+}
+
 } // namespace pcw

@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/anim/Animation.h"
 #include "engine/ui/UIBuilder.h"
+#include "shell/BackKey.h"
 #include "shell/EditorHelperActions.h"
 #include "shell/LanguageTranslator.h"
 
@@ -59,6 +60,7 @@ GameObject* BuildPopup(GameObject* parent, const std::string& title, const std::
     ok->onClick.AddListener(closer, [ref] {
         if (PopupDialogPanel* p = ref.get()) p->Close();
     });
+    BackKey::Add(panel, ok);
     return panel;
 }
 

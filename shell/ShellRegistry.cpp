@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "player/SaveNotice.h"
+#include "shell/BackKey.h"
 #include "shell/GameController.h"
 #include "shell/LanguageTranslator.h"
 #include "shell/Notifications.h"
@@ -16,6 +17,7 @@ namespace pcw {
 static_assert(std::string_view(LanguageKey("popupErrorSaveFailed")) == SaveNotice::kSaveFailedKey);
 
 void RegisterShell(engine::Engine& engine) {
+    BackKey::Register(engine);
     Notifications::RegisterTemplates(engine);
     GameController::RegisterTemplates(engine);
     SaveNotice::SetTeller(engine, [](const std::string& key) {

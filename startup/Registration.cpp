@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/ui/UIBuilder.h"
 #include "platform/CloudDatabase.h"
+#include "shell/BackKey.h"
 #include "shell/LanguageTranslator.h"
 #include "shell/LanguagesController.h"
 #include "shell/PopupDialog.h"
@@ -55,11 +56,33 @@ std::optional<std::vector<char32_t>> CodePoints(std::string_view text) {
     return out;
 }
 
+constexpr Color kLimitColor = Color::RGBA8(211, 47, 47);
+
 bool IsControl(char32_t c) {
     return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
 }
 
 // Blanks, the visible and the invisible ones.
+std::string Utf8(char32_t c) {
+    std::string out;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
 bool IsBlank(char32_t c) {
     return c == 0x20 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200B) || c == 0x202F ||
            c == 0x205F || c == 0x3000 || c == 0xFEFF;
@@ -67,21 +90,79 @@ bool IsBlank(char32_t c) {
 
 } // namespace
 
-bool Registration::IsAllowedNickname(std::string_view nickname, std::string_view notAllowedSymbols) {
+bool Registration::NicknameCharacterIsDrawable(char32_t c) {
+    // Ranges the font covers whole (checked against the font itself by the window's tests).
+    struct Range {
+        char32_t first, last;
+    };
+    static constexpr Range kDrawable[] = {
+        {0x20, 0x7E},     // ASCII
+        {0xA0, 0x24F},    // Latin-1 and Latin Extended A and B
+        {0x386, 0x38A},   // Greek with accents
+        {0x38C, 0x38C},   //
+        {0x38E, 0x3A1},   // Greek
+        {0x3A3, 0x3CE},   //
+        {0x400, 0x45F},   // Cyrillic
+        {0x1E00, 0x1EF9}, // Latin Extended Additional (to the last Vietnamese letter)
+    };
+    for (const Range& r : kDrawable)
+        if (c >= r.first && c <= r.last) return true;
+    return false;
+}
+
+Registration::Check Registration::CheckNickname(std::string_view nickname,
+                                                std::string_view notAllowedSymbols) {
     const auto characters = CodePoints(nickname);
-    if (!characters) return false;
+    if (!characters) return {Refusal::NotText, {}};
     const auto refused = CodePoints(notAllowedSymbols).value_or(std::vector<char32_t>{});
     const auto size = static_cast<int>(characters->size());
-    if (size < kMinLength || size > kMaxLength) return false;
-    if (IsBlank(characters->front()) || IsBlank(characters->back())) return false;
+    if (size < kMinLength) return {Refusal::TooShort, {}};
+    if (size > kMaxLength) return {Refusal::TooLong, {}};
+    if (IsBlank(characters->front()) || IsBlank(characters->back())) return {Refusal::BlankAtEnd, {}};
     for (char32_t c : *characters) {
-        if (IsControl(c)) return false;
-        if (c < 0x80 && kCloudKeySymbols.find(static_cast<char>(c)) != std::string_view::npos) return false;
+        if (IsControl(c)) return {Refusal::NotText, {}};
+        bool notAllowed = c < 0x80 && kCloudKeySymbols.find(static_cast<char>(c)) != std::string_view::npos;
         for (char32_t r : refused)
-            if (c == r) return false;
+            notAllowed = notAllowed || c == r;
+        if (notAllowed) return {Refusal::NotAllowedCharacter, Utf8(c)};
+        if (!NicknameCharacterIsDrawable(c)) return {Refusal::NotDrawable, Utf8(c)};
     }
     // The last word: the nickname must work as a key of the nickname search node.
-    return platform::IsValidCloudKey(nickname);
+    if (!platform::IsValidCloudKey(nickname)) return {Refusal::NotText, {}};
+    return {};
+}
+
+bool Registration::IsAllowedNickname(std::string_view nickname, std::string_view notAllowedSymbols) {
+    return CheckNickname(nickname, notAllowedSymbols).refusal == Refusal::None;
+}
+
+std::string Registration::RefusalText(const Check& check) {
+    const char* key = nullptr;
+    switch (check.refusal) {
+    case Refusal::None:
+        return {};
+    case Refusal::TooShort:
+        key = LanguageKey("nickNameTooShort");
+        break;
+    case Refusal::TooLong:
+        key = LanguageKey("nickNameTooLong");
+        break;
+    case Refusal::BlankAtEnd:
+        key = LanguageKey("nickNameBlankAtEnd");
+        break;
+    case Refusal::NotAllowedCharacter:
+        key = LanguageKey("nickNameNotAllowedCharacter");
+        break;
+    case Refusal::NotDrawable:
+        key = LanguageKey("nickNameNotDrawable");
+        break;
+    case Refusal::NotText:
+        key = LanguageKey("nickNameNotText");
+        break;
+    }
+    std::string text = LanguagesController::ActiveLanguagePreset().GetValue(key);
+    if (const auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, check.character);
+    return text;
 }
 
 bool Registration::isAllowedNickname(const std::string& nickname) const {
@@ -96,11 +177,12 @@ void Registration::SetNickname() {
     if (closing_ || registratingUser) return;
     InputField* field = NicknameInputField.get();
     const std::string nickname = field ? field->text() : std::string();
-    if (!isAllowedNickname(nickname)) {
+    const Check check = CheckNickname(nickname, notAllowedSymbolsInNickName);
+    if (check.refusal != Refusal::None) {
         engine::Log::Write("[REGISTRATION] Nickname refused: \"" + engine::Excerpt(nickname, 40) + "\"");
         const LanguagePreset& preset = LanguagesController::ActiveLanguagePreset();
         PopupDialog::ShowDialog(preset.GetValue("nickNameErrorPopupHeader"),
-                                preset.GetValue("nickNameErrorPopupMain"));
+                                preset.GetValue("nickNameErrorPopupMain") + "\n" + RefusalText(check));
         return;
     }
     registratingUser.emplace(nickname, 0);
@@ -115,6 +197,40 @@ void Registration::SelectAvatar(int index) {
     if (closing_ || !registratingUser) return;
     registratingUser->avatarId = index;
     Close();
+}
+
+void Registration::BackToNickname() {
+    if (closing_ || !registratingUser) return;
+    registratingUser.reset();
+    if (auto* anim = GetComponent<engine::Animation>(); !anim || !anim->Play(kPreviousStepClip)) {
+        if (GameObject* step = gameObject()->Find("Window/AvatarStep")) step->SetActive(false);
+        if (GameObject* step = gameObject()->Find("Window/NicknameStep")) step->SetActive(true);
+    }
+}
+
+void Registration::OnNicknameChanged(const std::string& text) {
+    const auto characters = CodePoints(text);
+    if (!characters) return;
+    const int size = static_cast<int>(characters->size());
+    InputField* field = NicknameInputField.get();
+    if (size > kMaxLength && field) {
+        std::string kept;
+        for (int i = 0; i < kMaxLength; ++i)
+            kept += Utf8((*characters)[static_cast<size_t>(i)]);
+        field->SetTextWithoutNotify(kept);
+    }
+    const bool atLimit = size >= kMaxLength;
+    const bool showLimit = size > kMaxLength || (limitShown_ && atLimit);
+    if (showLimit == limitShown_) return;
+    limitShown_ = showLimit;
+    GameObject* hint = gameObject()->Find("Window/NicknameStep/Hint");
+    if (!hint) return;
+    if (auto* translator = hint->GetComponent<LanguageTranslator>()) {
+        translator->key =
+            showLimit ? LanguageKey("registrationNicknameLimit") : LanguageKey("registrationNicknameHint");
+        translator->Translate();
+    }
+    if (auto* t = hint->GetComponent<Text>()) t->color = showLimit ? kLimitColor : ui_style::kMuted;
 }
 
 void Registration::Close() {
@@ -189,7 +305,11 @@ GameObject* BuildRegistrationPanel(GameObject* parent) {
              60, false);
     InputField* field = CreateInputField(nickStep, "NicknameInputField", "Nickname");
     RectTransform::Of(field->gameObject())->Place({0.5f, 1}, {0.5f, 1}, {-70, -270}, {620, 100});
-    field->characterLimit = Registration::kMaxLength;
+    // One past the limit reaches the panel, which keeps the 20 and says the limit is reached.
+    field->characterLimit = Registration::kMaxLength + 1;
+    field->onValueChanged.AddListener(registration, [self](const std::string& text) {
+        if (Registration* r = self.get()) r->OnNicknameChanged(text);
+    });
     if (field->textComponent) field->textComponent->fontSize = 38;
     AddTranslator(field, "registrationNicknamePlaceholder");
     registration->NicknameInputField = Ref<InputField>(field);
@@ -233,6 +353,18 @@ GameObject* BuildRegistrationPanel(GameObject* parent) {
             if (Registration* r = self.get()) r->SelectAvatar(i);
         });
     }
+    Button* back = CreateButton(avatarStep, "BackButton", "\u2190 Back", Color::RGBA8(96, 125, 139));
+    RectTransform::Of(back->gameObject())->Place({0, 1}, {0, 1}, {24, -24}, {180, 72});
+    if (auto* image = back->gameObject()->GetComponent<Image>()) image->cornerRadius = 18;
+    if (GameObject* label = back->gameObject()->Find("Text")) {
+        auto* text = label->GetComponent<Text>();
+        text->bold = true;
+        AddTranslator(text, "registrationBack");
+    }
+    back->onClick.AddListener(registration, [self] {
+        if (Registration* r = self.get()) r->BackToNickname();
+    });
+    BackKey::Add(avatarStep, back);
     avatarStep->SetActive(false);
     return panel;
 }
@@ -252,6 +384,19 @@ void RegisterRegistrationClips(AnimationClips& clips) {
              {{0, {0, 0, 0}, Interpolation::Constant}, {0.25f, {0, 0, 0}}, {0.5f, {1, 0, 0}}},
              "Window/AvatarStep");
     clips.Register(std::move(next));
+
+    AnimationClip previous;
+    previous.name = Registration::kPreviousStepClip;
+    previous.length = 0.5f;
+    previous.Add(AnimProperty::Alpha, {{0, {1, 0, 0}}, {0.25f, {0, 0, 0}}}, "Window/AvatarStep");
+    previous.Add(AnimProperty::Active, {{0, {1, 0, 0}, Interpolation::Constant}, {0.25f, {0, 0, 0}}},
+                 "Window/AvatarStep");
+    previous.Add(AnimProperty::Active, {{0, {0, 0, 0}, Interpolation::Constant}, {0.25f, {1, 0, 0}}},
+                 "Window/NicknameStep");
+    previous.Add(AnimProperty::Alpha,
+                 {{0, {0, 0, 0}, Interpolation::Constant}, {0.25f, {0, 0, 0}}, {0.5f, {1, 0, 0}}},
+                 "Window/NicknameStep");
+    clips.Register(std::move(previous));
 
     clips.Register(MakeHideClip(Registration::kHideClip, 0.3f, Registration::kFinishEvent));
 }

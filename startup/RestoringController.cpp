@@ -68,6 +68,7 @@ void RestoringController::GenerateButtons() {
     busy_ = false;
     copyHash_.reset();
     DisarmConfirmations();
+    SetStatus("");
     for (GameObject* button : {UploadButton.get(), DownloadButton.get()}) {
         SetLoading(button, true);
         SetUsable(button, false);
@@ -76,9 +77,7 @@ void RestoringController::GenerateButtons() {
     GPSAuthenticate([self, generation] {
         RestoringController* c = self.get();
         if (!c || c->generation_ != generation) return;
-        c->ResetUploadButtonLoading();
-        // With no record in use (the loading screen) there is nothing to upload.
-        c->SetUsable(c->UploadButton.get(), DataBaseController::localUser() != nullptr);
+        // The upload waits for the copy check too: a copy of another player asks for a second tap.
         c->GenerateDownloadButton();
     });
 }
@@ -113,11 +112,15 @@ void RestoringController::GenerateDownloadButton() {
             if (node.Exists()) copy = ReadCopy(node.GetRawJsonValue());
             c->copyHash_ = copy ? copy->userHash : std::string();
             c->SetUsable(c->DownloadButton.get(), copy && copy->userHash != CurrentHash());
+            c->ResetUploadButtonLoading();
+            // With no record in use (the loading screen) there is nothing to upload.
+            c->SetUsable(c->UploadButton.get(), DataBaseController::localUser() != nullptr);
         });
 }
 
 void RestoringController::UploadSave() {
-    if (busy_) return;
+    // Before the copy check has answered, a tap cannot know whose copy it would replace.
+    if (busy_ || !copyHash_) return;
     User* user = DataBaseController::localUser();
     // Replacing the copy of another player hash takes a second tap.
     const bool replacesOther = user && copyHash_ && !copyHash_->empty() && *copyHash_ != user->userHash;
@@ -127,12 +130,14 @@ void RestoringController::UploadSave() {
         return;
     }
     DisarmConfirmations();
+    SetStatus("");
     SetUploadButtonLoading();
     const std::string id = PlayerId();
     if (id.empty() || !user) {
         Say(id.empty() ? "Upload without a player id" : "Upload without a player record");
         ResetUploadButtonLoading();
         SetUploadButtonResultError();
+        SetStatus(LanguageKey("restoreUploadFailed"));
         return;
     }
     busy_ = true;
@@ -148,6 +153,7 @@ void RestoringController::UploadSave() {
         c->copyHash_ = hash;
         c->ResetUploadButtonLoading();
         c->SetUploadButtonResultSuccess();
+        c->SetStatus(LanguageKey("restoreUploadDone"));
         // The copy now holds this very record.
         c->ResetDownloadButtonLoading();
         c->SetUsable(c->DownloadButton.get(), false);
@@ -159,6 +165,7 @@ void RestoringController::UploadSave() {
         c->busy_ = false;
         c->ResetUploadButtonLoading();
         c->SetUploadButtonResultError();
+        c->SetStatus(LanguageKey("restoreUploadFailed"));
     });
 }
 
@@ -258,6 +265,15 @@ void RestoringController::SetLabel(GameObject* button, const char* key) {
     }
 }
 
+void RestoringController::SetStatus(const char* key) {
+    Text* status = Status.get();
+    if (!status) return;
+    const std::string k = key ? key : "";
+    // The translator keeps the key, so a change of language shows the status in the new one.
+    if (auto* translator = status->gameObject()->GetComponent<LanguageTranslator>()) translator->key = k;
+    status->text = k.empty() ? std::string() : LanguageTranslator::TranslateByKey(k);
+}
+
 void RestoringController::DisarmConfirmations() {
     uploadArmed_ = false;
     downloadArmed_ = false;
@@ -269,23 +285,30 @@ void RestoringController::DisarmConfirmations() {
 
 namespace {
 
-GameObject* BuildLoadButton(GameObject* parent, const std::string& name, float anchorX, const char* icon,
-                            const char* label, const char* key) {
+// A button across a share of the panel's width (anchors from left to right), at a height above
+// its bottom, so the two buttons never meet whatever width the panel is given.
+GameObject* BuildLoadButton(GameObject* parent, const std::string& name, float left, float right,
+                            const char* icon, const char* label, const char* key) {
     GameObject* o = CreateUIObject(name, parent);
-    RectTransform::Of(o)->Place({anchorX, 0.3f}, {0.5f, 0.5f}, {0, 0}, {370, 120});
+    RectTransform* rt = RectTransform::Of(o);
+    rt->anchorMin = {left, 0};
+    rt->anchorMax = {right, 0};
+    rt->pivot = {0.5f, 0};
+    rt->sizeDelta = {0, 110};
+    rt->anchoredPosition = {0, 86};
     AddImage(o, ui_style::kAccent)->cornerRadius = 20;
     o->AddComponent<Button>();
     auto* anim = o->AddComponent<engine::Animation>();
     anim->playAutomatically = false;
 
-    Text* iconText = CreateText(o, "Icon", icon, 54, TextAnchor::MiddleCenter, ui_style::kTextLight);
+    Text* iconText = CreateText(o, "Icon", icon, 48, TextAnchor::MiddleCenter, ui_style::kTextLight);
     iconText->bold = true;
     iconText->raycastTarget = false;
-    RectTransform::Of(iconText->gameObject())->Place({0, 0.5f}, {0, 0.5f}, {16, 0}, {80, 100});
-    Text* text = CreateText(o, "Text", label, 28, TextAnchor::MiddleCenter, ui_style::kTextLight);
+    RectTransform::Of(iconText->gameObject())->Place({0, 0.5f}, {0, 0.5f}, {10, 0}, {60, 96});
+    Text* text = CreateText(o, "Text", label, 26, TextAnchor::MiddleCenter, ui_style::kTextLight);
     text->bold = true;
     text->raycastTarget = false;
-    RectTransform::Of(text->gameObject())->Stretch(96, 8, 16, 8);
+    RectTransform::Of(text->gameObject())->Stretch(72, 6, 12, 6);
     AddTranslator(text, key);
     Text* loading = CreateText(o, kLoadingObject, "\u2022 \u2022 \u2022", 40, TextAnchor::MiddleCenter,
                                ui_style::kTextLight);
@@ -293,6 +316,16 @@ GameObject* BuildLoadButton(GameObject* parent, const std::string& name, float a
     RectTransform::Of(loading->gameObject())->Stretch();
     loading->gameObject()->SetActive(false);
     return o;
+}
+
+// Spans the panel's width less the margins, at a distance from its top.
+void AcrossFromTop(GameObject* o, float margin, float top, float height) {
+    RectTransform* rt = RectTransform::Of(o);
+    rt->anchorMin = {0, 1};
+    rt->anchorMax = {1, 1};
+    rt->pivot = {0.5f, 1};
+    rt->sizeDelta = {-2 * margin, height};
+    rt->anchoredPosition = {0, -top};
 }
 
 GameObject* BuildPanel(GameObject* parent) {
@@ -303,21 +336,31 @@ GameObject* BuildPanel(GameObject* parent) {
 
     Text* title = CreateText(panel, "Title", "Account copy", 44, TextAnchor::MiddleCenter);
     title->bold = true;
-    RectTransform::Of(title->gameObject())->Place({0.5f, 1}, {0.5f, 1}, {0, -28}, {820, 70});
+    AcrossFromTop(title->gameObject(), 30, 20, 66);
     AddTranslator(title, "restoreTitle");
     Text* about = CreateText(panel, "Description",
                              "Keep a copy of your game in the cloud, or bring your copy back to this device.",
-                             28, TextAnchor::MiddleCenter, ui_style::kMuted);
-    RectTransform::Of(about->gameObject())->Place({0.5f, 1}, {0.5f, 1}, {0, -104}, {800, 110});
+                             26, TextAnchor::MiddleCenter, ui_style::kMuted);
+    AcrossFromTop(about->gameObject(), 40, 92, 96);
     AddTranslator(about, "restoreDescription");
 
     auto* controller = panel->AddComponent<RestoringController>();
-    GameObject* upload =
-        BuildLoadButton(panel, "UploadButton", 0.27f, "\u2191", "Upload copy", LanguageKey("restoreUpload"));
-    GameObject* download = BuildLoadButton(panel, "DownloadButton", 0.73f, "\u2193", "Restore copy",
+    GameObject* upload = BuildLoadButton(panel, "UploadButton", 0.05f, 0.485f, "\u2191", "Upload copy",
+                                         LanguageKey("restoreUpload"));
+    GameObject* download = BuildLoadButton(panel, "DownloadButton", 0.515f, 0.95f, "\u2193", "Restore copy",
                                            LanguageKey("restoreDownload"));
     controller->UploadButton = upload;
     controller->DownloadButton = download;
+    Text* status = CreateText(panel, "Status", "", 24, TextAnchor::MiddleCenter, ui_style::kMuted);
+    RectTransform* statusRect = RectTransform::Of(status->gameObject());
+    statusRect->anchorMin = {0, 0};
+    statusRect->anchorMax = {1, 0};
+    statusRect->pivot = {0.5f, 0};
+    statusRect->sizeDelta = {-80, 60};
+    statusRect->anchoredPosition = {0, 18};
+    status->raycastTarget = false;
+    AddTranslator(status, "");
+    controller->Status = status;
     Ref<RestoringController> self(controller);
     upload->GetComponent<Button>()->onClick.AddListener(controller, [self] {
         if (RestoringController* c = self.get()) c->UploadSave();

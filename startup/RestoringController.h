@@ -4,10 +4,11 @@
 // current record and restarts at the loading scene. It lives in the settings panel (as its child
 // "RestoringPanel") and on the loading screen when the stored record cannot be read.
 //
-// Both buttons replace something whole, so each asks for a second tap first when it would
-// replace another player's data: download always (it replaces the progress on this device),
-// upload when the cloud holds the copy of another player hash. A copy that does not read as a
-// whole record is refused; the record it would replace is kept under kBackupKey first.
+// Neither button is usable before the copy in the cloud has been checked, since what a tap does
+// depends on whose copy it is. Both buttons replace something whole, so each asks for a second tap first when
+// it would replace another player's data: download always (it replaces the progress on this device), upload
+// when the cloud holds the copy of another player hash. A copy that does not read as a whole record is
+// refused; the record it would replace is kept under kBackupKey first.
 #include <functional>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "engine/Color.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine {
 class Engine;
@@ -36,6 +38,8 @@ public:
 
     engine::Ref<engine::GameObject> UploadButton;
     engine::Ref<engine::GameObject> DownloadButton;
+    // Under the buttons: what became of the last upload.
+    engine::Ref<engine::Text> Status;
     // The look of a usable and of an unusable button: a picture (none: a flat colour) and a colour.
     engine::Sprite ActiveButtonSprite;
     engine::Sprite UnActiveButtonSprite;
@@ -73,6 +77,8 @@ private:
     void SetUsable(engine::GameObject* button, bool usable);
     // Swaps the button's label between its own text and the second-tap request.
     static void SetLabel(engine::GameObject* button, const char* key);
+    // The status line under the buttons; an empty key clears it.
+    void SetStatus(const char* key);
     void DisarmConfirmations();
     void OnCopyDownloaded(const std::string& json, bool exists);
     static std::string CurrentHash();

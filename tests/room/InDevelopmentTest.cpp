@@ -4,6 +4,7 @@
 
 #include "core/JSON.h"
 #include "room/InDevelopmentController.h"
+#include "shell/LanguageTranslator.h"
 #include "tests/room/RoomTestSupport.h"
 
 namespace pcw {
@@ -135,6 +136,39 @@ TEST_F(InDevelopmentTest, AnAdOnScreenIsLoggedAsOpening) {
     h.Frames(2);
     EXPECT_EQ(h.log().Count("HandleRewardedAdOpening event received"), 1u);
     EXPECT_EQ(h.log().Count("HandleRewardedAdFailedToShow"), 0u);
+}
+
+TEST_F(InDevelopmentTest, OnceItsAdHasRunThePanelOffersNoOtherAndANewOpeningDoes) {
+    for (auto outcome : {ScriptedAds::ShowOutcome::Completed, ScriptedAds::ShowOutcome::Canceled}) {
+        const bool paid = outcome == ScriptedAds::ShowOutcome::Completed;
+        SCOPED_TRACE(paid ? "watched" : "closed early");
+        ads.showOutcome = outcome;
+        const double before = user().currency->USD();
+        OpenPanel();
+        ASSERT_TRUE(h.Tap(kWatch));
+        h.Frames(6);
+        EXPECT_EQ(user().currency->USD(), before + (paid ? 50 : 0));
+        EXPECT_FALSE(Spinning());
+        EXPECT_FALSE(h.Tap(kWatch)) << "the watch button is off";
+        EXPECT_EQ(h.Find(kWatch + "/Text")->GetComponent<LanguageTranslator>()->key,
+                  paid ? "inDevelopmentRewarded" : "inDevelopmentWatch");
+        const int shows = ads.shows;
+        h.Find(kPanel)->GetComponent<InDevelopmentController>()->ShowAd(); // a tap that came through anyway
+        h.Frames(6);
+        EXPECT_FALSE(Spinning()) << "no spinner waits for an ad that never comes";
+        EXPECT_EQ(ads.shows, shows);
+        EXPECT_EQ(user().currency->USD(), before + (paid ? 50 : 0));
+
+        ASSERT_TRUE(h.Tap(kPanel + "/Window/CloseButton"));
+        h.Advance(0.5);
+        ASSERT_FALSE(h.Find(kPanel));
+        OpenPanel();
+        ASSERT_TRUE(h.Tap(kWatch)) << "a new opening offers a new ad";
+        h.Frames(6);
+        EXPECT_EQ(ads.shows, shows + 1);
+        ASSERT_TRUE(h.Tap(kPanel + "/Window/CloseButton"));
+        h.Advance(0.5);
+    }
 }
 
 } // namespace

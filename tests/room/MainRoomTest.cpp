@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/anim/Animation.h"
 #include "engine/ui/UIBuilder.h"
+#include "engine/world/BoxCollider.h"
 #include "engine/world/MeshBox.h"
 #include "player/CommandRunner.h"
 #include "player/DataBaseController.h"
@@ -172,14 +174,16 @@ protected:
     // The texts of the PC menu's lines, in order.
     std::vector<std::string> MenuTexts() {
         std::vector<std::string> out;
-        for (const auto& line : h.Find("Canvas")->Find("PCContextMenu/Info/Details/HWList")->children())
+        for (const auto& line :
+             h.Find("Canvas")->Find("PCContextMenu/Info/Details/HWScroll/HWList")->children())
             if (!line->pendingDestroy())
                 if (GameObject* t = line->Find("Text")) out.push_back(t->GetComponent<engine::Text>()->text);
         return out;
     }
     std::vector<std::string> MenuLineNames() {
         std::vector<std::string> out;
-        for (const auto& line : h.Find("Canvas")->Find("PCContextMenu/Info/Details/HWList")->children())
+        for (const auto& line :
+             h.Find("Canvas")->Find("PCContextMenu/Info/Details/HWScroll/HWList")->children())
             if (!line->pendingDestroy()) out.push_back(line->name);
         return out;
     }
@@ -326,6 +330,53 @@ TEST_F(MainRoomTest, APlayerWithoutPCsHasAnEmptyFloorAndTheMonitor) {
     StartWith(0);
     EXPECT_TRUE(h.engine().FindAllWithTag("PCCase").empty());
     EXPECT_EQ(h.engine().FindAllWithTag("Monitor").size(), 1u);
+}
+
+TEST_F(MainRoomTest, MorePCsThanPlacesFillTheRoomClearOfTheDeskAndOfEachOther) {
+    // As many PCs as the room shows, in the smallest and the largest room: each stands on the floor
+    // in view, off the desk and apart from every other.
+    for (int roomId : {0, 3}) {
+        SCOPED_TRACE("room " + std::to_string(roomId));
+        std::vector<PC> pcs;
+        for (int i = 0; i < 30; ++i)
+            pcs.push_back(MakePC(i));
+        Start(Player(std::move(pcs), roomId));
+        const size_t places = MainController::Find()->rooms[static_cast<size_t>(roomId)].PCWaypoints.size();
+        const int shown = static_cast<int>(places + MainController::kMaxPCsInRow);
+        ASSERT_EQ(TableController::pcCases().size(), static_cast<size_t>(shown));
+        const GameObject* desk = h.Find("Desk");
+        const auto* deskBox = desk->GetComponent<engine::BoxCollider>();
+        const Vector3 deskAt = desk->transform.position() + deskBox->center;
+        struct Footprint {
+            float x0, x1, z0, z1;
+            bool Meets(const Footprint& o) const { return x0 < o.x1 && o.x0 < x1 && z0 < o.z1 && o.z0 < z1; }
+        };
+        const Footprint deskFoot{deskAt.x - deskBox->size.x / 2, deskAt.x + deskBox->size.x / 2,
+                                 deskAt.z - deskBox->size.z / 2, deskAt.z + deskBox->size.z / 2};
+        std::vector<Footprint> feet;
+        for (int i = 0; i < shown; ++i) {
+            SCOPED_TRACE(i);
+            const GameObject* c = h.Find(std::to_string(i));
+            ASSERT_NE(c, nullptr);
+            const auto* box = c->GetComponent<engine::MeshBox>();
+            const Vector3 at = c->transform.position();
+            // The footprint of the case turned as far as a place turns it (8 degrees).
+            const float c8 = std::cos(8 * 3.14159265f / 180), s8 = std::sin(8 * 3.14159265f / 180);
+            const float hx = (box->size.x * c8 + box->size.z * s8) / 2,
+                        hz = (box->size.x * s8 + box->size.z * c8) / 2;
+            const Footprint foot{at.x - hx, at.x + hx, at.z - hz, at.z + hz};
+            EXPECT_FALSE(foot.Meets(deskFoot)) << "at " << at.x << ", " << at.z;
+            for (const Footprint& other : feet)
+                EXPECT_FALSE(foot.Meets(other)) << "at " << at.x << ", " << at.z;
+            feet.push_back(foot);
+            EXPECT_GT(at.x, -4.8f);
+            EXPECT_LT(at.x, 4.8f);
+            float sx = 0, sy = 0;
+            EXPECT_TRUE(testing_support::ScreenPointOf(h, std::to_string(i), sx, sy));
+            EXPECT_GT(sy, 0.f);
+            EXPECT_LT(sy, static_cast<float>(h.engine().screenHeight())) << "in the camera's view";
+        }
+    }
 }
 
 // ---------------------------------------------------------------- cases and the desk
@@ -588,6 +639,44 @@ TEST_F(MainRoomTest, ThePCMenuCutsLongPartListsAndPicksTheOSPanel) {
         if (*r.osLine) expected.push_back(r.osLine);
         EXPECT_EQ(tail, expected);
     }
+}
+
+TEST_F(MainRoomTest, ALongPartsListScrollsAboveTheActionsAndKeepsTheConditionBarInView) {
+    PC big = MakePC(1);
+    big.videoCards.push_back(big.videoCards[0]);
+    big.HDDs.assign(4, Part<HDD>("HD", "Spinny", "H1", 2, 90));
+    big.SSDs.assign(4, Part<SSD>("SS", "Flashy", "S1", 2, 90));
+    Start(Player({MakePC(0), big}));
+    ASSERT_TRUE(DropOnDesk(1));
+    const auto rect = [&](const std::string& path) {
+        return h.Find("Canvas/PCContextMenu/Info/" + path)
+            ->GetComponent<engine::RectTransform>()
+            ->WorldRect();
+    };
+    const engine::CanvasRect details = rect("Details");
+    const engine::CanvasRect disassemble = rect("Actions/DisassembleButton");
+    EXPECT_GT(details.y, disassemble.y + disassemble.h) << "the details end above the action buttons";
+    const engine::CanvasRect wear = rect("Details/WearIndicator");
+    const engine::CanvasRect view = rect("Details/HWScroll");
+    EXPECT_GE(wear.y, details.y);
+    EXPECT_LT(wear.y + wear.h, view.y + 1) << "the condition bar lies below the list, in the details";
+    const engine::CanvasRect list = rect("Details/HWScroll/HWList");
+    EXPECT_GT(list.h, view.h) << "the list is taller than its window: it scrolls";
+
+    const float top = list.y + list.h;
+    ASSERT_TRUE(h.Scroll("Canvas/PCContextMenu/Info/Details/HWScroll/HWList/PCMenuRAMLine", -3));
+    h.Frames(1);
+    const engine::CanvasRect scrolled = rect("Details/HWScroll/HWList");
+    EXPECT_GT(scrolled.y + scrolled.h, top) << "the wheel moved the lines up";
+
+    // The next PC's list starts at the top again; a short one takes only the room it needs.
+    ASSERT_TRUE(h.Tap("Canvas/PCContextMenu/Info/Actions/BackButton"));
+    h.Advance(1);
+    ASSERT_TRUE(DropOnDesk(0));
+    const engine::CanvasRect shortList = rect("Details/HWScroll/HWList");
+    const engine::CanvasRect shortView = rect("Details/HWScroll");
+    EXPECT_NEAR(shortList.y + shortList.h, shortView.y + shortView.h, 0.5f);
+    EXPECT_NEAR(shortList.h, shortView.h, 0.5f);
 }
 
 TEST_F(MainRoomTest, TheCanvasShowsAndHidesThePCMenuOnlyOnce) {

@@ -6,6 +6,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "room/MainRoomScene.h"
+#include "room/UpgradeMonitorCommand.h"
 #include "room/UpgradeMonitorController.h"
 #include "shell/GameController.h"
 #include "shell/PrefabsController.h"
@@ -62,6 +63,7 @@ TEST_F(MonitorUpgradeTest, ThePanelOpensOnTheNextBetterMonitorAndStopsTheHint) {
     EXPECT_EQ(h.TextOf(kDetails + "/MonitorResolution"), m.resolution);
     EXPECT_EQ(h.TextOf(kDetails + "/MonitorMatrix"), m.matrix);
     EXPECT_EQ(h.TextOf(kDetails + "/BuyPrice"), "0.02000");
+    EXPECT_EQ(h.TextOf(kDetails + "/BuyPriceUnit"), "BTC");
     EXPECT_TRUE(store().HasKey(MainController::kMonitorPanelOpenedKey));
     EXPECT_FALSE(RayCastController::RayCastsEnabled());
 }
@@ -134,6 +136,9 @@ TEST_F(MonitorUpgradeTest, TooLittleBitcoinIsLoggedAndToldAndChangesNothing) {
     EXPECT_EQ(h.log().Count("NOT ENOUGHT MONEY"), 1u);
     h.Frames(2);
     EXPECT_TRUE(h.IsShown("Canvas/PopupDialog"));
+    // The refusal names the currency that is short.
+    EXPECT_EQ(UpgradeMonitorCommand(DeskMonitorPresets()[1], 1, true).Check(user()).popupKey(),
+              "popupErrorNotEnoughBitcoin");
     EXPECT_EQ(JSON::To(user()), record);
     EXPECT_EQ(DeskMonitor(), "DeskMonitor0");
     EXPECT_TRUE(h.Find(kPanel));

@@ -10,8 +10,10 @@
 #include "room/GameRateController.h"
 #include "room/GameSettingsController.h"
 #include "room/MainCameraController.h"
+#include "room/PCMenu.h"
 #include "room/QualitySettings.h"
 #include "tests/room/RoomTestSupport.h"
+#include "tests/support/World3DDriver.h"
 
 namespace pcw {
 namespace {
@@ -192,6 +194,61 @@ TEST_F(SettingsTest, FourStarsAskWhatToImproveAndFiveOpenTheStorePage) {
     ASSERT_TRUE(h.Tap(panel + "/CloseButton"));
     h.Advance(0.5);
     EXPECT_FALSE(h.Find("Canvas/RatePanel"));
+}
+
+// ---------------------------------------------------------------- a modal panel
+
+struct ModalSettings : SettingsTest {
+    ModalSettings() {
+        user().inventory->pc = {SamplePC("A"), SamplePC("B")};
+        OpenRoom();
+    }
+    engine::GameObject* Info() { return h.Find("Canvas")->Find("PCContextMenu/Info"); }
+    // Carries case i onto the desk as a player would and waits for the camera.
+    void CarryToDesk(int i) {
+        (void)testing_support::Press3D(h, std::to_string(i)); // refused while something covers it
+        (void)testing_support::Drag3D(h, "Desk", 8);
+        testing_support::Release3D(h);
+        h.Advance(2);
+    }
+};
+
+TEST_F(ModalSettings, NothingUnderTheSettingsTakesATapOrACase) {
+    OpenSettings();
+    EXPECT_FALSE(RayCastController::RayCastsEnabled());
+    EXPECT_FALSE(h.Tap("Canvas/Stats/InfoButton")) << "the info button lies under the modal settings";
+    EXPECT_FALSE(h.IsShown("Canvas/InformationPanel"));
+    CarryToDesk(1);
+    EXPECT_EQ(MainController::ActivePCIndex(), -1) << "no case reaches the desk under the settings";
+    EXPECT_FALSE(Info()->activeSelf());
+    EXPECT_TRUE(MainCameraController::Find()->SettingsState);
+
+    ASSERT_TRUE(h.Tap(kPanel + "/BackButton"));
+    h.Advance(0.5);
+    EXPECT_FALSE(h.IsShown(kPanel));
+    EXPECT_TRUE(RayCastController::RayCastsEnabled());
+    EXPECT_TRUE(MainCameraController::Find()->MainState);
+    CarryToDesk(1);
+    EXPECT_EQ(MainController::ActivePCIndex(), 1) << "the same carry works once they are closed";
+}
+
+TEST_F(ModalSettings, OpenedOverTheDeskTheyCoverThePCMenuAndReturnToIt) {
+    CarryToDesk(0);
+    ASSERT_EQ(MainController::ActivePCIndex(), 0);
+    ASSERT_TRUE(Info()->activeSelf());
+    OpenSettings();
+    EXPECT_TRUE(MainCameraController::Find()->SettingsState);
+    EXPECT_FALSE(Info()->activeSelf()) << "the PC menu does not show through the settings";
+
+    ASSERT_TRUE(h.Tap(kPanel + "/BackButton"));
+    h.Advance(0.5);
+    EXPECT_TRUE(MainCameraController::Find()->PCContextMenuState) << "back to the desk view";
+    EXPECT_TRUE(Info()->activeSelf());
+    EXPECT_EQ(MainController::ActivePCIndex(), 0);
+    EXPECT_FALSE(h.Find("Canvas")->Find("MainMenu")->activeSelf()) << "the PC menu is still the menu shown";
+    ASSERT_TRUE(h.Tap("Canvas/PCContextMenu/Info/Actions/BackButton"));
+    h.Advance(0.5);
+    EXPECT_TRUE(MainCameraController::Find()->MainState);
 }
 
 } // namespace

@@ -188,12 +188,46 @@ TEST_F(CountersTest, TheInformationPanelShowsTheRecordAsPlainText) {
     ASSERT_TRUE(h.IsShown(panel));
     EXPECT_EQ(h.TextOf(panel + "/UserLevel/LevelName"), "NOVICE");
     EXPECT_EQ(h.TextOf(panel + "/Reputation/Value"), "321");
-    EXPECT_EQ(h.TextOf(panel + "/Experience/Value"), "500 / 1000");
+    EXPECT_EQ(h.TextOf(panel + "/Experience/Value"), "500 / 1,000");
     EXPECT_FLOAT_EQ(h.Find(panel + "/ExpIndicator")->GetComponent<engine::Slider>()->value(), 0.5f);
     EXPECT_EQ(h.TextOf(panel + "/Dollars/Value"), "$12.5");
     EXPECT_EQ(h.TextOf(panel + "/Bitcoin/Value"), "0.01200");
     ASSERT_TRUE(h.Tap(panel + "/CloseButton"));
     EXPECT_FALSE(h.IsShown(panel));
+}
+
+TEST_F(CountersTest, LargeAmountsShowTheirThousandsAndTheCountersWidenToFitThem) {
+    // A record that arrives with large values is shown as it is.
+    user().currency->USD(1234567.89);
+    user().currency->BTC(12.5);
+    user().stats->reputation = 25000;
+    counters->activeUSD = user().currency->USD();
+    counters->activeBTC = user().currency->BTC();
+    counters->activeREP = user().stats->reputation;
+    h.Frames(2);
+    EXPECT_EQ(h.TextOf("Canvas/Stats/DollarsCounter/Value"), "1,234,567.89");
+    EXPECT_EQ(h.TextOf("Canvas/Stats/BitcoinCounter/Value"), "12.50000");
+    EXPECT_EQ(h.TextOf("Canvas/Stats/ReputationCounter/Value"), "25,000");
+    const auto width = [&](const char* counter) {
+        return h.Find(std::string("Canvas/Stats/") + counter)
+            ->GetComponent<engine::RectTransform>()
+            ->WorldRect()
+            .w;
+    };
+    EXPECT_FLOAT_EQ(width("ExperienceCounter"), VisualStatsController::kCounterWidth) << "a small value";
+    const float dollars = width("DollarsCounter");
+    EXPECT_GT(dollars, VisualStatsController::kCounterWidth);
+    EXPECT_FLOAT_EQ(dollars, VisualStatsController::CounterWidth("1,234,567.89", 32));
+    // Each bold digit takes about 0.7 of the font size, a comma or point 0.38: the value's box holds
+    // the nine digits and three marks at full size.
+    EXPECT_GE(dollars - VisualStatsController::kCounterValueLeft - VisualStatsController::kCounterValueRight,
+              9 * 0.7f * 32 + 3 * 0.38f * 32);
+    // The row still ends before the settings button.
+    const engine::CanvasRect info =
+        h.Find("Canvas/Stats/InfoButton")->GetComponent<engine::RectTransform>()->WorldRect();
+    const engine::CanvasRect settings =
+        h.Find("Canvas/SettingsButton")->GetComponent<engine::RectTransform>()->WorldRect();
+    EXPECT_LT(info.x + info.w, settings.x);
 }
 
 } // namespace

@@ -100,8 +100,9 @@ TEST_F(AccountCopy, ButtonsWaitInTheirLoadingStateUntilTheAnswers) {
     EXPECT_FALSE(Usable(kUpload));
     EXPECT_FALSE(Usable(kDownload));
     h.Frames(3);
-    EXPECT_FALSE(Loading(kUpload)) << "signed in";
-    EXPECT_TRUE(Usable(kUpload));
+    // Signed in, but whose copy an upload would replace is not known yet.
+    EXPECT_TRUE(Loading(kUpload)) << "the copy check has not answered";
+    EXPECT_FALSE(Usable(kUpload));
     EXPECT_TRUE(Loading(kDownload)) << "the copy check has not answered";
     EXPECT_FALSE(Usable(kDownload));
 }
@@ -153,6 +154,42 @@ TEST_F(AccountCopy, UploadKeepsOneCopyAndAsksTwiceBeforeReplacingAnotherPlayersC
     EXPECT_EQ(tree->Get({"PlayerSaves"})->children.size(), 1u) << "one copy per player id";
 }
 
+TEST_F(AccountCopy, UntilTheCopyIsCheckedAnUploadCannotReplaceAnotherPlayersCopy) {
+    EnterRoom();
+    const User other = OtherPlayer();
+    PutCopy(JSON::To(other));
+    cloud->SetFaultRule([](platform::CloudDatabase::Operation op, const std::vector<std::string>& path) {
+        return op == platform::CloudDatabase::Operation::Read && path.front() == "PlayerSaves"
+                   ? platform::CloudDatabase::Fault::Silence
+                   : platform::CloudDatabase::Fault::None;
+    });
+    engine::GameObject* panel =
+        h.engine().templates().Instantiate(RestoringController::kTemplate, h.Find("Canvas"));
+    ASSERT_NE(panel, nullptr);
+    h.Frames(3); // signed in; the check has not answered
+    EXPECT_FALSE(h.Tap(kUpload)) << "the upload button is off";
+    panel->GetComponent<RestoringController>()->UploadSave(); // a tap that came through anyway
+    h.Frames(3);
+    EXPECT_EQ(JSON::From<User>(Node({"PlayerSaves", gameServices->id}))->userHash, other.userHash)
+        << "the other player's copy is untouched";
+
+    // Once the check answers, the first tap asks, and the status says when the copy is saved.
+    cloud->SetFaultRule({});
+    panel->SetActive(false);
+    panel->SetActive(true);
+    h.Frames(3);
+    ASSERT_TRUE(Usable(kUpload));
+    EXPECT_EQ(h.TextOf(kPanel + "Status"), "");
+    ASSERT_TRUE(h.Tap(kUpload));
+    h.Frames(3);
+    EXPECT_EQ(Label(kUpload), "Tap again to replace the other game's copy");
+    EXPECT_EQ(JSON::From<User>(Node({"PlayerSaves", gameServices->id}))->userHash, other.userHash);
+    ASSERT_TRUE(h.Tap(kUpload));
+    h.Frames(3);
+    EXPECT_EQ(JSON::From<User>(Node({"PlayerSaves", gameServices->id}))->userHash, owner.userHash);
+    EXPECT_EQ(h.TextOf(kPanel + "Status"), "Your copy is saved in the cloud.");
+}
+
 TEST_F(AccountCopy, AFailedUploadPlaysTheErrorClip) {
     EnterRoom();
     OpenPanel();
@@ -165,6 +202,7 @@ TEST_F(AccountCopy, AFailedUploadPlaysTheErrorClip) {
     EXPECT_EQ(h.ClipsPlayed(kUpload).back(), RestoringController::kErrorClip);
     EXPECT_FALSE(Loading(kUpload));
     EXPECT_EQ(tree->Get({"PlayerSaves"}), nullptr);
+    EXPECT_EQ(h.TextOf(kPanel + "Status"), "The copy could not be saved. Please try again later.");
 }
 
 TEST_F(AccountCopy, DownloadReplacesTheRecordAfterASecondTapAndRestarts) {

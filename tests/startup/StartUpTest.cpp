@@ -105,7 +105,9 @@ TEST_F(StartUp, NewPlayerRegistersAndEntersTheRoomBehindTheCurtain) {
     h.Advance(0.3);
     ASSERT_TRUE(h.IsShown(kPopup));
     EXPECT_EQ(h.TextOf(kPopup + "/Window/Title"), "Invalid nickname");
-    EXPECT_EQ(h.TextOf(kPopup + "/Window/Text"), "This nickname cannot be used. Please choose another one.");
+    EXPECT_EQ(
+        h.TextOf(kPopup + "/Window/Text"),
+        "This nickname cannot be used. Please choose another one.\nA nickname needs at least 2 characters.");
     EXPECT_FALSE(h.Tap(kNext)) << "the dialog is modal";
     ASSERT_TRUE(h.Tap(kPopup + "/Window/OkButton"));
     h.Advance(0.5);
