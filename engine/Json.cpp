@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <charconv>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <simdjson.h>
+#include <string>
 
 #include "engine/Log.h"
 
@@ -115,10 +118,30 @@ std::size_t Utf8Length(const unsigned char* s, std::size_t n) {
 template <class F> char* FormatNumber(char* p, char* end, F v) {
     const F a = std::fabs(v);
     std::to_chars_result r;
-    if (a == 0 || (a >= F(1e-5) && a < F(1e15)))
+    if (a >= std::ldexp(F(1), std::numeric_limits<F>::digits) && a < F(1e15)) {
+        // Every value here is whole, and the fixed form would spell out its exact binary digits:
+        // take the shortest digits and pad them with zeros instead.
+        r = std::to_chars(p, end, v, std::chars_format::scientific);
+        char* e = std::find(p, r.ptr, 'e');
+        int exponent = 0;
+        const char* x = e + 1;
+        if (x < r.ptr && *x == '+') ++x;
+        std::from_chars(x, r.ptr, exponent);
+        char* q = p;
+        if (*q == '-') ++q;
+        std::string digits(q, e);
+        digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
+        if (static_cast<int>(digits.size()) <= exponent + 1) {
+            digits.append(static_cast<std::size_t>(exponent + 1) - digits.size(), '0');
+            r.ptr = std::copy(digits.begin(), digits.end(), q);
+        } else {
+            r = std::to_chars(p, end, v, std::chars_format::fixed);
+        }
+    } else if (a == 0 || (a >= F(1e-5) && a < F(1e15))) {
         r = std::to_chars(p, end, v, std::chars_format::fixed);
-    else
+    } else {
         r = std::to_chars(p, end, v);
+    }
     bool plainInteger = true;
     for (char* q = p; q < r.ptr; ++q)
         if (*q == '.' || *q == 'e' || *q == 'E') plainInteger = false;

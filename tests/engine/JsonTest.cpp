@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <vector>
@@ -115,6 +118,40 @@ TEST(JsonNodeTest, RefusedTextsSayWhy) {
     JsonDocument deepest;
     EXPECT_TRUE(
         deepest.Parse(std::string(engine::kJsonMaxDepth, '[') + std::string(engine::kJsonMaxDepth, ']')));
+}
+
+} // namespace
+
+namespace {
+
+std::string FloatText(float v) {
+    engine::JsonWriter w;
+    w.Float(v);
+    return w.Finish();
+}
+
+TEST(JsonWriterTest, WholeFloatsPast2To24AreWrittenInTheirShortestForm) {
+    const struct {
+        float value;
+        const char* text;
+    } cases[] = {
+        {8.9896325e13f, "89896325000000.0"}, {123456792.0f, "123456790.0"}, {-123456792.0f, "-123456790.0"},
+        {16777216.0f, "16777216.0"},         {16777215.0f, "16777215.0"},   {3.0f, "3.0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FloatText(c.value), c.text) << c.value;
+
+    // Every text reads back to its float and carries no more digits than the shortest form needs.
+    for (float v = 16777216.0f; v < 1e15f; v = std::nextafter(v * 1.0007f, 1e16f)) {
+        const std::string text = FloatText(v);
+        ASSERT_EQ(std::strtof(text.c_str(), nullptr), v) << text;
+        char shortest[64];
+        auto r = std::to_chars(shortest, shortest + sizeof shortest, v, std::chars_format::scientific);
+        const std::string sci(shortest, r.ptr);
+        const auto mantissaDigits = sci.find('e') - (sci.find('.') == std::string::npos ? 0 : 1);
+        const auto significant = text.substr(0, text.find_last_not_of("0.") + 1).size();
+        ASSERT_LE(significant, mantissaDigits) << text;
+    }
 }
 
 } // namespace
