@@ -41,7 +41,7 @@ struct Canvas {
         SDL_Init(SDL_INIT_VIDEO);
         surface.reset(SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888));
         sdl = SDL_CreateSoftwareRenderer(surface.get());
-        renderer = std::make_unique<app::Renderer>(sdl);
+        renderer = std::make_unique<app::Renderer>(sdl, surface->format->format);
     }
     ~Canvas() {
         renderer.reset();

@@ -173,7 +173,10 @@ int RunWindow(engine::Engine& engine, ScriptRunner* script, ScriptActions& actio
     int code = 0;
     {
         Renderer renderer(sdlRenderer);
-        engine::DrawList frame;
+        engine::DrawList frame, shown;
+        // A frame equal to the one on screen is neither drawn nor presented, unless the window
+        // lost its picture (exposed, resized) or a screenshot is due.
+        bool redraw = true;
         PointerScale scale = SyncScreenSize(engine, window, sdlRenderer);
         int displayHz = DisplayHz(window);
         engine::Log::Write("[WINDOW] The display refreshes " +
@@ -195,6 +198,14 @@ int RunWindow(engine::Engine& engine, ScriptRunner* script, ScriptActions& actio
                 } else if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     scale = SyncScreenSize(engine, window, sdlRenderer);
                     displayHz = DisplayHz(window); // it may have moved to another display
+                    redraw = true;
+                } else if (ev.type == SDL_WINDOWEVENT || ev.type == SDL_RENDER_TARGETS_RESET ||
+                           ev.type == SDL_RENDER_DEVICE_RESET) {
+                    if (ev.type != SDL_WINDOWEVENT || ev.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                        ev.window.event == SDL_WINDOWEVENT_SHOWN ||
+                        ev.window.event == SDL_WINDOWEVENT_RESTORED)
+                        redraw = true;
+                    FeedEvent(engine, ev, scale);
                 } else {
                     FeedEvent(engine, ev, scale);
                 }
@@ -210,19 +221,27 @@ int RunWindow(engine::Engine& engine, ScriptRunner* script, ScriptActions& actio
             const Uint64 stepped = SDL_GetPerformanceCounter();
             engine.BuildDrawList(frame);
             const Uint64 built = SDL_GetPerformanceCounter();
-            renderer.Draw(frame);
-            const Uint64 drawn = SDL_GetPerformanceCounter();
-            if (!running && options.screenshot) {
-                std::string error;
-                if (!SaveScreenshot(sdlRenderer, *options.screenshot, error)) {
-                    std::fprintf(stderr, "pcworkshop: cannot write the screenshot %s: %s\n",
-                                 options.screenshot->string().c_str(), error.c_str());
-                    code = 1;
+            const bool screenshotDue = !running && options.screenshot;
+            if (redraw || screenshotDue || frame != shown) {
+                renderer.Draw(frame);
+                const Uint64 drawn = SDL_GetPerformanceCounter();
+                if (screenshotDue) {
+                    std::string error;
+                    if (!SaveScreenshot(sdlRenderer, *options.screenshot, error)) {
+                        std::fprintf(stderr, "pcworkshop: cannot write the screenshot %s: %s\n",
+                                     options.screenshot->string().c_str(), error.c_str());
+                        code = 1;
+                    }
                 }
+                SDL_RenderPresent(sdlRenderer);
+                const Uint64 presented = SDL_GetPerformanceCounter();
+                stats.Add(ms(frameStart, stepped), ms(stepped, built), ms(built, drawn),
+                          ms(drawn, presented));
+                std::swap(frame, shown);
+                redraw = false;
+            } else {
+                stats.Add(ms(frameStart, stepped), ms(stepped, SDL_GetPerformanceCounter()), 0, 0);
             }
-            SDL_RenderPresent(sdlRenderer);
-            const Uint64 presented = SDL_GetPerformanceCounter();
-            stats.Add(ms(frameStart, stepped), ms(stepped, built), ms(built, drawn), ms(drawn, presented));
 
             // Vsync may be missing (software renderer, Xvfb) or faster than the game needs: each frame
             // takes at least the capped frame time, the rest of it asleep.
