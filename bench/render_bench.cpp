@@ -122,7 +122,8 @@ void BM_RoomEightPCsCameraGlide(benchmark::State& state) {
 }
 BENCHMARK(BM_RoomEightPCsCameraGlide)->Unit(benchmark::kMillisecond);
 
-// The window's frame in a room where nothing moves: step, draw list, drawing.
+// The window's frame in a room where nothing moves: step, draw list, and drawing when the
+// picture changed.
 void StillFrames(benchmark::State& state, bool pcMenu) {
     RoomRun run(8);
     if (pcMenu) {
@@ -130,13 +131,21 @@ void StillFrames(benchmark::State& state, bool pcMenu) {
         run.Frames(240);
     }
     Canvas canvas;
-    engine::DrawList list;
+    engine::DrawList list, shown;
+    double drawn = 0, frames = 0;
     for (auto _ : state) {
         run.engine->Step();
         run.engine->BuildDrawList(list);
-        canvas.Draw(list);
+        // As the window does: a frame equal to the one shown is not drawn again.
+        if (list != shown) {
+            canvas.Draw(list);
+            std::swap(list, shown);
+            ++drawn;
+        }
+        ++frames;
     }
-    state.counters["commands"] = static_cast<double>(list.commands.size());
+    state.counters["commands"] = static_cast<double>(shown.commands.size());
+    state.counters["drawn"] = drawn / frames;
 }
 void BM_RoomEightPCsStill(benchmark::State& state) {
     StillFrames(state, false);

@@ -47,8 +47,8 @@ PixelBox Intersect(PixelBox a, PixelBox b) {
 }
 
 struct Edge {
-    float nx, ny, c;  // outward unit normal; distance outside its line = nx * x + ny * y - c
-    float ax, ay;     // where it starts
+    float nx, ny, c;   // outward unit normal; distance outside its line = nx * x + ny * y - c
+    float ax, ay;      // where it starts
     float dx, dy, len; // unit direction and length
 };
 
@@ -85,11 +85,13 @@ bool FillConvexPolygon(PixelArea& area, const std::array<float, 2>* in, size_t c
     std::array<float, 2> pts[kMax];
     size_t n = 0;
     for (size_t i = 0; i < count && n < kMax; ++i) {
-        if (n > 0 && std::fabs(pts[n - 1][0] - in[i][0]) < 1e-3f && std::fabs(pts[n - 1][1] - in[i][1]) < 1e-3f)
+        if (n > 0 && std::fabs(pts[n - 1][0] - in[i][0]) < 1e-3f &&
+            std::fabs(pts[n - 1][1] - in[i][1]) < 1e-3f)
             continue;
         pts[n++] = in[i];
     }
-    while (n > 1 && std::fabs(pts[n - 1][0] - pts[0][0]) < 1e-3f && std::fabs(pts[n - 1][1] - pts[0][1]) < 1e-3f)
+    while (n > 1 && std::fabs(pts[n - 1][0] - pts[0][0]) < 1e-3f &&
+           std::fabs(pts[n - 1][1] - pts[0][1]) < 1e-3f)
         --n;
     if (n < 3) return false;
     float area2 = 0, cx = 0, cy = 0;
@@ -154,37 +156,55 @@ bool FillConvexPolygon(PixelArea& area, const std::array<float, 2>* in, size_t c
         int ix1 = lo0 > hi0 ? ox1 : std::min(ox1, last(hi0));
         if (ix0 > ix1) ix0 = ox1 + 1, ix1 = ox1;
         uint32_t* row = area.Row(y);
-        auto fringe = [&](int x) {
-            const float xc = static_cast<float>(x) + 0.5f;
-            // Distance to the polygon: to the nearest edge the pixel lies beyond. Round at the
-            // corners, so a sliver's sharp tips do not grow spikes.
-            float d = kInf;
-            bool outside = false;
-            for (size_t i = 0; i < m; ++i) {
-                const Edge& e = edges[i];
-                if (e.nx * xc + e.ny * yc - e.c <= 0) continue;
-                outside = true;
-                const float t = std::clamp((xc - e.ax) * e.dx + (yc - e.ay) * e.dy, 0.f, e.len);
-                const float px = xc - (e.ax + t * e.dx), py = yc - (e.ay + t * e.dy);
-                d = std::min(d, px * px + py * py);
+        // The fringe pixels of [xa, xb): each edge's distance steps by its nx along the row.
+        auto fringe = [&](int xa, int xb) {
+            if (xa >= xb) return;
+            float d[kMax];
+            const float x0c = static_cast<float>(xa) + 0.5f;
+            for (size_t i = 0; i < m; ++i)
+                d[i] = edges[i].nx * x0c + edges[i].ny * yc - edges[i].c;
+            for (int x = xa; x < xb; ++x) {
+                float far = -kInf;
+                int beyond = 0;
+                for (size_t i = 0; i < m; ++i) {
+                    far = std::max(far, d[i]);
+                    beyond += d[i] > 0;
+                    d[i] += edges[i].nx;
+                }
+                float cover = 1;
+                if (beyond == 1) {
+                    cover = 1 - far;
+                } else if (beyond > 1 && far < 1) {
+                    // Near a corner: the distance to the nearest edge it lies beyond, round at the
+                    // corner, so a sliver's sharp tips do not grow spikes.
+                    const float xc = static_cast<float>(x) + 0.5f;
+                    float nearest = kInf;
+                    for (size_t i = 0; i < m; ++i) {
+                        const Edge& e = edges[i];
+                        if (e.nx * xc + e.ny * yc - e.c <= 0) continue;
+                        const float t = std::clamp((xc - e.ax) * e.dx + (yc - e.ay) * e.dy, 0.f, e.len);
+                        const float px = xc - (e.ax + t * e.dx), py = yc - (e.ay + t * e.dy);
+                        nearest = std::min(nearest, px * px + py * py);
+                    }
+                    cover = 1 - std::sqrt(nearest);
+                } else if (beyond > 1) {
+                    cover = 0;
+                }
+                if (cover <= 0) continue;
+                const uint32_t a =
+                    cover >= 1 ? color.a : static_cast<uint32_t>(static_cast<float>(color.a) * cover + 0.5f);
+                if (a == 0) continue;
+                row[x] = a == 255 ? packed : Blend(area.opaque, row[x], color, a);
             }
-            const float cover = outside ? 1 - std::sqrt(d) : 1.f;
-            if (cover <= 0) return;
-            const uint32_t a =
-                cover >= 1 ? color.a : static_cast<uint32_t>(static_cast<float>(color.a) * cover + 0.5f);
-            if (a == 0) return;
-            row[x] = a == 255 ? packed : Blend(area.opaque, row[x], color, a);
         };
-        for (int x = ox0; x < ix0; ++x)
-            fringe(x);
+        fringe(ox0, ix0);
         if (solid) {
             std::fill(row + ix0, row + ix1 + 1, packed);
         } else {
             for (int x = ix0; x <= ix1; ++x)
                 row[x] = Blend(area.opaque, row[x], color, color.a);
         }
-        for (int x = ix1 + 1; x <= ox1; ++x)
-            fringe(x);
+        fringe(ix1 + 1, ox1 + 1);
         touched = true;
     }
     return touched;

@@ -128,8 +128,8 @@ TEST_P(RenderCompareTest, LooksAsTheTriangleRendererDrewIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, RenderCompareTest,
-                         ::testing::Values(Screen{"room", RoomWithEightPCs}, Screen{"pc-menu", PCMenuOnTheDesk},
-                                           Screen{"demo", Demo}),
+                         ::testing::Values(Screen{"room", RoomWithEightPCs},
+                                           Screen{"pc-menu", PCMenuOnTheDesk}, Screen{"demo", Demo}),
                          [](const auto& info) {
                              std::string n = info.param.name;
                              std::replace(n.begin(), n.end(), '-', '_');
