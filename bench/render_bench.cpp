@@ -1,7 +1,7 @@
 // What the window's main thread spends drawing the main room with eight PCs at 1280 x 720, on
 // SDL's software renderer drawing into memory (the same code the window runs; no display needed):
-// frames that all differ (the camera gliding to the desk while the PC menu fades in), the still
-// room, and the demo scene.
+// frames that all differ (the camera gliding to the desk while the PC menu fades in), a room where
+// nothing moves and one where a small thing does, with and without the PC menu, and the demo scene.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -56,7 +56,8 @@ struct Canvas {
 struct RoomRun {
     std::unique_ptr<engine::Engine> engine;
 
-    explicit RoomRun(int pcs) {
+    // Room 3 has something always moving by the desk; room 0, a new player's, is still.
+    explicit RoomRun(int pcs, int room = 3) {
         engine::Log::SetEcho(false);
         engine::EngineOptions o;
         o.frameClock = std::make_unique<engine::FixedStepClock>();
@@ -70,7 +71,7 @@ struct RoomRun {
         User u("Bench", 1);
         u.tutorialPassed = true;
         u.accountInfo->privacyPolicyAccepted = true;
-        u.property->roomId = 3;
+        u.property->roomId = room;
         for (int i = 0; i < pcs; ++i) {
             PC pc;
             PCCase c;
@@ -122,10 +123,10 @@ void BM_RoomEightPCsCameraGlide(benchmark::State& state) {
 }
 BENCHMARK(BM_RoomEightPCsCameraGlide)->Unit(benchmark::kMillisecond);
 
-// The window's frame in a room where nothing moves: step, draw list, and drawing when the
-// picture changed.
-void StillFrames(benchmark::State& state, bool pcMenu) {
-    RoomRun run(8);
+// The window's frame in a room: step, draw list, and drawing when the picture changed (the
+// window shows a frame equal to the last one without drawing it).
+void RoomFrames(benchmark::State& state, int room, bool pcMenu) {
+    RoomRun run(8, room);
     if (pcMenu) {
         run.PutPCOnDesk(3);
         run.Frames(240);
@@ -136,7 +137,6 @@ void StillFrames(benchmark::State& state, bool pcMenu) {
     for (auto _ : state) {
         run.engine->Step();
         run.engine->BuildDrawList(list);
-        // As the window does: a frame equal to the one shown is not drawn again.
         if (list != shown) {
             canvas.Draw(list);
             std::swap(list, shown);
@@ -147,18 +147,28 @@ void StillFrames(benchmark::State& state, bool pcMenu) {
     state.counters["commands"] = static_cast<double>(shown.commands.size());
     state.counters["drawn"] = drawn / frames;
 }
-void BM_RoomEightPCsStill(benchmark::State& state) {
-    StillFrames(state, false);
+// Nothing moves.
+void BM_StillRoomEightPCs(benchmark::State& state) {
+    RoomFrames(state, 0, false);
 }
-BENCHMARK(BM_RoomEightPCsStill)->Unit(benchmark::kMillisecond);
-void BM_PCMenuEightPCsStill(benchmark::State& state) {
-    StillFrames(state, true);
+BENCHMARK(BM_StillRoomEightPCs)->Unit(benchmark::kMillisecond);
+void BM_StillPCMenuEightPCs(benchmark::State& state) {
+    RoomFrames(state, 0, true);
 }
-BENCHMARK(BM_PCMenuEightPCsStill)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StillPCMenuEightPCs)->Unit(benchmark::kMillisecond);
+// One small thing moves by the desk: every frame is drawn.
+void BM_RoomThreeEightPCs(benchmark::State& state) {
+    RoomFrames(state, 3, false);
+}
+BENCHMARK(BM_RoomThreeEightPCs)->Unit(benchmark::kMillisecond);
+void BM_PCMenuRoomThreeEightPCs(benchmark::State& state) {
+    RoomFrames(state, 3, true);
+}
+BENCHMARK(BM_PCMenuRoomThreeEightPCs)->Unit(benchmark::kMillisecond);
 
-// The engine's share of a still frame: step and draw list, without drawing.
-void BM_RoomEightPCsStepAndDrawList(benchmark::State& state) {
-    RoomRun run(8);
+// The engine's share of a frame: step and draw list, without drawing.
+void StepAndDrawList(benchmark::State& state, int room) {
+    RoomRun run(8, room);
     engine::DrawList list;
     for (auto _ : state) {
         run.engine->Step();
@@ -166,7 +176,14 @@ void BM_RoomEightPCsStepAndDrawList(benchmark::State& state) {
         benchmark::DoNotOptimize(list.commands.data());
     }
 }
-BENCHMARK(BM_RoomEightPCsStepAndDrawList)->Unit(benchmark::kMicrosecond);
+void BM_StillRoomStepAndDrawList(benchmark::State& state) {
+    StepAndDrawList(state, 0);
+}
+BENCHMARK(BM_StillRoomStepAndDrawList)->Unit(benchmark::kMicrosecond);
+void BM_RoomThreeStepAndDrawList(benchmark::State& state) {
+    StepAndDrawList(state, 3);
+}
+BENCHMARK(BM_RoomThreeStepAndDrawList)->Unit(benchmark::kMicrosecond);
 
 // The demo scene's widgets and boxes, drawn as they change (the pointer over its widgets).
 void BM_DemoDraw(benchmark::State& state) {

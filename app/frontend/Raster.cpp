@@ -159,17 +159,29 @@ bool FillConvexPolygon(PixelArea& area, const std::array<float, 2>* in, size_t c
         // The fringe pixels of [xa, xb): each edge's distance steps by its nx along the row.
         auto fringe = [&](int xa, int xb) {
             if (xa >= xb) return;
-            float d[kMax];
-            const float x0c = static_cast<float>(xa) + 0.5f;
-            for (size_t i = 0; i < m; ++i)
-                d[i] = edges[i].nx * x0c + edges[i].ny * yc - edges[i].c;
+            // Only edges the run lies beyond somewhere count (distances are linear along it),
+            // mostly one; an edge beyond which no pixel lies leaves them all inside it.
+            size_t sel[kMax];
+            float d[kMax], step[kMax];
+            size_t k = 0;
+            const float x0c = static_cast<float>(xa) + 0.5f, x1c = static_cast<float>(xb - 1) + 0.5f;
+            for (size_t i = 0; i < m; ++i) {
+                const Edge& e = edges[i];
+                const float base = e.ny * yc - e.c;
+                const float da = e.nx * x0c + base, db = e.nx * x1c + base;
+                if (da <= 0 && db <= 0) continue;
+                sel[k] = i;
+                d[k] = da;
+                step[k] = e.nx;
+                ++k;
+            }
             for (int x = xa; x < xb; ++x) {
                 float far = -kInf;
                 int beyond = 0;
-                for (size_t i = 0; i < m; ++i) {
-                    far = std::max(far, d[i]);
-                    beyond += d[i] > 0;
-                    d[i] += edges[i].nx;
+                for (size_t j = 0; j < k; ++j) {
+                    far = std::max(far, d[j]);
+                    beyond += d[j] > 0;
+                    d[j] += step[j];
                 }
                 float cover = 1;
                 if (beyond == 1) {
@@ -179,8 +191,8 @@ bool FillConvexPolygon(PixelArea& area, const std::array<float, 2>* in, size_t c
                     // corner, so a sliver's sharp tips do not grow spikes.
                     const float xc = static_cast<float>(x) + 0.5f;
                     float nearest = kInf;
-                    for (size_t i = 0; i < m; ++i) {
-                        const Edge& e = edges[i];
+                    for (size_t j = 0; j < k; ++j) {
+                        const Edge& e = edges[sel[j]];
                         if (e.nx * xc + e.ny * yc - e.c <= 0) continue;
                         const float t = std::clamp((xc - e.ax) * e.dx + (yc - e.ay) * e.dy, 0.f, e.len);
                         const float px = xc - (e.ax + t * e.dx), py = yc - (e.ay + t * e.dy);

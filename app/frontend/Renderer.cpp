@@ -386,8 +386,11 @@ void Renderer::Draw(const engine::DrawList& list) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_Color bg = ToSdl(list.clear);
     SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-    SDL_RenderClear(renderer_);
     const auto& commands = list.commands;
+    // A list that starts with the 3D view has it drawn as one opaque layer over the whole
+    // screen, clear colour included: clearing first would be paid twice.
+    wholeLayer_ = !commands.empty() && commands.front().kind == engine::DrawCommand::Kind::Polygon;
+    if (!wholeLayer_) SDL_RenderClear(renderer_);
     size_t layer = 0;
     for (size_t i = 0; i < commands.size();) {
         const auto& c = commands[i];
@@ -395,7 +398,15 @@ void Renderer::Draw(const engine::DrawList& list) {
             size_t end = i;
             while (end < commands.size() && commands[end].kind == engine::DrawCommand::Kind::Polygon)
                 ++end;
+            const bool first = i == 0;
+            covered_ = false;
             DrawPolygons(list, i, end, layer++);
+            if (first && wholeLayer_ && !covered_) {
+                // The layer could not be drawn: the clear it stood for, at least.
+                SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+                SDL_RenderClear(renderer_);
+            }
+            wholeLayer_ = false;
             i = end;
             continue;
         }
@@ -771,7 +782,8 @@ void Renderer::DrawPolygons(const engine::DrawList& list, size_t first, size_t l
     }
     box = {std::max(box.x0, view.x0), std::max(box.y0, view.y0), std::min(box.x1, view.x1),
            std::min(box.y1, view.y1)};
-    if (sig.empty() || box.empty()) return;
+    if (opaque && wholeLayer_) box = view; // in place of the clear
+    if (box.empty() || (sig.empty() && !(opaque && wholeLayer_))) return;
     const SDL_Color bg = ToSdl(list.clear);
     sig.insert(sig.begin(), {opaque ? 1.f : 0.f, static_cast<float>(bg.r << 16 | bg.g << 8 | bg.b),
                              static_cast<float>(box.x0), static_cast<float>(box.y0),
@@ -828,6 +840,7 @@ void Renderer::DrawPolygons(const engine::DrawList& list, size_t first, size_t l
     }
     SDL_RenderCopy(renderer_, layer.texture, &rect, &rect);
     drewSomething_ = true;
+    covered_ = opaque && wholeLayer_;
 }
 
 void Renderer::SetClip(const engine::Rect& r) {

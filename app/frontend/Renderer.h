@@ -178,6 +178,8 @@ private:
     std::vector<float> signature_; // scratch
     Uint32 opaqueFormat_ = SDL_PIXELFORMAT_ARGB8888;
     bool drewSomething_ = false; // this frame, since the clear
+    bool wholeLayer_ = false;    // the first layer covers the screen in place of the clear
+    bool covered_ = false;       // and it did
     int outW_ = 1, outH_ = 1;
     int reusedLayers_ = 0;
 };
