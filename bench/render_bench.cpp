@@ -67,7 +67,6 @@ struct RoomRun {
         engine->SetScreenSize(kWidth, kHeight);
         RegisterGame(*engine);
         RegisterMainRoomScene(*engine);
-        DataBaseController::ResetRunState();
         User u("Bench", 1);
         u.tutorialPassed = true;
         u.accountInfo->privacyPolicyAccepted = true;
@@ -86,18 +85,13 @@ struct RoomRun {
         engine->LoadSceneNow(MainController::kBuildIndex);
         Frames(240);
     }
-    ~RoomRun() {
-        engine.reset();
-        DataBaseController::ResetRunState();
-        MainController::activePCIndex = -1;
-    }
     void Frames(int n) {
         for (int i = 0; i < n; ++i)
             engine->Step();
     }
     // A PC onto the desk: the camera glides to it and the PC menu fades in.
     void PutPCOnDesk(int index) {
-        MainController::activePCIndex = index;
+        MainController::activePCIndex() = index;
         if (auto* c = engine->Find(std::to_string(index))->GetComponent<PCCaseController>())
             c->SetState(PCCaseController::State::OnTable);
         EnterPCView();

@@ -82,7 +82,8 @@ TEST(RasterTest, SliverTipsGrowNoSpikesAndDegenerateShapesDrawNothing) {
     const std::vector<Point> line = {{0, 5}, {19, 5}, {10, 5}};
     const std::vector<Point> repeats = {{3, 3}, {3, 3}, {3, 3}, {8, 3}};
     EXPECT_FALSE(app::FillConvexPolygon(d.area, line.data(), line.size(), Rgba{0, 0, 0, 255}, d.area.box));
-    EXPECT_FALSE(app::FillConvexPolygon(d.area, repeats.data(), repeats.size(), Rgba{0, 0, 0, 255}, d.area.box));
+    EXPECT_FALSE(
+        app::FillConvexPolygon(d.area, repeats.data(), repeats.size(), Rgba{0, 0, 0, 255}, d.area.box));
     for (uint32_t p : d.pixels)
         EXPECT_EQ(p, kGrey);
 }

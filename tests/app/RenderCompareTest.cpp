@@ -67,7 +67,7 @@ void RoomWithEightPCs(testing_support::Harness& h) {
 
 void PCMenuOnTheDesk(testing_support::Harness& h) {
     RoomWithEightPCs(h);
-    MainController::activePCIndex = 3;
+    MainController::activePCIndex() = 3;
     h.Find("3")->GetComponent<PCCaseController>()->SetState(PCCaseController::State::OnTable);
     EnterPCView();
     h.Frames(240);
@@ -78,17 +78,7 @@ void Demo(testing_support::Harness& h) {
     h.Frames(60);
 }
 
-class RenderCompareTest : public ::testing::TestWithParam<Screen> {
-protected:
-    void SetUp() override {
-        DataBaseController::ResetRunState();
-        MainController::activePCIndex = -1;
-    }
-    void TearDown() override {
-        DataBaseController::ResetRunState();
-        MainController::activePCIndex = -1;
-    }
-};
+class RenderCompareTest : public ::testing::TestWithParam<Screen> {};
 
 TEST_P(RenderCompareTest, LooksAsTheTriangleRendererDrewIt) {
     const Screen& screen = GetParam();
