@@ -131,11 +131,10 @@ void BoxRenderer::Draw(const Camera& camera, const std::vector<MeshBox*>& boxes,
     }
     reused_ = !lastInputs_.empty() && inputs_ == lastInputs_;
     if (reused_) {
-        out.commands.insert(out.commands.end(), last_.begin(), last_.end());
+        Emit(out);
         return;
     }
     lastInputs_.swap(inputs_);
-    const size_t firstOut = out.commands.size();
 
     faces_.clear();
     points_.clear();
@@ -229,6 +228,10 @@ void BoxRenderer::Draw(const Camera& camera, const std::vector<MeshBox*>& boxes,
     std::stable_sort(sorted_.begin(), sorted_.end(), [this](int a, int b) {
         return faces_[static_cast<size_t>(a)].depth > faces_[static_cast<size_t>(b)].depth;
     });
+    Emit(out);
+}
+
+void BoxRenderer::Emit(DrawList& out) const {
     out.commands.reserve(out.commands.size() + sorted_.size());
     for (int i : sorted_) {
         const Face& f = faces_[static_cast<size_t>(i)];
@@ -246,7 +249,6 @@ void BoxRenderer::Draw(const Camera& camera, const std::vector<MeshBox*>& boxes,
         cmd.rect = {x0, y0, x1 - x0, y1 - y0};
         out.commands.push_back(std::move(cmd));
     }
-    last_.assign(out.commands.begin() + static_cast<std::ptrdiff_t>(firstOut), out.commands.end());
 }
 
 } // namespace engine

@@ -33,6 +33,8 @@ public:
 
 private:
     const Matrix4x4& WorldOf(const GameObject* o);
+    // The sorted faces as polygons.
+    void Emit(DrawList& out) const;
 
     struct Face {
         float depth;
@@ -45,7 +47,6 @@ private:
     std::vector<int> sorted_;
     std::unordered_map<const GameObject*, Matrix4x4> world_; // this frame's
     std::vector<float> inputs_, lastInputs_;                 // everything the polygons depend on
-    std::vector<DrawCommand> last_;
     bool reused_ = false;
 };
 
