@@ -29,6 +29,9 @@ constexpr size_t kTextBytesLimit = 64u << 20;
 constexpr size_t kLayoutLimit = 2048;
 constexpr size_t kImageLimit = 256;
 constexpr size_t kFontLimit = 24;
+// Pictures scaled once and kept: how many, and the largest side.
+constexpr size_t kScaledLimit = 256;
+constexpr int kLargestScaled = 2048;
 // Coordinates beyond this are off any screen; clamping keeps the rasteriser's integers safe.
 constexpr float kFar = 32768.f;
 
@@ -369,6 +372,8 @@ Renderer::~Renderer() {
         if (i.texture) SDL_DestroyTexture(i.texture);
     for (auto& [k, t] : shapes_)
         if (t.texture) SDL_DestroyTexture(t.texture);
+    for (auto& [k, t] : scaled_)
+        if (t.texture) SDL_DestroyTexture(t.texture);
     for (auto& l : layers_)
         if (l.texture) SDL_DestroyTexture(l.texture);
 }
@@ -558,6 +563,18 @@ void Renderer::DrawImage(const engine::DrawCommand& c) {
         int srcW = std::max(1, static_cast<int>(std::lround(static_cast<float>(img.w) * fill)));
         SDL_Rect src{0, 0, srcW, img.h};
         SDL_FRect dst{r.x, r.y, r.w * static_cast<float>(srcW) / static_cast<float>(img.w), r.h};
+        // Scaling a picture each frame is the software renderer's dearest copy: a picture shown
+        // at another size is scaled once, kept, and copied pixel for pixel.
+        const int dw = static_cast<int>(std::lround(dst.w)), dh = static_cast<int>(std::lround(dst.h));
+        if ((dw != srcW || dh != img.h) && dw > 0 && dh > 0 && dw <= kLargestScaled && dh <= kLargestScaled)
+            if (SDL_Texture* scaled = Scaled(c.text, img, src, dw, dh)) {
+                SDL_SetTextureColorMod(scaled, tint.r, tint.g, tint.b);
+                SDL_SetTextureAlphaMod(scaled, tint.a);
+                SDL_Rect at{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), dw,
+                            dh};
+                SDL_RenderCopy(renderer_, scaled, nullptr, &at);
+                return;
+            }
         SDL_SetTextureColorMod(img.texture, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(img.texture, tint.a);
         SDL_RenderCopyF(renderer_, img.texture, &src, &dst);
@@ -843,6 +860,38 @@ void Renderer::DrawPolygons(const engine::DrawList& list, size_t first, size_t l
     covered_ = opaque && wholeLayer_;
 }
 
+SDL_Texture* Renderer::Scaled(const std::string& path, ImageEntry& img, SDL_Rect src, int w, int h) {
+    std::string key = path;
+    key += '\x1f';
+    key += std::to_string(src.w) + ":" + std::to_string(w) + "x" + std::to_string(h);
+    auto it = scaled_.find(key);
+    if (it != scaled_.end()) {
+        it->second.lastUse = frame_;
+        return it->second.texture;
+    }
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!t) return nullptr;
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, t) != 0) {
+        SDL_DestroyTexture(t);
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_SetTextureBlendMode(img.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(img.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(img.texture, 255);
+    SDL_RenderCopy(renderer_, img.texture, &src, nullptr);
+    SDL_SetTextureBlendMode(img.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RenderSetClipRect(renderer_, hasClip_ ? &clip_ : nullptr);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    scaled_.emplace(std::move(key), ScaledImage{t, frame_});
+    return t;
+}
+
 void Renderer::SetClip(const engine::Rect& r) {
     std::optional<SDL_Rect> pr = PixelRect(r);
     if (!pr) {
@@ -974,6 +1023,8 @@ void Renderer::Evict() {
     EvictOldest(images_, kImageLimit, frame_, [](ImageEntry& i) {
         if (i.texture) SDL_DestroyTexture(i.texture);
     });
+    EvictOldest(scaled_, kScaledLimit, frame_, [](ScaledImage& i) { SDL_DestroyTexture(i.texture); });
+    EvictOldest(shapes_, kShapeLimit, frame_, [](ShapeTexture& t) { SDL_DestroyTexture(t.texture); });
     fonts_.Trim(kFontLimit);
 }
 

@@ -138,6 +138,8 @@ private:
                              bool wrap);
     TextTexture* LineTexture(const std::string& line, int px, bool bold, engine::Color color);
     ImageEntry& Image(const std::string& path);
+    // The picture's src part scaled to w x h, made on first use.
+    SDL_Texture* Scaled(const std::string& path, ImageEntry& img, SDL_Rect src, int w, int h);
     void Evict();
 
     struct ShapeKey {
@@ -153,6 +155,10 @@ private:
         }
     };
     struct ShapeTexture {
+        SDL_Texture* texture = nullptr;
+        uint64_t lastUse = 0;
+    };
+    struct ScaledImage {
         SDL_Texture* texture = nullptr;
         uint64_t lastUse = 0;
     };
@@ -174,6 +180,7 @@ private:
     size_t textLimit_ = 1024;
     size_t textBytes_ = 0;
     std::unordered_map<ShapeKey, ShapeTexture, ShapeKeyHash> shapes_;
+    std::unordered_map<std::string, ScaledImage> scaled_;
     std::vector<Layer> layers_;
     std::vector<float> signature_; // scratch
     Uint32 opaqueFormat_ = SDL_PIXELFORMAT_ARGB8888;
