@@ -1,7 +1,7 @@
 // What the window's main thread spends drawing the main room with eight PCs at 1280 x 720, on
 // SDL's software renderer drawing into memory (the same code the window runs; no display needed):
-// frames that all differ (the camera gliding to the desk while the PC menu fades in), a room where
-// nothing moves and one where a small thing does, with and without the PC menu, and the demo scene.
+// frames that all differ (the camera gliding to the desk while the PC menu fades in), rooms where
+// one small thing moves, with and without the PC menu, and the demo scene.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -56,7 +56,8 @@ struct Canvas {
 struct RoomRun {
     std::unique_ptr<engine::Engine> engine;
 
-    // Room 3 has something always moving by the desk; room 0, a new player's, is still.
+    // Rooms 0 and 3; in both, one small box by the desk moves by a hair every frame, so every
+    // frame is drawn (the window's still room is measured by bench/window-frames).
     explicit RoomRun(int pcs, int room = 3) {
         engine::Log::SetEcho(false);
         engine::EngineOptions o;
@@ -141,16 +142,14 @@ void RoomFrames(benchmark::State& state, int room, bool pcMenu) {
     state.counters["commands"] = static_cast<double>(shown.commands.size());
     state.counters["drawn"] = drawn / frames;
 }
-// Nothing moves.
-void BM_StillRoomEightPCs(benchmark::State& state) {
+void BM_RoomZeroEightPCs(benchmark::State& state) {
     RoomFrames(state, 0, false);
 }
-BENCHMARK(BM_StillRoomEightPCs)->Unit(benchmark::kMillisecond);
-void BM_StillPCMenuEightPCs(benchmark::State& state) {
+BENCHMARK(BM_RoomZeroEightPCs)->Unit(benchmark::kMillisecond);
+void BM_RoomZeroPCMenuEightPCs(benchmark::State& state) {
     RoomFrames(state, 0, true);
 }
-BENCHMARK(BM_StillPCMenuEightPCs)->Unit(benchmark::kMillisecond);
-// One small thing moves by the desk: every frame is drawn.
+BENCHMARK(BM_RoomZeroPCMenuEightPCs)->Unit(benchmark::kMillisecond);
 void BM_RoomThreeEightPCs(benchmark::State& state) {
     RoomFrames(state, 3, false);
 }
@@ -170,10 +169,10 @@ void StepAndDrawList(benchmark::State& state, int room) {
         benchmark::DoNotOptimize(list.commands.data());
     }
 }
-void BM_StillRoomStepAndDrawList(benchmark::State& state) {
+void BM_RoomZeroStepAndDrawList(benchmark::State& state) {
     StepAndDrawList(state, 0);
 }
-BENCHMARK(BM_StillRoomStepAndDrawList)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RoomZeroStepAndDrawList)->Unit(benchmark::kMicrosecond);
 void BM_RoomThreeStepAndDrawList(benchmark::State& state) {
     StepAndDrawList(state, 3);
 }
