@@ -13,6 +13,7 @@ namespace engine {
 struct Rect {
     float x = 0, y = 0, w = 0, h = 0; // top-left origin, y down
     bool Contains(float px, float py) const { return px >= x && py >= y && px < x + w && py < y + h; }
+    bool operator==(const Rect&) const = default;
 };
 
 enum class TextAlign { Left, Center, Right };
@@ -23,6 +24,7 @@ struct TextSpan {
     Color color;
     bool bold = false;
     bool italic = false;
+    bool operator==(const TextSpan&) const = default;
 };
 
 struct DrawCommand {
@@ -47,6 +49,7 @@ struct DrawCommand {
     std::vector<std::array<float, 2>> points; // Polygon, screen pixels
     // Text with styled runs: the runs in order; text then holds them joined without tags.
     std::vector<TextSpan> spans;
+    bool operator==(const DrawCommand&) const = default;
 };
 
 struct DrawList {
@@ -54,6 +57,8 @@ struct DrawList {
     Color clear = Color::RGBA8(236, 239, 244);
     std::vector<DrawCommand> commands;
     void Clear() { commands.clear(); }
+    // The same picture: a window need not draw a frame equal to the one it shows.
+    bool operator==(const DrawList&) const = default;
 };
 
 } // namespace engine

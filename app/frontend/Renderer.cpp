@@ -29,6 +29,9 @@ constexpr size_t kTextBytesLimit = 64u << 20;
 constexpr size_t kLayoutLimit = 2048;
 constexpr size_t kImageLimit = 256;
 constexpr size_t kFontLimit = 24;
+// Pictures scaled once and kept: how many, and the largest side.
+constexpr size_t kScaledLimit = 256;
+constexpr int kLargestScaled = 2048;
 // Coordinates beyond this are off any screen; clamping keeps the rasteriser's integers safe.
 constexpr float kFar = 32768.f;
 
@@ -186,112 +189,6 @@ bool LayoutAt(TTF_Font* f, std::string_view text, int maxW, int maxH, bool wrap,
 
 float Luminance(engine::Color c) {
     return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
-}
-
-// Corner points of a rounded rectangle, moved inward by inset (outward when negative), clockwise
-// on screen. Every call with the same segs gives the same number of points, so two contours
-// can be joined by a strip.
-void RoundedContour(std::vector<SDL_FPoint>& out, const engine::Rect& r, float radius, float inset,
-                    int segs) {
-    out.clear();
-    inset = std::min(inset, std::min(r.w, r.h) / 2);
-    float x0 = r.x + inset, y0 = r.y + inset, x1 = r.x + r.w - inset, y1 = r.y + r.h - inset;
-    float rad = radius > 0 ? std::max(0.f, radius - inset) : 0.f;
-    rad = std::min({rad, (x1 - x0) / 2, (y1 - y0) / 2});
-    rad = std::max(rad, 0.f);
-    const struct {
-        float cx, cy, start;
-    } corners[4] = {{x0 + rad, y0 + rad, 180.f},
-                    {x1 - rad, y0 + rad, 270.f},
-                    {x1 - rad, y1 - rad, 0.f},
-                    {x0 + rad, y1 - rad, 90.f}};
-    for (const auto& c : corners)
-        for (int k = 0; k <= segs; ++k) {
-            float a =
-                (c.start + 90.f * static_cast<float>(k) / static_cast<float>(segs)) * 3.14159265f / 180.f;
-            out.push_back({c.cx + std::cos(a) * rad, c.cy + std::sin(a) * rad});
-        }
-}
-
-class Geometry {
-public:
-    Geometry(std::vector<SDL_Vertex>& v, std::vector<int>& i) : v_(v), i_(i) {
-        v_.clear();
-        i_.clear();
-    }
-    int Vertex(SDL_FPoint p, SDL_Color c) {
-        v_.push_back({p, c, {0, 0}});
-        return static_cast<int>(v_.size()) - 1;
-    }
-    void Triangle(int a, int b, int c) { i_.insert(i_.end(), {a, b, c}); }
-    void Fan(SDL_FPoint center, const std::vector<SDL_FPoint>& ring, SDL_Color c) {
-        int mid = Vertex(center, c);
-        int first = static_cast<int>(v_.size());
-        for (auto p : ring)
-            Vertex(p, c);
-        int n = static_cast<int>(ring.size());
-        for (int k = 0; k < n; ++k)
-            Triangle(mid, first + k, first + (k + 1) % n);
-    }
-    void Strip(const std::vector<SDL_FPoint>& a, SDL_Color ca, const std::vector<SDL_FPoint>& b,
-               SDL_Color cb) {
-        int n = static_cast<int>(std::min(a.size(), b.size()));
-        int fa = static_cast<int>(v_.size());
-        for (int k = 0; k < n; ++k)
-            Vertex(a[k], ca);
-        int fb = static_cast<int>(v_.size());
-        for (int k = 0; k < n; ++k)
-            Vertex(b[k], cb);
-        for (int k = 0; k < n; ++k) {
-            int j = (k + 1) % n;
-            Triangle(fa + k, fa + j, fb + k);
-            Triangle(fa + j, fb + j, fb + k);
-        }
-    }
-    void Draw(SDL_Renderer* r) {
-        if (!i_.empty())
-            SDL_RenderGeometry(r, nullptr, v_.data(), static_cast<int>(v_.size()), i_.data(),
-                               static_cast<int>(i_.size()));
-    }
-
-private:
-    std::vector<SDL_Vertex>& v_;
-    std::vector<int>& i_;
-};
-
-int CornerSegments(float radius) {
-    if (radius <= 0) return 1;
-    return std::clamp(static_cast<int>(std::ceil(std::sqrt(radius) * 2.2f)), 2, 24);
-}
-
-// A filled rounded rectangle with a one-pixel soft edge, or a ring of the given width.
-void RoundedShape(SDL_Renderer* renderer, std::vector<SDL_Vertex>& verts, std::vector<int>& idx,
-                  const engine::Rect& r, float radius, float outline, SDL_Color color) {
-    radius = std::clamp(radius, 0.f, std::min(r.w, r.h) / 2);
-    const int segs = CornerSegments(radius);
-    SDL_Color clear = color;
-    clear.a = 0;
-    Geometry g(verts, idx);
-    std::vector<SDL_FPoint> a, b;
-    if (!(outline > 0) || outline >= std::min(r.w, r.h) / 2) {
-        RoundedContour(a, r, radius, 0.5f, segs);
-        RoundedContour(b, r, radius, -0.5f, segs);
-        g.Fan({r.x + r.w / 2, r.y + r.h / 2}, a, color);
-        g.Strip(a, color, b, clear);
-    } else {
-        const float t = outline;
-        SDL_Color peak = color;
-        peak.a = static_cast<Uint8>(color.a * std::min(1.f, t) + 0.5f);
-        std::vector<SDL_FPoint> c, d;
-        RoundedContour(a, r, radius, -0.5f, segs);
-        RoundedContour(b, r, radius, std::min(0.5f, t / 2), segs);
-        RoundedContour(c, r, radius, std::max(t - 0.5f, t / 2), segs);
-        RoundedContour(d, r, radius, t + 0.5f, segs);
-        g.Strip(a, clear, b, peak);
-        g.Strip(b, peak, c, peak);
-        g.Strip(c, peak, d, clear);
-    }
-    g.Draw(renderer);
 }
 
 std::string ColorKey(SDL_Color c) {
@@ -457,10 +354,15 @@ TextLayout LayoutText(Fonts& fonts, std::string_view text, float boxWidth, float
 
 // ---------------------------------------------------------------- renderer
 
-Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer) {
+Renderer::Renderer(SDL_Renderer* renderer, Uint32 targetFormat) : renderer_(renderer) {
     // PNG support loads on first use; asking here only makes a missing codec show early.
     if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0)
         engine::Log::Write(std::string("[RENDERER] PNG support missing: ") + IMG_GetError());
+    if (targetFormat == SDL_PIXELFORMAT_UNKNOWN)
+        if (SDL_Window* w = SDL_RenderGetWindow(renderer)) targetFormat = SDL_GetWindowPixelFormat(w);
+    // The layers are written as 0xAARRGGBB words; both formats read them so.
+    if (targetFormat == SDL_PIXELFORMAT_RGB888 || targetFormat == SDL_PIXELFORMAT_ARGB8888)
+        opaqueFormat_ = targetFormat;
 }
 
 Renderer::~Renderer() {
@@ -468,17 +370,51 @@ Renderer::~Renderer() {
         if (t.texture) SDL_DestroyTexture(t.texture);
     for (auto& [k, i] : images_)
         if (i.texture) SDL_DestroyTexture(i.texture);
+    for (auto& [k, t] : shapes_)
+        if (t.texture) SDL_DestroyTexture(t.texture);
+    for (auto& [k, t] : scaled_)
+        if (t.texture) SDL_DestroyTexture(t.texture);
+    for (auto& l : layers_)
+        if (l.texture) SDL_DestroyTexture(l.texture);
 }
 
 void Renderer::Draw(const engine::DrawList& list) {
     ++frame_;
     hasClip_ = false;
+    drewSomething_ = false;
+    reusedLayers_ = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &outW_, &outH_) != 0 || outW_ <= 0 || outH_ <= 0) {
+        outW_ = std::max(1, list.width);
+        outH_ = std::max(1, list.height);
+    }
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_Color bg = ToSdl(list.clear);
     SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-    SDL_RenderClear(renderer_);
-    for (const auto& c : list.commands) {
+    const auto& commands = list.commands;
+    // A list that starts with the 3D view has it drawn as one opaque layer over the whole
+    // screen, clear colour included: clearing first would be paid twice.
+    wholeLayer_ = !commands.empty() && commands.front().kind == engine::DrawCommand::Kind::Polygon;
+    if (!wholeLayer_) SDL_RenderClear(renderer_);
+    size_t layer = 0;
+    for (size_t i = 0; i < commands.size();) {
+        const auto& c = commands[i];
+        if (c.kind == engine::DrawCommand::Kind::Polygon) {
+            size_t end = i;
+            while (end < commands.size() && commands[end].kind == engine::DrawCommand::Kind::Polygon)
+                ++end;
+            const bool first = i == 0;
+            covered_ = false;
+            DrawPolygons(list, i, end, layer++);
+            if (first && wholeLayer_ && !covered_) {
+                // The layer could not be drawn: the clear it stood for, at least.
+                SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+                SDL_RenderClear(renderer_);
+            }
+            wholeLayer_ = false;
+            i = end;
+            continue;
+        }
         switch (c.kind) {
         case engine::DrawCommand::Kind::Rect:
             DrawRect(c);
@@ -490,13 +426,17 @@ void Renderer::Draw(const engine::DrawList& list) {
             DrawImage(c);
             break;
         case engine::DrawCommand::Kind::Polygon:
-            DrawPolygon(c);
             break;
         case engine::DrawCommand::Kind::Clip:
             SetClip(c.rect);
             break;
         }
+        if (c.kind != engine::DrawCommand::Kind::Clip) drewSomething_ = true;
+        ++i;
     }
+    // Layers past this frame's count hold nothing worth keeping.
+    for (size_t k = layer; k < layers_.size(); ++k)
+        layers_[k].signature.clear();
     hasClip_ = false;
     SDL_RenderSetClipRect(renderer_, nullptr);
     Evict();
@@ -508,7 +448,7 @@ void Renderer::DrawRect(const engine::DrawCommand& c) {
     if (color.a == 0) return;
     float radius = std::isfinite(c.radius) ? c.radius : 0.f;
     float outline = std::isfinite(c.outline) ? c.outline : 0.f;
-    RoundedShape(renderer_, vertices_, indices_, Tame(c.rect), radius, outline, color);
+    DrawRounded(Tame(c.rect), radius, outline, color);
 }
 
 void Renderer::DrawText(const engine::DrawCommand& c) {
@@ -623,6 +563,18 @@ void Renderer::DrawImage(const engine::DrawCommand& c) {
         int srcW = std::max(1, static_cast<int>(std::lround(static_cast<float>(img.w) * fill)));
         SDL_Rect src{0, 0, srcW, img.h};
         SDL_FRect dst{r.x, r.y, r.w * static_cast<float>(srcW) / static_cast<float>(img.w), r.h};
+        // Scaling a picture each frame is the software renderer's dearest copy: a picture shown
+        // at another size is scaled once, kept, and copied pixel for pixel.
+        const int dw = static_cast<int>(std::lround(dst.w)), dh = static_cast<int>(std::lround(dst.h));
+        if ((dw != srcW || dh != img.h) && dw > 0 && dh > 0 && dw <= kLargestScaled && dh <= kLargestScaled)
+            if (SDL_Texture* scaled = Scaled(c.text, img, src, dw, dh)) {
+                SDL_SetTextureColorMod(scaled, tint.r, tint.g, tint.b);
+                SDL_SetTextureAlphaMod(scaled, tint.a);
+                SDL_Rect at{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), dw,
+                            dh};
+                SDL_RenderCopy(renderer_, scaled, nullptr, &at);
+                return;
+            }
         SDL_SetTextureColorMod(img.texture, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(img.texture, tint.a);
         SDL_RenderCopyF(renderer_, img.texture, &src, &dst);
@@ -638,7 +590,7 @@ void Renderer::DrawImage(const engine::DrawCommand& c) {
     engine::Color tile = img.sprite.placeholderColor;
     tile = {tile.r * c.color.r, tile.g * c.color.g, tile.b * c.color.b, c.color.a};
     SDL_Color st = ToSdl(tile);
-    RoundedShape(renderer_, vertices_, indices_, r, std::min(r.w, r.h) * 0.14f, 0, st);
+    DrawRounded(r, std::min(r.w, r.h) * 0.14f, 0, st);
     engine::Color ink = Luminance(tile) > 0.6f ? engine::Color::RGBA8(30, 34, 42) : engine::Color{1, 1, 1, 1};
     ink.a = tile.a;
     const float pad = std::min(r.w, r.h) * 0.12f;
@@ -647,62 +599,297 @@ void Renderer::DrawImage(const engine::DrawCommand& c) {
     if (cut) RestoreClip();
 }
 
-void Renderer::DrawPolygon(const engine::DrawCommand& c) {
-    SDL_Color color = ToSdl(c.color);
-    if (color.a == 0 || c.points.size() < 3) return;
-    std::vector<SDL_FPoint> pts;
-    pts.reserve(c.points.size());
-    for (const auto& p : c.points) {
-        if (!std::isfinite(p[0]) || !std::isfinite(p[1])) return;
-        SDL_FPoint q{ClampCoord(p[0]), ClampCoord(p[1])};
-        if (!pts.empty() && std::fabs(pts.back().x - q.x) < 1e-3f && std::fabs(pts.back().y - q.y) < 1e-3f)
-            continue;
-        pts.push_back(q);
+namespace {
+
+// Shape geometry in eighths of a pixel: finer than the eye can tell, coarse enough to share pieces.
+int32_t Eighths(float v) {
+    return static_cast<int32_t>(std::lround(std::clamp(v, -1e6f, 1e6f) * 8));
+}
+
+float FromEighths(int32_t v) {
+    return static_cast<float>(v) / 8;
+}
+
+RoundedShape Snapped(const RoundedShape& s, int ox, int oy) {
+    return {FromEighths(Eighths(s.x0 - static_cast<float>(ox))),
+            FromEighths(Eighths(s.y0 - static_cast<float>(oy))),
+            FromEighths(Eighths(s.x1 - static_cast<float>(ox))),
+            FromEighths(Eighths(s.y1 - static_cast<float>(oy))),
+            FromEighths(Eighths(s.radius)),
+            FromEighths(Eighths(s.outline))};
+}
+
+Uint8 CoverAlpha(Uint8 alpha, float cover) {
+    return static_cast<Uint8>(std::lround(static_cast<float>(alpha) * std::clamp(cover, 0.f, 1.f)));
+}
+
+// Shapes are sampled at pixel centres; SDL's geometry drew them half a pixel up and left.
+constexpr float kSampleShift = -0.5f;
+
+// Pieces larger than this are drawn for the part in view and not kept.
+constexpr int kLargestKeptPiece = 1024;
+constexpr size_t kShapeLimit = 1024;
+// Layers kept for reuse; a frame with more polygon runs draws the rest through the last one.
+constexpr size_t kKeptLayers = 4;
+
+} // namespace
+
+PixelBox Renderer::Visible() const {
+    PixelBox v{0, 0, outW_, outH_};
+    if (hasClip_) {
+        v.x0 = std::max(v.x0, clip_.x);
+        v.y0 = std::max(v.y0, clip_.y);
+        v.x1 = std::min(v.x1, clip_.x + clip_.w);
+        v.y1 = std::min(v.y1, clip_.y + clip_.h);
     }
-    while (pts.size() > 1 && std::fabs(pts.back().x - pts[0].x) < 1e-3f &&
-           std::fabs(pts.back().y - pts[0].y) < 1e-3f)
-        pts.pop_back();
-    const size_t n = pts.size();
-    if (n < 3) return;
-    float area = 0, cx = 0, cy = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const auto& a = pts[i];
-        const auto& b = pts[(i + 1) % n];
-        area += a.x * b.y - b.x * a.y;
-        cx += a.x;
-        cy += a.y;
+    return v;
+}
+
+void Renderer::DrawRounded(const engine::Rect& r, float radius, float outline, SDL_Color color) {
+    if (!(r.w > 0) || !(r.h > 0) || color.a == 0) return;
+    const float half = std::min(r.w, r.h) / 2;
+    const bool ring = outline > 0 && outline < half;
+    // The look was set by SDL's geometry, which puts shapes half a pixel up and left of where
+    // sampling at pixel centres does: the shape moves so that the picture stays the same.
+    const float ox = r.x + kSampleShift, oy = r.y + kSampleShift;
+    const RoundedShape s{ox, oy, ox + r.w, oy + r.h, std::clamp(radius, 0.f, half), ring ? outline : 0.f};
+    // How far in from the outline the coverage still changes.
+    const float reach = ring ? std::max(s.radius, outline + 1) : std::max(s.radius, 1.f);
+    const int X0 = static_cast<int>(std::floor(s.x0 - 1)), Y0 = static_cast<int>(std::floor(s.y0 - 1));
+    const int X1 = static_cast<int>(std::ceil(s.x1 + 1)), Y1 = static_cast<int>(std::ceil(s.y1 + 1));
+    const PixelBox view = Visible();
+    if (X1 <= view.x0 || Y1 <= view.y0 || X0 >= view.x1 || Y0 >= view.y1) return;
+    if (r.w < 2 * reach + 2 || r.h < 2 * reach + 2) {
+        DrawShapePiece(4, s, X0, Y0, X1 - X0, Y1 - Y0, color);
+        return;
     }
-    if (std::fabs(area) < 0.02f) return; // nothing to see
-    cx /= static_cast<float>(n);
-    cy /= static_cast<float>(n);
-    // Outward edge normals, then a mitred one-pixel soft edge around the face.
-    std::vector<SDL_FPoint> normals(n);
-    for (size_t i = 0; i < n; ++i) {
-        const auto& a = pts[i];
-        const auto& b = pts[(i + 1) % n];
-        float dx = b.x - a.x, dy = b.y - a.y;
-        float len = std::sqrt(dx * dx + dy * dy);
-        SDL_FPoint nv{dy / len, -dx / len};
-        if (nv.x * ((a.x + b.x) / 2 - cx) + nv.y * ((a.y + b.y) / 2 - cy) < 0) nv = {-nv.x, -nv.y};
-        normals[i] = nv;
+    // Corner pieces; between them the coverage changes across the edge only, so the edges are
+    // fills of a row or a column each, and the middle one fill.
+    const int cL = static_cast<int>(std::ceil(s.x0 + reach - 0.5f));
+    const int cR = static_cast<int>(std::floor(s.x1 - reach - 0.5f)) + 1;
+    const int rT = static_cast<int>(std::ceil(s.y0 + reach - 0.5f));
+    const int rB = static_cast<int>(std::floor(s.y1 - reach - 0.5f)) + 1;
+    DrawShapePiece(0, s, X0, Y0, cL - X0, rT - Y0, color);
+    DrawShapePiece(1, s, cR, Y0, X1 - cR, rT - Y0, color);
+    DrawShapePiece(2, s, X0, rB, cL - X0, Y1 - rB, color);
+    DrawShapePiece(3, s, cR, rB, X1 - cR, Y1 - rB, color);
+    auto fill = [&](int x, int y, int w, int h, Uint8 a) {
+        if (a == 0 || w <= 0 || h <= 0) return;
+        // An opaque fill replaces the pixels: far cheaper than blending them.
+        SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, a);
+        SDL_Rect rect{x, y, w, h};
+        SDL_RenderFillRect(renderer_, &rect);
+    };
+    const float midX = (s.x0 + s.x1) / 2, midY = (s.y0 + s.y1) / 2;
+    // Runs of equal alpha along one axis, each one fill.
+    auto runs = [&](int from, int to, bool columns) {
+        int start = from;
+        int current = -1;
+        for (int k = from; k <= to; ++k) {
+            int a = -2;
+            if (k < to) {
+                const float c = static_cast<float>(k) + 0.5f;
+                a = CoverAlpha(color.a, columns ? Coverage(s, c, midY) : Coverage(s, midX, c));
+            }
+            if (a == current) continue;
+            if (k > start && current > 0) {
+                if (columns)
+                    fill(start, rT, k - start, rB - rT, static_cast<Uint8>(current));
+                else
+                    fill(cL, start, cR - cL, k - start, static_cast<Uint8>(current));
+            }
+            start = k;
+            current = a;
+        }
+    };
+    runs(X0, cL, true);
+    fill(cL, rT, cR - cL, rB - rT, CoverAlpha(color.a, Coverage(s, midX, midY)));
+    runs(cR, X1, true);
+    runs(Y0, rT, false);
+    runs(rB, Y1, false);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void Renderer::DrawShapePiece(int corner, const RoundedShape& shape, int x, int y, int w, int h,
+                              SDL_Color color) {
+    if (w <= 0 || h <= 0) return;
+    const PixelBox view = Visible();
+    if (x + w <= view.x0 || y + h <= view.y0 || x >= view.x1 || y >= view.y1) return;
+    const bool keep = w <= kLargestKeptPiece && h <= kLargestKeptPiece;
+    int ox = x, oy = y, pw = w, ph = h;
+    if (!keep) {
+        // Only the part in view, made for this draw.
+        ox = std::max(x, view.x0);
+        oy = std::max(y, view.y0);
+        pw = std::min(x + w, view.x1) - ox;
+        ph = std::min(y + h, view.y1) - oy;
     }
-    std::vector<SDL_FPoint> outer(n);
-    for (size_t i = 0; i < n; ++i) {
-        const auto& n1 = normals[(i + n - 1) % n];
-        const auto& n2 = normals[i];
-        float denom = std::max(0.25f, 1 + n1.x * n2.x + n1.y * n2.y);
-        outer[i] = {pts[i].x + (n1.x + n2.x) / denom, pts[i].y + (n1.y + n2.y) / denom};
+    const RoundedShape local = Snapped(shape, ox, oy);
+    // A corner piece depends only on its own two edges (the others are beyond its quarter).
+    ShapeKey key;
+    const bool left = corner == 0 || corner == 2, top = corner == 0 || corner == 1;
+    key.v = {corner,
+             Eighths(corner == 4 || left ? local.x0 : local.x1),
+             Eighths(corner == 4 || top ? local.y0 : local.y1),
+             corner == 4 ? Eighths(local.x1) : 0,
+             corner == 4 ? Eighths(local.y1) : 0,
+             Eighths(local.radius) * 4096 + Eighths(local.outline),
+             pw,
+             ph};
+    SDL_Texture* texture = nullptr;
+    auto it = keep ? shapes_.find(key) : shapes_.end();
+    if (it != shapes_.end()) {
+        it->second.lastUse = frame_;
+        texture = it->second.texture;
+    } else {
+        SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, SDL_PIXELFORMAT_ARGB8888));
+        if (!surface) return;
+        for (int py = 0; py < ph; ++py) {
+            auto* row =
+                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + py * surface->pitch);
+            for (int px = 0; px < pw; ++px) {
+                const float c = Coverage(local, static_cast<float>(px) + 0.5f, static_cast<float>(py) + 0.5f);
+                row[px] = (static_cast<uint32_t>(std::lround(c * 255.f)) << 24) | 0xFFFFFFu;
+            }
+        }
+        texture = SDL_CreateTextureFromSurface(renderer_, surface.get());
+        if (!texture) return;
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        if (keep) shapes_.emplace(key, ShapeTexture{texture, frame_});
     }
-    SDL_Color clear = color;
-    clear.a = 0;
-    Geometry g(vertices_, indices_);
-    int first = static_cast<int>(vertices_.size());
-    for (const auto& p : pts)
-        g.Vertex(p, color);
-    for (size_t i = 1; i + 1 < n; ++i)
-        g.Triangle(first, first + static_cast<int>(i), first + static_cast<int>(i + 1));
-    g.Strip(pts, color, outer, clear);
-    g.Draw(renderer_);
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, color.a);
+    SDL_Rect dst{ox, oy, pw, ph};
+    SDL_RenderCopy(renderer_, texture, nullptr, &dst);
+    if (!keep) {
+        SDL_RenderFlush(renderer_);
+        SDL_DestroyTexture(texture);
+    }
+}
+
+void Renderer::DrawPolygons(const engine::DrawList& list, size_t first, size_t last, size_t index) {
+    const PixelBox view = Visible();
+    if (view.empty()) return;
+    const bool opaque = !drewSomething_;
+    // What the layer holds, to tell whether last frame's texture can be shown again.
+    std::vector<float>& sig = signature_;
+    sig.clear();
+    PixelBox box{view.x1, view.y1, view.x0, view.y0};
+    for (size_t i = first; i < last; ++i) {
+        const auto& c = list.commands[i];
+        SDL_Color color = ToSdl(c.color);
+        if (color.a == 0 || c.points.size() < 3) continue;
+        bool finite = true;
+        for (const auto& p : c.points)
+            finite = finite && std::isfinite(p[0]) && std::isfinite(p[1]);
+        if (!finite) continue;
+        sig.insert(sig.end(),
+                   {static_cast<float>(c.points.size()), static_cast<float>(color.r),
+                    static_cast<float>(color.g), static_cast<float>(color.b), static_cast<float>(color.a)});
+        for (const auto& p : c.points) {
+            sig.push_back(ClampCoord(p[0]) + kSampleShift);
+            sig.push_back(ClampCoord(p[1]) + kSampleShift);
+        }
+        const PixelBox b = PolygonBounds(
+            reinterpret_cast<const std::array<float, 2>*>(sig.data() + sig.size() - 2 * c.points.size()),
+            c.points.size());
+        box = {std::min(box.x0, b.x0), std::min(box.y0, b.y0), std::max(box.x1, b.x1),
+               std::max(box.y1, b.y1)};
+    }
+    box = {std::max(box.x0, view.x0), std::max(box.y0, view.y0), std::min(box.x1, view.x1),
+           std::min(box.y1, view.y1)};
+    if (opaque && wholeLayer_) box = view; // in place of the clear
+    if (box.empty() || (sig.empty() && !(opaque && wholeLayer_))) return;
+    const SDL_Color bg = ToSdl(list.clear);
+    sig.insert(sig.begin(), {opaque ? 1.f : 0.f, static_cast<float>(bg.r << 16 | bg.g << 8 | bg.b),
+                             static_cast<float>(box.x0), static_cast<float>(box.y0),
+                             static_cast<float>(box.x1), static_cast<float>(box.y1)});
+    constexpr size_t kHeader = 6;
+
+    if (layers_.size() <= std::min(index, kKeptLayers)) layers_.resize(std::min(index, kKeptLayers) + 1);
+    const bool kept = index < kKeptLayers;
+    Layer& layer = layers_[std::min(index, kKeptLayers)];
+    SDL_Rect rect{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
+    if (kept && layer.texture && layer.signature == sig) {
+        ++reusedLayers_;
+    } else {
+        if (!layer.texture || layer.w != outW_ || layer.h != outH_ || layer.opaque != opaque) {
+            if (layer.texture) SDL_DestroyTexture(layer.texture);
+            layer.texture = SDL_CreateTexture(
+                renderer_, opaque ? opaqueFormat_ : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888),
+                SDL_TEXTUREACCESS_STREAMING, outW_, outH_);
+            layer.w = outW_;
+            layer.h = outH_;
+            layer.opaque = opaque;
+            layer.signature.clear();
+            if (!layer.texture) {
+                engine::Log::Write(std::string("[RENDERER] no texture for the 3D view: ") + SDL_GetError());
+                return;
+            }
+        }
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(layer.texture, &rect, &pixels, &pitch) != 0) return;
+        PixelArea area;
+        area.pixels = static_cast<uint32_t*>(pixels);
+        area.pitch = pitch / 4;
+        area.box = box;
+        area.opaque = opaque;
+        // Over the clear colour the layer is the whole picture there; otherwise it is laid over
+        // what is drawn already.
+        FillArea(area, box,
+                 opaque ? (0xFF000000u | static_cast<uint32_t>(bg.r << 16 | bg.g << 8 | bg.b)) : 0u);
+        for (size_t k = kHeader; k < sig.size();) {
+            const size_t n = static_cast<size_t>(sig[k]);
+            const Rgba color{static_cast<uint8_t>(sig[k + 1]), static_cast<uint8_t>(sig[k + 2]),
+                             static_cast<uint8_t>(sig[k + 3]), static_cast<uint8_t>(sig[k + 4])};
+            FillConvexPolygon(area, reinterpret_cast<const std::array<float, 2>*>(sig.data() + k + 5), n,
+                              color, box);
+            k += 5 + 2 * n;
+        }
+        SDL_UnlockTexture(layer.texture);
+        SDL_SetTextureBlendMode(layer.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        if (kept)
+            layer.signature.swap(sig);
+        else
+            layer.signature.clear();
+    }
+    SDL_RenderCopy(renderer_, layer.texture, &rect, &rect);
+    drewSomething_ = true;
+    covered_ = opaque && wholeLayer_;
+}
+
+SDL_Texture* Renderer::Scaled(const std::string& path, ImageEntry& img, SDL_Rect src, int w, int h) {
+    std::string key = path;
+    key += '\x1f';
+    key += std::to_string(src.w) + ":" + std::to_string(w) + "x" + std::to_string(h);
+    auto it = scaled_.find(key);
+    if (it != scaled_.end()) {
+        it->second.lastUse = frame_;
+        return it->second.texture;
+    }
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!t) return nullptr;
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, t) != 0) {
+        SDL_DestroyTexture(t);
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_SetTextureBlendMode(img.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(img.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(img.texture, 255);
+    SDL_RenderCopy(renderer_, img.texture, &src, nullptr);
+    SDL_SetTextureBlendMode(img.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RenderSetClipRect(renderer_, hasClip_ ? &clip_ : nullptr);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    scaled_.emplace(std::move(key), ScaledImage{t, frame_});
+    return t;
 }
 
 void Renderer::SetClip(const engine::Rect& r) {
@@ -836,6 +1023,8 @@ void Renderer::Evict() {
     EvictOldest(images_, kImageLimit, frame_, [](ImageEntry& i) {
         if (i.texture) SDL_DestroyTexture(i.texture);
     });
+    EvictOldest(scaled_, kScaledLimit, frame_, [](ScaledImage& i) { SDL_DestroyTexture(i.texture); });
+    EvictOldest(shapes_, kShapeLimit, frame_, [](ShapeTexture& t) { SDL_DestroyTexture(t.texture); });
     fonts_.Trim(kFontLimit);
 }
 
@@ -855,7 +1044,7 @@ SurfacePtr RenderToSurface(const engine::DrawList& list) {
         return nullptr;
     }
     {
-        Renderer renderer(sr);
+        Renderer renderer(sr, surface->format->format);
         renderer.Draw(list);
         SDL_RenderFlush(sr);
     }

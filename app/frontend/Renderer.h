@@ -1,14 +1,20 @@
 #pragma once
 // Draws an engine::DrawList with an SDL_Renderer in the game's flat style: anti-aliased rounded
-// rectangles and polygons (SDL_RenderGeometry), text with SDL2_ttf that wraps and shrinks to fit
-// its box, sprites found by engine::Resources (PNG) or their placeholder tiles, and clipping. The window and
-// the offscreen rendering used by tests share this code, so a test sees what a player sees.
+// rectangles, polygons, text with SDL2_ttf that wraps and shrinks to fit its box, sprites found
+// by engine::Resources (PNG) or their placeholder tiles, and clipping. The window and the
+// offscreen rendering used by tests share this code, so a test sees what a player sees.
+//
+// Nothing is drawn as triangles, which SDL's software rasteriser pays by bounding box: a rounded
+// rectangle is rectangle fills plus cached corner pieces (white, coverage in alpha, tinted when
+// drawn), and each run of polygons (the 3D view) is filled by spans into one streaming texture,
+// kept while the same polygons come again.
 //
 // Text sits centred vertically in its box (labels, buttons); the command's alignment places each
 // line horizontally. An Image's fill keeps the left part of the sprite (fill 0.25: the left quarter).
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -17,6 +23,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/frontend/Raster.h"
 #include "engine/DrawList.h"
 #include "engine/Resources.h"
 
@@ -73,7 +80,9 @@ TextLayout LayoutText(Fonts& fonts, std::string_view text, float boxWidth, float
 
 class Renderer {
 public:
-    explicit Renderer(SDL_Renderer* renderer);
+    // targetFormat: the pixel format drawn into, when known (a software renderer on a surface);
+    // else the window's, else ARGB8888. Opaque layers use it, so copying them needs no conversion.
+    explicit Renderer(SDL_Renderer* renderer, Uint32 targetFormat = SDL_PIXELFORMAT_UNKNOWN);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -85,6 +94,9 @@ public:
     size_t cachedTextTextures() const { return text_.size(); }
     // Rendered text lines kept between frames; the least recently used go first.
     void SetTextCacheLimit(size_t entries) { textLimit_ = entries < 1 ? 1 : entries; }
+    size_t cachedShapeTextures() const { return shapes_.size(); }
+    // Polygon runs of the last frame drawn again from their texture, unchanged.
+    int reusedLayers() const { return reusedLayers_; }
 
 private:
     struct TextTexture {
@@ -109,7 +121,13 @@ private:
     void DrawTextIn(const engine::Rect& box, const std::string& text, float fontSize, bool bold,
                     engine::TextAlign align, bool wrap, engine::Color color);
     void DrawImage(const engine::DrawCommand& c);
-    void DrawPolygon(const engine::DrawCommand& c);
+    // The pixels that drawing can reach now: the output within the clip.
+    PixelBox Visible() const;
+    void DrawRounded(const engine::Rect& r, float radius, float outline, SDL_Color color);
+    // A coverage piece of a rounded shape at (x, y): local is the shape relative to that corner.
+    void DrawShapePiece(int corner, const RoundedShape& local, int x, int y, int w, int h, SDL_Color color);
+    // Polygons [first, last) of the list, drawn as one layer.
+    void DrawPolygons(const engine::DrawList& list, size_t first, size_t last, size_t layer);
     void SetClip(const engine::Rect& r);
     // Clips to r inside the current clip until RestoreClip; false (and no change) when nothing
     // would show.
@@ -120,7 +138,36 @@ private:
                              bool wrap);
     TextTexture* LineTexture(const std::string& line, int px, bool bold, engine::Color color);
     ImageEntry& Image(const std::string& path);
+    // The picture's src part scaled to w x h, made on first use.
+    SDL_Texture* Scaled(const std::string& path, ImageEntry& img, SDL_Rect src, int w, int h);
     void Evict();
+
+    struct ShapeKey {
+        std::array<int32_t, 8> v{};
+        bool operator==(const ShapeKey&) const = default;
+    };
+    struct ShapeKeyHash {
+        size_t operator()(const ShapeKey& k) const {
+            uint64_t h = 1469598103934665603ull;
+            for (int32_t x : k.v)
+                h = (h ^ static_cast<uint32_t>(x)) * 1099511628211ull;
+            return static_cast<size_t>(h);
+        }
+    };
+    struct ShapeTexture {
+        SDL_Texture* texture = nullptr;
+        uint64_t lastUse = 0;
+    };
+    struct ScaledImage {
+        SDL_Texture* texture = nullptr;
+        uint64_t lastUse = 0;
+    };
+    struct Layer {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        bool opaque = false;
+        std::vector<float> signature; // what it holds; empty: nothing to reuse
+    };
 
     SDL_Renderer* renderer_;
     Fonts fonts_;
@@ -132,8 +179,16 @@ private:
     std::unordered_map<std::string, ImageEntry> images_;
     size_t textLimit_ = 1024;
     size_t textBytes_ = 0;
-    std::vector<SDL_Vertex> vertices_;
-    std::vector<int> indices_;
+    std::unordered_map<ShapeKey, ShapeTexture, ShapeKeyHash> shapes_;
+    std::unordered_map<std::string, ScaledImage> scaled_;
+    std::vector<Layer> layers_;
+    std::vector<float> signature_; // scratch
+    Uint32 opaqueFormat_ = SDL_PIXELFORMAT_ARGB8888;
+    bool drewSomething_ = false; // this frame, since the clear
+    bool wholeLayer_ = false;    // the first layer covers the screen in place of the clear
+    bool covered_ = false;       // and it did
+    int outW_ = 1, outH_ = 1;
+    int reusedLayers_ = 0;
 };
 
 struct SurfaceDeleter {

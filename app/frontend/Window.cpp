@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/ScriptRunner.h"
 #include "app/frontend/AudioMixer.h"
@@ -39,6 +42,53 @@ double FrameSeconds(engine::Engine& engine, SDL_Window* window, int displayHz) {
     return 1.0 / FrameRateCap(displayHz, pcw::QualitySettings::targetFrameRate(),
                               pcw::GameSettingsController::activeGameSettings().energySaving, visible);
 }
+
+// Main-thread time per frame, by phase, for PCW_FRAME_STATS (a file for one line a frame, or "1"
+// for the summary only): what a frame costs, without the wait for the next one.
+class FrameStats {
+public:
+    FrameStats() {
+        if (const char* v = std::getenv("PCW_FRAME_STATS"); v && *v) {
+            on_ = true;
+            if (std::string(v) != "1") file_ = v;
+        }
+    }
+    bool on() const { return on_; }
+    void Add(double step, double build, double draw, double present) {
+        if (on_) rows_.push_back({step, build, draw, present});
+    }
+    ~FrameStats() {
+        if (!on_ || rows_.empty()) return;
+        if (!file_.empty()) {
+            std::ofstream out(file_);
+            out << "step_ms,build_ms,draw_ms,present_ms,total_ms\n";
+            for (const Row& r : rows_)
+                out << r.step << ',' << r.build << ',' << r.draw << ',' << r.present << ',' << r.total()
+                    << '\n';
+        }
+        std::vector<double> totals;
+        for (const Row& r : rows_)
+            totals.push_back(r.total());
+        std::sort(totals.begin(), totals.end());
+        auto at = [&](double q) {
+            return totals[static_cast<size_t>(q * static_cast<double>(totals.size() - 1))];
+        };
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      "[WINDOW] %zu frames, main-thread ms a frame: median %.3f, p90 %.3f, max %.3f",
+                      totals.size(), at(0.5), at(0.9), totals.back());
+        engine::Log::Write(line);
+    }
+
+private:
+    struct Row {
+        double step, build, draw, present;
+        double total() const { return step + build + draw + present; }
+    };
+    bool on_ = false;
+    std::string file_;
+    std::vector<Row> rows_;
+};
 
 bool SaveScreenshot(SDL_Renderer* renderer, const std::filesystem::path& file, std::string& error) {
     int w = 0, h = 0;
@@ -123,7 +173,10 @@ int RunWindow(engine::Engine& engine, ScriptRunner* script, ScriptActions& actio
     int code = 0;
     {
         Renderer renderer(sdlRenderer);
-        engine::DrawList frame;
+        engine::DrawList frame, shown;
+        // A frame equal to the one on screen is neither drawn nor presented, unless the window
+        // lost its picture (exposed, resized) or a screenshot is due.
+        bool redraw = true;
         PointerScale scale = SyncScreenSize(engine, window, sdlRenderer);
         int displayHz = DisplayHz(window);
         engine::Log::Write("[WINDOW] The display refreshes " +
@@ -132,6 +185,10 @@ int RunWindow(engine::Engine& engine, ScriptRunner* script, ScriptActions& actio
         const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
         bool running = true;
         long long frames = 0;
+        FrameStats stats;
+        auto ms = [&](Uint64 from, Uint64 to) {
+            return static_cast<double>(to - from) * 1000.0 / static_cast<double>(ticksPerSecond);
+        };
         while (running) {
             const Uint64 frameStart = SDL_GetPerformanceCounter();
             SDL_Event ev;
@@ -141,6 +198,14 @@ int RunWindow(engine::Engine& engine, ScriptRunner* script, ScriptActions& actio
                 } else if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     scale = SyncScreenSize(engine, window, sdlRenderer);
                     displayHz = DisplayHz(window); // it may have moved to another display
+                    redraw = true;
+                } else if (ev.type == SDL_WINDOWEVENT || ev.type == SDL_RENDER_TARGETS_RESET ||
+                           ev.type == SDL_RENDER_DEVICE_RESET) {
+                    if (ev.type != SDL_WINDOWEVENT || ev.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                        ev.window.event == SDL_WINDOWEVENT_SHOWN ||
+                        ev.window.event == SDL_WINDOWEVENT_RESTORED)
+                        redraw = true;
+                    FeedEvent(engine, ev, scale);
                 } else {
                     FeedEvent(engine, ev, scale);
                 }
@@ -153,17 +218,30 @@ int RunWindow(engine::Engine& engine, ScriptRunner* script, ScriptActions& actio
             }
             if (options.frames && frames >= *options.frames) running = false;
 
+            const Uint64 stepped = SDL_GetPerformanceCounter();
             engine.BuildDrawList(frame);
-            renderer.Draw(frame);
-            if (!running && options.screenshot) {
-                std::string error;
-                if (!SaveScreenshot(sdlRenderer, *options.screenshot, error)) {
-                    std::fprintf(stderr, "pcworkshop: cannot write the screenshot %s: %s\n",
-                                 options.screenshot->string().c_str(), error.c_str());
-                    code = 1;
+            const Uint64 built = SDL_GetPerformanceCounter();
+            const bool screenshotDue = !running && options.screenshot;
+            if (redraw || screenshotDue || frame != shown) {
+                renderer.Draw(frame);
+                const Uint64 drawn = SDL_GetPerformanceCounter();
+                if (screenshotDue) {
+                    std::string error;
+                    if (!SaveScreenshot(sdlRenderer, *options.screenshot, error)) {
+                        std::fprintf(stderr, "pcworkshop: cannot write the screenshot %s: %s\n",
+                                     options.screenshot->string().c_str(), error.c_str());
+                        code = 1;
+                    }
                 }
+                SDL_RenderPresent(sdlRenderer);
+                const Uint64 presented = SDL_GetPerformanceCounter();
+                stats.Add(ms(frameStart, stepped), ms(stepped, built), ms(built, drawn),
+                          ms(drawn, presented));
+                std::swap(frame, shown);
+                redraw = false;
+            } else {
+                stats.Add(ms(frameStart, stepped), ms(stepped, SDL_GetPerformanceCounter()), 0, 0);
             }
-            SDL_RenderPresent(sdlRenderer);
 
             // Vsync may be missing (software renderer, Xvfb) or faster than the game needs: each frame
             // takes at least the capped frame time, the rest of it asleep.

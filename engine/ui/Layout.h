@@ -1,7 +1,8 @@
 #pragma once
 // Layout groups place their active children (vertical, horizontal, grid); a content size fitter
-// sizes its object to what its layout (or text) prefers. The UI rebuilds every layout before it
-// takes input and before it draws; LayoutRebuilder does it at once for one subtree.
+// sizes its object to what its layout (or text) prefers. The UI rebuilds the layouts before it
+// takes input and before it draws, when anything they read changed; LayoutRebuilder does it at
+// once for one subtree.
 #include "engine/GameObject.h"
 #include "engine/ui/RectTransform.h"
 
@@ -89,7 +90,8 @@ class LayoutRebuilder {
 public:
     // Fits and places the subtree of rt now, from the current sizes of its parents.
     static void ForceRebuildLayoutImmediate(RectTransform* rt);
-    static void MarkLayoutForRebuild(RectTransform*) {} // every frame rebuilds anyway
+    // The UI sees the change itself when it next lays out.
+    static void MarkLayoutForRebuild(RectTransform*) {}
     // Fits and places every object below (and including) o, given its parent's size.
     static void RebuildTree(GameObject* o, Vec2 parentSize);
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
 
 #include "engine/ui/InputField.h"
 #include "engine/ui/Layout.h"
@@ -231,6 +233,108 @@ void CollectScrolls(GameObject* o, std::vector<ScrollRect*>& out) {
         CollectScrolls(c.get(), out);
 }
 
+// Everything the layouts read, in walk order: objects, their active flags and children, the
+// rectangles and the fields of layout groups, elements, fitters, texts, scroll views and
+// canvases. Equal to what it was after the last rebuild, a rebuild would change nothing.
+class LayoutInputs {
+public:
+    explicit LayoutInputs(std::vector<uint64_t>& out) : v_(out) { v_.clear(); }
+
+    void Canvas(engine::Canvas* c) {
+        Put(c);
+        Put(c->size());
+        Object(c->gameObject());
+    }
+    void Put(const void* p) { v_.push_back(reinterpret_cast<uintptr_t>(p)); }
+
+private:
+    void Put(uint64_t x) { v_.push_back(x); }
+    void Put(bool b) { v_.push_back(b ? 1 : 0); }
+    void Put(int i) { v_.push_back(static_cast<uint32_t>(i)); }
+    void Put(float f) {
+        uint32_t u = 0;
+        std::memcpy(&u, &f, sizeof u);
+        v_.push_back(u);
+    }
+    void Put(Vec2 p) {
+        Put(p.x);
+        Put(p.y);
+    }
+
+    void Object(GameObject* o) {
+        Put(o);
+        const bool shown = o->IsAlive() && o->activeSelf();
+        Put(shown);
+        if (!shown) return;
+        Put(static_cast<uint64_t>(o->children().size()));
+        for (const auto& beh : o->behaviours()) {
+            Behaviour* b = beh.get();
+            const uint32_t kind = UIKindOf(b);
+            if (!(kind &
+                  (ui_kind::kRectTransform | ui_kind::kCanvas | ui_kind::kText | ui_kind::kLayoutGroup |
+                   ui_kind::kFitter | ui_kind::kLayoutElement | ui_kind::kScrollRect)))
+                continue;
+            Put(b);
+            Put(b->enabled() && b->IsAlive());
+            if (kind & ui_kind::kRectTransform) {
+                auto* rt = static_cast<RectTransform*>(b);
+                for (Vec2 f : {rt->anchorMin, rt->anchorMax, rt->pivot, rt->sizeDelta, rt->anchoredPosition,
+                               rt->localScale})
+                    Put(f);
+            }
+            if (kind & ui_kind::kCanvas) Put(static_cast<engine::Canvas*>(b)->size());
+            if (kind & ui_kind::kText) {
+                auto* t = static_cast<Text*>(b);
+                Put(static_cast<uint64_t>(std::hash<std::string>{}(t->text)));
+                Put(t->fontSize);
+                Put(t->richText);
+                Put(t->wrap);
+            }
+            if (kind & ui_kind::kLayoutGroup) {
+                auto* g = static_cast<LayoutGroup*>(b);
+                for (float f : {g->padding.left, g->padding.right, g->padding.top, g->padding.bottom})
+                    Put(f);
+                Put(static_cast<int>(g->childAlignment));
+                if (auto* hv = dynamic_cast<HorizontalOrVerticalLayoutGroup*>(g)) {
+                    Put(dynamic_cast<VerticalLayoutGroup*>(g) != nullptr);
+                    Put(hv->spacing);
+                    for (bool f : {hv->childControlWidth, hv->childControlHeight, hv->childForceExpandWidth,
+                                   hv->childForceExpandHeight})
+                        Put(f);
+                } else if (auto* grid = dynamic_cast<GridLayoutGroup*>(g)) {
+                    Put(grid->cellSize);
+                    Put(grid->spacing);
+                    Put(static_cast<int>(grid->constraint));
+                    Put(grid->constraintCount);
+                }
+            }
+            if (kind & ui_kind::kFitter) {
+                auto* f = static_cast<ContentSizeFitter*>(b);
+                Put(static_cast<int>(f->horizontalFit));
+                Put(static_cast<int>(f->verticalFit));
+            }
+            if (kind & ui_kind::kLayoutElement) {
+                auto* le = static_cast<LayoutElement*>(b);
+                Put(le->ignoreLayout);
+                for (float f : {le->minWidth, le->minHeight, le->preferredWidth, le->preferredHeight,
+                                le->flexibleWidth, le->flexibleHeight})
+                    Put(f);
+            }
+            if (kind & ui_kind::kScrollRect) {
+                auto* sr = static_cast<ScrollRect*>(b);
+                Put(sr->content.get());
+                Put(sr->viewport.get());
+                Put(sr->horizontal);
+                Put(sr->vertical);
+            }
+        }
+        for (const auto& c : o->children())
+            Object(c.get());
+    }
+
+    std::vector<uint64_t>& v_;
+};
+
 } // namespace
 
 UISystem& UISystem::Of(Engine& engine) {
@@ -257,7 +361,19 @@ std::vector<Canvas*> UISystem::Canvases(const Engine& e) const {
 }
 
 void UISystem::RebuildLayouts(Engine& e) {
-    for (Canvas* c : Canvases(e)) {
+    const std::vector<Canvas*> canvases = Canvases(e);
+    auto inputs = [&](std::vector<uint64_t>& out) {
+        LayoutInputs in(out);
+        in.Put(press_.drag.get()); // a dragged list is kept where it is dragged, then clamped
+        for (Canvas* c : canvases)
+            in.Canvas(c);
+    };
+    inputs(scratch_);
+    if (layoutsValid_ && scratch_ == layoutInputs_) {
+        ++layoutsReused_;
+        return;
+    }
+    for (Canvas* c : canvases) {
         GameObject* root = c->gameObject();
         LayoutRebuilder::RebuildTree(root, c->size());
         std::vector<ScrollRect*> scrolls;
@@ -265,6 +381,12 @@ void UISystem::RebuildLayouts(Engine& e) {
         for (ScrollRect* s : scrolls)
             if (press_.drag.get() != s->gameObject()) s->Clamp();
     }
+    ++layoutsBuilt_;
+    inputs(layoutInputs_);
+    // Only a rebuild that moved nothing is a resting state: one that moved something (a fitter
+    // sized from children placed after it) may move more next time, as it did when every frame
+    // rebuilt.
+    layoutsValid_ = layoutInputs_ == scratch_;
 }
 
 UISystem::HitInfo UISystem::HitTest(const Engine& e, float x, float y) const {

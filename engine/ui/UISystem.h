@@ -4,6 +4,7 @@
 // system. A tap goes to the topmost raycast target under the pointer and from there to the
 // nearest object that handles it; while a modal panel is open, only what is drawn from the
 // topmost modal upwards can be hit.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,13 @@ public:
 
     // Root canvases in draw order.
     std::vector<Canvas*> Canvases(const Engine& engine) const;
-    // Fits and places every layout, then keeps scroll contents within bounds.
+    // Fits and places every layout, then keeps scroll contents within bounds; skipped when
+    // nothing the layouts read changed since the last time (so a still screen costs a walk).
     void RebuildLayouts(Engine& engine);
+    // Forgets the last layout, so the next RebuildLayouts runs in full.
+    void MarkLayoutsDirty() { layoutsValid_ = false; }
+    long layoutsBuilt() const { return layoutsBuilt_; }
+    long layoutsReused() const { return layoutsReused_; }
 
     struct HitInfo {
         GameObject* hit = nullptr;        // the topmost raycast target that may take the pointer
@@ -74,6 +80,9 @@ private:
         bool eligibleForClick = true;
     };
     Press press_;
+    std::vector<uint64_t> layoutInputs_, scratch_; // what the layouts read, after the last rebuild
+    bool layoutsValid_ = false;
+    long layoutsBuilt_ = 0, layoutsReused_ = 0;
     Ref<GameObject> hover_;
     Ref<Behaviour> focused_;
 };

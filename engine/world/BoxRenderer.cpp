@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/GameObject.h"
 #include "engine/world/Camera.h"
 #include "engine/world/Light.h"
 #include "engine/world/MeshBox.h"
@@ -73,24 +74,74 @@ int ClipToGuardBand(Point2* pts, int n, float w, float h) {
 
 } // namespace
 
+const Matrix4x4& BoxRenderer::WorldOf(const GameObject* o) {
+    auto it = world_.find(o);
+    if (it != world_.end()) return it->second;
+    const Transform& t = o->transform;
+    Matrix4x4 local = Matrix4x4::TRS(t.localPosition, t.localRotation, t.localScale);
+    Matrix4x4 m = o->parent() ? WorldOf(o->parent()) * local : local;
+    return world_.emplace(o, m).first->second;
+}
+
 void BoxRenderer::Draw(const Camera& camera, const std::vector<MeshBox*>& boxes,
                        const std::vector<Light*>& lights, Color ambient, DrawList& out) {
-    faces_.clear();
-    points_.clear();
+    world_.clear();
     const float w = static_cast<float>(out.width), h = static_cast<float>(out.height);
     const float fy = camera.focalY();
     const float fx = fy / (w / (h > 0.f ? h : 1.f));
     const float nearZ = camera.nearClipPlane > 1e-4f ? camera.nearClipPlane : 1e-4f;
     const float farZ = camera.farClipPlane;
     const Matrix4x4 view = camera.worldToCameraMatrix();
-    std::vector<const Light*> lit;
+    struct Lit {
+        Light::Prepared light;
+        Color color;
+    };
+    std::vector<Lit> lit;
     for (const Light* l : lights)
-        if (l->on && l->isActiveAndEnabled()) lit.push_back(l);
+        if (l->on && l->isActiveAndEnabled()) lit.push_back({l->Prepare(), l->color});
 
+    // What the polygons depend on; the same as last frame's gives the same polygons.
+    inputs_.clear();
+    auto put = [this](std::initializer_list<float> v) { inputs_.insert(inputs_.end(), v); };
+    auto putColor = [&](Color c) { put({c.r, c.g, c.b, c.a}); };
+    auto putMatrix = [&](const Matrix4x4& m) {
+        for (const auto& row : m.m)
+            inputs_.insert(inputs_.end(), row, row + 4);
+    };
+    put({w, h, fx, fy, nearZ, farZ});
+    putMatrix(view);
+    putColor(ambient);
+    for (const Lit& l : lit) {
+        const Light::Prepared& p = l.light;
+        put({p.lit ? 1.f : 0.f, static_cast<float>(p.type), p.intensity, p.range, p.cosHalf, p.rim,
+             p.position.x, p.position.y, p.position.z, p.direction.x, p.direction.y, p.direction.z});
+        putColor(l.color);
+    }
+    for (const MeshBox* box : boxes) {
+        if (!box->isActiveAndEnabled()) continue;
+        putMatrix(WorldOf(box->gameObject()));
+        put({box->center.x, box->center.y, box->center.z, box->size.x, box->size.y, box->size.z});
+        for (int f = 0; f < MeshBox::kFaceCount; ++f) {
+            const Material& mat = box->MaterialOf(box->faceMaterial[static_cast<size_t>(f)]);
+            put({mat.gradient ? 1.f : 0.f});
+            putColor(mat.color);
+            putColor(mat.gradientTop);
+            putColor(mat.gradientBottom);
+        }
+    }
+    reused_ = !lastInputs_.empty() && inputs_ == lastInputs_;
+    if (reused_) {
+        Emit(out);
+        return;
+    }
+    lastInputs_.swap(inputs_);
+
+    faces_.clear();
+    points_.clear();
     int order = 0;
     for (const MeshBox* box : boxes) {
         if (!box->isActiveAndEnabled()) continue;
-        const Matrix4x4 toWorld = box->gameObject()->transform.localToWorldMatrix();
+        const Matrix4x4& toWorld = WorldOf(box->gameObject());
         const Matrix4x4 toView = view * toWorld;
         const Matrix4x4 normalMatrix = toWorld.Inverse().Transpose();
         auto local = [&](const Vector3& unit) { return box->center + Vector3::Scale(box->size, unit); };
@@ -129,11 +180,11 @@ void BoxRenderer::Draw(const Camera& camera, const std::vector<MeshBox*>& boxes,
             // Light at the face centre.
             Vector3 centreWorld = toWorld.MultiplyPoint3x4(local(fr.n * 0.5f));
             float lr = ambient.r, lg = ambient.g, lb = ambient.b;
-            for (const Light* l : lit) {
-                float k = l->Reach(centreWorld, nWorld);
-                lr += k * l->color.r;
-                lg += k * l->color.g;
-                lb += k * l->color.b;
+            for (const Lit& l : lit) {
+                float k = Light::Reach(l.light, centreWorld, nWorld);
+                lr += k * l.color.r;
+                lg += k * l.color.g;
+                lb += k * l.color.b;
             }
 
             const Material& mat = box->MaterialOf(box->faceMaterial[static_cast<size_t>(f)]);
@@ -177,6 +228,10 @@ void BoxRenderer::Draw(const Camera& camera, const std::vector<MeshBox*>& boxes,
     std::stable_sort(sorted_.begin(), sorted_.end(), [this](int a, int b) {
         return faces_[static_cast<size_t>(a)].depth > faces_[static_cast<size_t>(b)].depth;
     });
+    Emit(out);
+}
+
+void BoxRenderer::Emit(DrawList& out) const {
     out.commands.reserve(out.commands.size() + sorted_.size());
     for (int i : sorted_) {
         const Face& f = faces_[static_cast<size_t>(i)];

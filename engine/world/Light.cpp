@@ -7,26 +7,40 @@
 
 namespace engine {
 
-float Light::Reach(const Vector3& point, const Vector3& normal) const {
-    if (!on || !isActiveAndEnabled() || intensity <= 0.f) return 0.f;
-    if (type == Type::Directional) return intensity * std::max(0.f, Vector3::Dot(normal, -direction()));
-    Vector3 toLight = gameObject()->transform.position() - point;
+Light::Prepared Light::Prepare() const {
+    Prepared p;
+    p.lit = on && isActiveAndEnabled() && intensity > 0.f;
+    if (!p.lit) return p;
+    p.type = type;
+    p.intensity = intensity;
+    p.range = range;
+    p.direction = direction();
+    if (type != Type::Directional) p.position = gameObject()->transform.position();
+    if (type == Type::Spot) {
+        p.cosHalf = std::cos(std::clamp(spotAngle, 1.f, 179.f) * kDeg2Rad * 0.5f);
+        // A soft rim over the outer quarter of the cone.
+        p.rim = std::max(1e-4f, (1.f - p.cosHalf) * 0.25f);
+    }
+    return p;
+}
+
+float Light::Reach(const Prepared& p, const Vector3& point, const Vector3& normal) {
+    if (!p.lit) return 0.f;
+    if (p.type == Type::Directional) return p.intensity * std::max(0.f, Vector3::Dot(normal, -p.direction));
+    Vector3 toLight = p.position - point;
     float d = toLight.magnitude();
-    if (range <= 0.f || d >= range) return 0.f;
-    if (d < 1e-6f) return intensity;
+    if (p.range <= 0.f || d >= p.range) return 0.f;
+    if (d < 1e-6f) return p.intensity;
     Vector3 l = toLight / d;
     float lambert = std::max(0.f, Vector3::Dot(normal, l));
-    float f = d / range;
+    float f = d / p.range;
     float falloff = 1.f - f * f;
     float cone = 1.f;
-    if (type == Type::Spot) {
-        float cosHalf = std::cos(std::clamp(spotAngle, 1.f, 179.f) * kDeg2Rad * 0.5f);
-        float cosAt = Vector3::Dot(direction(), -l);
-        // A soft rim over the outer quarter of the cone.
-        float rim = std::max(1e-4f, (1.f - cosHalf) * 0.25f);
-        cone = Clamp01((cosAt - cosHalf) / rim);
+    if (p.type == Type::Spot) {
+        float cosAt = Vector3::Dot(p.direction, -l);
+        cone = Clamp01((cosAt - p.cosHalf) / p.rim);
     }
-    return intensity * lambert * falloff * cone;
+    return p.intensity * lambert * falloff * cone;
 }
 
 void Light::OnEnable() {

@@ -20,7 +20,17 @@ public:
 
     Vector3 direction() const { return gameObject()->transform.forward(); }
     // How much of this light reaches a surface at a point with a unit normal (0 when off).
-    float Reach(const Vector3& point, const Vector3& normal) const;
+    float Reach(const Vector3& point, const Vector3& normal) const { return Reach(Prepare(), point, normal); }
+
+    // The light's pose and fields taken once, for shading many faces in one frame.
+    struct Prepared {
+        bool lit = false;
+        Type type = Type::Directional;
+        float intensity = 0, range = 0, cosHalf = 0, rim = 0;
+        Vector3 position, direction;
+    };
+    Prepared Prepare() const;
+    static float Reach(const Prepared& light, const Vector3& point, const Vector3& normal);
 
     void OnEnable() override;
     void OnDisable() override;

@@ -9,12 +9,6 @@
 namespace engine {
 
 namespace {
-// One renderer per process: its buffers are only scratch space between frames.
-BoxRenderer& Renderer() {
-    static BoxRenderer renderer;
-    return renderer;
-}
-
 bool IsUnder(const GameObject* o, const GameObject* ancestor) {
     for (; o; o = o->parent())
         if (o == ancestor) return true;
@@ -157,7 +151,7 @@ void World3D::HandlePointer(WorldPointerEvent::Phase phase, float x, float y) {
 void World3D::OnDraw(Engine&, DrawList& out) {
     Camera* cam = mainCamera();
     if (!cam) return;
-    Renderer().Draw(*cam, boxes(), lights(), ambient, out);
+    boxRenderer_.Draw(*cam, boxes(), lights(), ambient, out);
 }
 
 } // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Ref.h"
+#include "engine/world/BoxRenderer.h"
 #include "engine/world/Math3D.h"
 #include "engine/world/Physics.h"
 
@@ -84,6 +85,7 @@ public:
     static constexpr int kDrawOrder = -100;
     int DrawOrder() const override { return kDrawOrder; }
     void OnDraw(Engine& engine, DrawList& out) override;
+    const BoxRenderer& boxRenderer() const { return boxRenderer_; }
 
 private:
     // The registered components in registration order. Adding and removing take constant time:
@@ -138,6 +140,8 @@ private:
     Registry<Light> lights_;
     Registry<MeshBox> boxes_;
     Registry<BoxCollider> colliders_;
+    // Its own per engine: it keeps the last frame's polygons to give again.
+    BoxRenderer boxRenderer_;
 };
 
 } // namespace engine

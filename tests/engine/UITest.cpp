@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -471,6 +472,77 @@ TEST_F(UIFixture, DropdownSliderAndToggleAnswerTaps) {
     EXPECT_TRUE(t->graphic->enabled());
     EXPECT_TRUE(h.Tap("Canvas/Sound/Label"));
     EXPECT_FALSE(t->isOn());
+}
+
+} // namespace
+
+namespace {
+
+// Where every object of the canvas sits, in screen pixels.
+std::vector<Rect> Placement(GameObject* o) {
+    std::vector<Rect> out;
+    std::function<void(GameObject*)> walk = [&](GameObject* g) {
+        if (auto* rt = RectTransform::Of(g)) out.push_back(rt->ScreenRect());
+        for (const auto& c : g->children())
+            walk(c.get());
+    };
+    walk(o);
+    return out;
+}
+
+// A still screen is not laid out again; anything a layout reads makes the next frame lay it out,
+// to the same places a full rebuild gives.
+TEST_F(UIFixture, LayoutsAreRebuiltOnlyWhenSomethingTheyReadChanged) {
+    ScrollRect* s = CreateScrollView(canvas, "List");
+    RectTransform::Of(s->gameObject())->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {500, 600});
+    GameObject* content = s->content->gameObject();
+    std::vector<GameObject*> rows;
+    for (int i = 0; i < 6; ++i) {
+        Button* row = CreateButton(content, "Row " + std::to_string(i), "row");
+        row->gameObject()->AddComponent<LayoutElement>()->preferredHeight = 90;
+        rows.push_back(row->gameObject());
+    }
+    GameObject* label = CreateUIObject("Label", canvas);
+    label->AddComponent<ContentSizeFitter>()->horizontalFit = ContentSizeFitter::FitMode::PreferredSize;
+    Text* text = label->AddComponent<Text>();
+    text->text = "short";
+    UISystem& ui = UISystem::Of(h.engine());
+    h.Frames(3);
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"a row hidden", [&] { rows[2]->SetActive(false); }},
+        {"a row shown again", [&] { rows[2]->SetActive(true); }},
+        {"a row taller", [&] { rows[1]->GetComponent<LayoutElement>()->preferredHeight = 140; }},
+        {"a row added", [&] { CreateButton(content, "Row 6", "row"); }},
+        {"a row destroyed", [&] { DestroyImmediate(rows[0]); }},
+        {"spacing", [&] { content->GetComponent<VerticalLayoutGroup>()->spacing = 12; }},
+        {"the list moved",
+         [&] {
+             RectTransform::Of(s->gameObject())->anchoredPosition = {40, 0};
+         }},
+        {"longer text", [&] { text->text = "a much longer label than before"; }},
+        {"larger text", [&] { text->fontSize = 40; }},
+        {"the screen", [&] { h.engine().SetScreenSize(1000, 700); }},
+        {"scrolled past the end", [&] { s->content->anchoredPosition.y = -500; }},
+    };
+    for (const Change& c : changes) {
+        const long built = ui.layoutsBuilt();
+        h.Frames(2);
+        EXPECT_EQ(ui.layoutsBuilt(), built) << "still, before: " << c.what;
+        c.apply();
+        h.Frames(3);
+        EXPECT_GT(ui.layoutsBuilt(), built) << c.what;
+        const std::vector<Rect> placed = Placement(canvas);
+        ui.MarkLayoutsDirty();
+        ui.RebuildLayouts(h.engine());
+        EXPECT_EQ(Placement(canvas), placed) << c.what;
+    }
+    EXPECT_GT(label->GetComponent<RectTransform>()->sizeDelta.x, 500) << "the fitter followed the text";
+    EXPECT_FLOAT_EQ(s->content->anchoredPosition.y, 0) << "a short list clamped back to its top";
 }
 
 } // namespace

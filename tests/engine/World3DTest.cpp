@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -489,6 +490,86 @@ TEST_F(DrawTest, GradientMaterialShadesTopToBottomAndNearPlaneClips) {
             }
         }
     EXPECT_TRUE(floorDrawn);
+}
+
+} // namespace
+
+namespace {
+
+// A frame that changes nothing gives last frame's polygons again; any change the picture
+// depends on, however far up the parents, gives freshly worked-out ones.
+TEST_F(DrawTest, UnchangedFramesReuseThePolygonsAndAnyChangeRedrawsThem) {
+    Camera* cam = MakeCamera({0, 2, -10}, {10, 0, 0});
+    auto* rack = GameObject::Create("Rack");
+    auto* box = MakeBox("Box", {0.5f, 0, 0}, rack);
+    box->transform.SetLocalEulerAngles({20, 30, 0});
+    auto* sun = GameObject::Create("Sun");
+    sun->transform.SetLocalEulerAngles({40, 20, 0});
+    Light* light = sun->AddComponent<Light>();
+    const BoxRenderer& cached = World3D::Current().boxRenderer();
+    // What a renderer with no history draws now.
+    auto fresh = [&] {
+        DrawList list;
+        list.width = 1280;
+        list.height = 720;
+        BoxRenderer renderer;
+        renderer.Draw(*cam, World3D::Current().boxes(), World3D::Current().lights(),
+                      World3D::Current().ambient, list);
+        return list.commands;
+    };
+    Polygons();
+    EXPECT_EQ(Polygons(), fresh());
+    EXPECT_TRUE(cached.reused());
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"parent moved",
+         [&] {
+             rack->transform.localPosition = {0.2f, 0, 0};
+         }},
+        {"parent turned",
+         [&] {
+             rack->transform.SetLocalEulerAngles({0, 15, 0});
+         }},
+        {"colour",
+         [&] {
+             box->GetComponent<MeshBox>()->SetColor(0, Color{0.2f, 0.6f, 0.3f, 1});
+         }},
+        {"size",
+         [&] {
+             box->GetComponent<MeshBox>()->size = {1, 2, 1};
+         }},
+        {"light turned",
+         [&] {
+             sun->transform.SetLocalEulerAngles({60, 20, 0});
+         }},
+        {"light off", [&] { light->on = false; }},
+        {"ambient",
+         [&] {
+             World3D::Current().ambient = Color{0.3f, 0.3f, 0.3f, 1};
+         }},
+        {"camera moved",
+         [&] {
+             cam->gameObject()->transform.localPosition = {0.5f, 2, -10};
+         }},
+        {"field of view", [&] { cam->fieldOfView = 50; }},
+        {"screen size", [&] { h.engine().SetScreenSize(1280, 700); }},
+    };
+    for (const Change& c : changes) {
+        const std::vector<DrawCommand> before = Polygons();
+        c.apply();
+        const std::vector<DrawCommand> after = Polygons();
+        EXPECT_FALSE(cached.reused()) << c.what;
+        EXPECT_NE(after, before) << c.what;
+        if (c.what != std::string("screen size")) {
+            EXPECT_EQ(after, fresh()) << c.what;
+        }
+        EXPECT_EQ(Polygons(), after) << c.what;
+        EXPECT_TRUE(cached.reused()) << c.what;
+    }
 }
 
 } // namespace
