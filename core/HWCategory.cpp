@@ -4,20 +4,27 @@
 
 namespace pcw {
 
-// Constant-initialised, so code that runs during static initialisation elsewhere finds them filled.
-constinit const HWCategory HWCategory::NONE("NONE");
-constinit const HWCategory HWCategory::PCCase("PC CASE");
-constinit const HWCategory HWCategory::MB("MOTHERBOARD");
-constinit const HWCategory HWCategory::CPU("CPU");
-constinit const HWCategory HWCategory::RAM("RAM");
-constinit const HWCategory HWCategory::DRIVES("DRIVES");
-constinit const HWCategory HWCategory::VC("VIDEOCARD");
-constinit const HWCategory HWCategory::HDD("HDD");
-constinit const HWCategory HWCategory::SSD("SSD");
-constinit const HWCategory HWCategory::PS("POWER SUPPLY");
-constinit const HWCategory HWCategory::TG("TG");
-constinit const HWCategory HWCategory::OS("OS");
-constinit const HWCategory HWCategory::COOLER("COOLER");
+// Filled before any code that runs during static initialisation elsewhere: constant-initialised where the
+// compiler can (GCC); clang 14 cannot constant-initialise a libstdc++ string, so there they are the first
+// dynamic initialisers of the program.
+#if defined(__clang__)
+#define PCW_CATEGORY_INIT __attribute__((init_priority(101)))
+#else
+#define PCW_CATEGORY_INIT constinit
+#endif
+PCW_CATEGORY_INIT const HWCategory HWCategory::NONE("NONE");
+PCW_CATEGORY_INIT const HWCategory HWCategory::PCCase("PC CASE");
+PCW_CATEGORY_INIT const HWCategory HWCategory::MB("MOTHERBOARD");
+PCW_CATEGORY_INIT const HWCategory HWCategory::CPU("CPU");
+PCW_CATEGORY_INIT const HWCategory HWCategory::RAM("RAM");
+PCW_CATEGORY_INIT const HWCategory HWCategory::DRIVES("DRIVES");
+PCW_CATEGORY_INIT const HWCategory HWCategory::VC("VIDEOCARD");
+PCW_CATEGORY_INIT const HWCategory HWCategory::HDD("HDD");
+PCW_CATEGORY_INIT const HWCategory HWCategory::SSD("SSD");
+PCW_CATEGORY_INIT const HWCategory HWCategory::PS("POWER SUPPLY");
+PCW_CATEGORY_INIT const HWCategory HWCategory::TG("TG");
+PCW_CATEGORY_INIT const HWCategory HWCategory::OS("OS");
+PCW_CATEGORY_INIT const HWCategory HWCategory::COOLER("COOLER");
 
 const std::vector<const HWCategory*>& HWCategory::Categories() {
     static const std::vector<const HWCategory*> list{&PCCase, &MB,  &CPU, &RAM, &VC,

@@ -136,8 +136,11 @@ TEST(TwoPlayers, TwoEnginesSideBySideRegisterTwoPlayersWhoEachSeeOnlyTheirOwnRec
     std::string annRead, bobRead;
     for (auto [p, out] : {std::pair{&ann, &annRead}, std::pair{&bob, &bobRead}}) {
         const auto use = p->h.Use();
+        // A structured binding captured by an init-capture: clang 14 cannot capture one by name.
         DataBaseController::GetUserReference().GetValueAsync().Then(
-            [out](const platform::DataSnapshot& node) { *out = node.Child("userName").GetRawJsonValue(); });
+            [out = out](const platform::DataSnapshot& node) {
+                *out = node.Child("userName").GetRawJsonValue();
+            });
     }
     BothFor(ann, bob, 0.1);
     EXPECT_EQ(annRead, "\"ann\"");
