@@ -32,6 +32,20 @@ void Fixed(GameObject* o, float height) {
     e->preferredHeight = height;
 }
 
+// A row of the PC menu's details that fades with them: a translated label on the left, the
+// caller's content to its right.
+GameObject* LabelledRow(GameObject* parent, const char* name, float height, const char* label,
+                        const char* key) {
+    GameObject* row = CreateUIObject(name, parent);
+    Fixed(row, height);
+    row->AddComponent<CanvasGroup>();
+    row->AddComponent<SimpleAnimations>();
+    Text* text = CreateText(row, "Label", label, 22, TextAnchor::MiddleLeft, ui_style::kMuted);
+    RectTransform::Of(text->gameObject())->Place({0, 0.5f}, {0, 0.5f}, {0, 0}, {140, 40});
+    AddTranslator(text, key);
+    return row;
+}
+
 constexpr Color kMenuColor = Color::RGBA8(38, 50, 56, 230);
 
 Button* MenuButton(GameObject* parent, const std::string& name, const std::string& label, Color color) {
@@ -272,13 +286,7 @@ GameObject* BuildPCMenu(GameObject* canvas, MainController* room) {
     ctl->HWList = list;
     ctl->HWScroll = scroll;
 
-    GameObject* rating = CreateUIObject("Rating", details);
-    Fixed(rating, 56);
-    rating->AddComponent<CanvasGroup>();
-    rating->AddComponent<SimpleAnimations>();
-    Text* rl = CreateText(rating, "Label", "Rating", 22, TextAnchor::MiddleLeft, ui_style::kMuted);
-    RectTransform::Of(rl->gameObject())->Place({0, 0.5f}, {0, 0.5f}, {0, 0}, {140, 40});
-    AddTranslator(rl, "pcMenuRating");
+    GameObject* rating = LabelledRow(details, "Rating", 56, "Rating", LanguageKey("pcMenuRating"));
     for (int i = 0; i < 5; ++i) {
         GameObject* slot = CreateUIObject("Star" + std::to_string(i), rating);
         RectTransform::Of(slot)->Place({0, 0.5f}, {0, 0.5f}, {150.f + 52.f * static_cast<float>(i), 0},
@@ -298,13 +306,7 @@ GameObject* BuildPCMenu(GameObject* canvas, MainController* room) {
     }
     ctl->Rating = rating;
 
-    GameObject* wear = CreateUIObject("WearIndicator", details);
-    Fixed(wear, 44);
-    wear->AddComponent<CanvasGroup>();
-    wear->AddComponent<SimpleAnimations>();
-    Text* wl = CreateText(wear, "Label", "Condition", 22, TextAnchor::MiddleLeft, ui_style::kMuted);
-    RectTransform::Of(wl->gameObject())->Place({0, 0.5f}, {0, 0.5f}, {0, 0}, {140, 40});
-    AddTranslator(wl, "pcMenuCondition");
+    GameObject* wear = LabelledRow(details, "WearIndicator", 44, "Condition", LanguageKey("pcMenuCondition"));
     GameObject* bar = CreateUIObject("Bar", wear);
     RectTransform::Of(bar)->Stretch(150, 12, 10, 12);
     AddImage(bar, Color::RGBA8(224, 224, 224))->cornerRadius = 10;

@@ -1,4 +1,4 @@
-// Start-up ends in the main room, so both are registered.
+// Start-up ends in the main room, so the start-up and room test programs both register the two.
 #include "core/Random.h"
 #include "room/RoomRegistry.h"
 #include "shell/ShellRegistry.h"
