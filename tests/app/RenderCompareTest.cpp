@@ -89,8 +89,9 @@ TEST_P(RenderCompareTest, LooksAsTheTriangleRendererDrewIt) {
     h.engine().BuildDrawList(list);
     app::SurfacePtr drawn = app::RenderToSurface(list);
     ASSERT_TRUE(drawn);
-    if (const char* out = std::getenv("PCW_RENDER_OUT"); out && *out)
+    if (const char* out = std::getenv("PCW_RENDER_OUT"); out && *out) {
         ASSERT_TRUE(app::SaveSurfacePng(drawn.get(), fs::path(out) / (std::string(screen.name) + ".png")));
+    }
 
     const fs::path file = fs::path(PCW_TEST_DATA) / (std::string("render-") + screen.name + ".png");
     app::SurfacePtr loaded(IMG_Load(file.string().c_str()));
