@@ -11,8 +11,8 @@
 #include "core/HWFilter.h"
 #include "core/HWPattern.h"
 #include "core/HardWareDB.h"
-#include "engine/Engine.h"
 #include "core/ItemCommon.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 
 namespace {
@@ -42,9 +42,10 @@ int FilterWholeCatalogue(const HWFilter& filter) {
             n += item.ApplyFilter(picks) ? 1 : 0;
         return n;
     };
-    return passing(HardWareDB::PCCases()) + passing(HardWareDB::motherBoards()) + passing(HardWareDB::cpus()) +
-           passing(HardWareDB::videoCards()) + passing(HardWareDB::RAMs()) + passing(HardWareDB::HDDs()) +
-           passing(HardWareDB::SSDs()) + passing(HardWareDB::PowerSupplys()) + passing(HardWareDB::Coolers());
+    return passing(HardWareDB::PCCases()) + passing(HardWareDB::motherBoards()) +
+           passing(HardWareDB::cpus()) + passing(HardWareDB::videoCards()) + passing(HardWareDB::RAMs()) +
+           passing(HardWareDB::HDDs()) + passing(HardWareDB::SSDs()) + passing(HardWareDB::PowerSupplys()) +
+           passing(HardWareDB::Coolers());
 }
 
 // A maker, a socket and a memory size: each kind reads the keys it knows and skips the others.

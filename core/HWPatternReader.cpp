@@ -168,12 +168,11 @@ bool KeepWhatIsThere(ReadContext&, void*, std::size_t) {
 
 template <class P> bool ReadSliceEntry(ReadContext& c, JsonNode n, void* target, std::size_t i) {
     auto& slice = *static_cast<Slice<P>*>(target);
-    // Error lines give the entry's place in the whole list, not in the slice.
+    // Error lines give the entry's place in the whole list, not in the slice; the entry is read as the
+    // reader reads any element of the list.
     c.Pop();
     c.Push({}, slice.first + i);
-    P entry{};
-    const bool ok = json_detail::Read(c, n, entry);
-    if (ok) slice.out->push_back(std::move(entry));
+    const bool ok = json_detail::ReadVectorElement<std::vector<P>>(c, n, slice.out, slice.first + i);
     c.Pop();
     c.Push({}, i);
     return ok;

@@ -349,8 +349,8 @@ TEST_F(LoadTest, ACatalogueLoadsInPartsAsItLoadsWhole) {
             ItemKind<T>::PatternIn(loaded).push_back({{}, item});
     });
     LoadHWDB(JSON::From<HWPattern>(text).value());
-    EXPECT_EQ(HardWareDB::cpus.size(), loaded.cpuList.size());
-    EXPECT_EQ(HardWareDB::cpus.size() % 3, 0u);
+    EXPECT_EQ(HardWareDB::cpus().size(), loaded.cpuList.size());
+    EXPECT_EQ(HardWareDB::cpus().size() % 3, 0u);
     ForEachKind<CatalogueKinds>([&](auto kind) {
         using T = KindType<decltype(kind)>;
         const auto& list = ItemKind<T>::PatternIn(loaded);
@@ -366,7 +366,7 @@ TEST_F(LoadTest, ACatalogueLoadsInPartsAsItLoadsWhole) {
     EXPECT_EQ(InParts(broken, kCatalogueSliceBytes).verdict, PartsRead::NotJson);
     engine::LogCapture log;
     EXPECT_FALSE(LoadHWDBFromJson(broken));
-    EXPECT_TRUE(HardWareDB::cpus.empty() && HardWareDB::OSPrograms.empty());
+    EXPECT_TRUE(HardWareDB::cpus().empty() && HardWareDB::OSPrograms().empty());
     EXPECT_EQ(log.Count("[HARDWARE DB] Catalogue not loaded, it stays empty"), 1u);
 }
 
