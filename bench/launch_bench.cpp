@@ -18,6 +18,7 @@
 #include "core/ItemKinds.h"
 #include "core/JSON.h"
 #include "engine/Audio.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 
 namespace {
@@ -104,6 +105,7 @@ std::size_t CatalogueEntries() {
 
 // Reading the document and filling the twelve lists, as the program does once at start.
 void BM_LoadCatalogue(benchmark::State& state) {
+    engine::Engine run; // the catalogue is the running engine's
     engine::Log::SetEcho(false);
     const std::string& text = CatalogueText(static_cast<int>(state.range(0)));
     simdjson::dom::parser parser;
