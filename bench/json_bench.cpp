@@ -1,12 +1,20 @@
-// The general JSON form on a stock of 2,000 items of fifteen fields, next to memcpy of the same bytes
-// and next to nlohmann/json doing the same record.
+// The general JSON form on a stock of 2,000 items of fifteen fields, next to nlohmann/json doing the
+// same record on the same text, and next to the floors: memcpy of the text, and (for readers) a plain
+// simdjson DOM parse of it, which any reader built on that parser pays first.
 //
-//   vs_memcpy  throughput as a fraction of memcpy of the same text, measured in the same run.
+//   items_per_second  items written or read (2,000 an iteration), the measure to compare;
+//   bytes_per_second  on our sample text for every benchmark, whatever text a writer makes;
+//   x_memcpy          the benchmark's time over memcpy's of the sample text;
+//   x_simdjson        a reader's time over the plain parse's;
+//   text_bytes        the text the benchmark wrote (or read).
+// Each iteration times its own operation and then the floors, so the ratios hold when the machine's
+// speed drifts during the run.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstring>
 #include <random>
+#include <simdjson.h>
 #include <string>
 #include <vector>
 
@@ -106,112 +114,138 @@ const std::string& SampleText() {
     return text;
 }
 
-double gMemcpyBytesPerSecond = 0;
+constexpr int64_t kItems = 2000;
 using Clock = std::chrono::steady_clock;
 
-// Throughput on `bytes` per iteration, and its fraction of memcpy's (the loop is timed here too, since
-// the library's own time is not visible to counters).
-void Report(benchmark::State& state, std::size_t bytes, Clock::time_point start) {
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    const auto total = static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes);
-    state.SetBytesProcessed(total);
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 2000);
-    if (gMemcpyBytesPerSecond > 0 && seconds > 0)
-        state.counters["vs_memcpy"] = static_cast<double>(total) / seconds / gMemcpyBytesPerSecond;
+double Seconds(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
+
+// The floors, timed right after each iteration of the benchmark that reports against them, so a
+// ratio compares times taken at the same moment of the run.
+struct Floors {
+    std::string copy = std::string(SampleText().size(), '\0');
+    simdjson::dom::parser parser;
+    double memcpySeconds = 0;
+    double parseSeconds = 0;
+
+    void Memcpy() {
+        const std::string& src = SampleText();
+        const auto t0 = Clock::now();
+        std::memcpy(copy.data(), src.data(), src.size());
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+        memcpySeconds += Seconds(t0, Clock::now());
+    }
+    void Parse() {
+        const auto t0 = Clock::now();
+        simdjson::dom::element doc;
+        auto err = parser.parse(SampleText()).get(doc);
+        benchmark::DoNotOptimize(err);
+        benchmark::DoNotOptimize(doc);
+        parseSeconds += Seconds(t0, Clock::now());
+    }
+};
+
+// Every benchmark handles the same 2,000 items, so bytes are counted on the one sample text (a
+// writer's own, longer text would flatter it), and the ratios are times over the floors' times.
+void Report(benchmark::State& state, double seconds, const Floors& floors, std::size_t ownBytes) {
+    state.SetItemsProcessed(state.iterations() * kItems);
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(SampleText().size()));
+    state.counters["text_bytes"] = static_cast<double>(ownBytes);
+    if (floors.memcpySeconds > 0) state.counters["x_memcpy"] = seconds / floors.memcpySeconds;
+    if (floors.parseSeconds > 0) state.counters["x_simdjson"] = seconds / floors.parseSeconds;
+}
+
+// Runs op once per iteration, timed by hand, then the floors; the reported time is op's alone.
+template <class Op> void Measure(benchmark::State& state, bool reader, Op op) {
+    Floors floors;
+    double seconds = 0;
+    std::size_t bytes = SampleText().size();
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        bytes = op();
+        const double s = Seconds(t0, Clock::now());
+        seconds += s;
+        state.SetIterationTime(s);
+        floors.Memcpy();
+        if (reader) floors.Parse();
+    }
+    Report(state, seconds, floors, bytes);
 }
 
 void BM_Memcpy(benchmark::State& state) {
-    const std::string& src = SampleText();
-    std::string dst(src.size(), '\0');
-    const auto start = Clock::now();
-    for (auto _ : state) {
-        std::memcpy(dst.data(), src.data(), src.size());
+    std::string dst(SampleText().size(), '\0');
+    Measure(state, false, [&] {
+        std::memcpy(dst.data(), SampleText().data(), SampleText().size());
         benchmark::DoNotOptimize(dst.data());
         benchmark::ClobberMemory();
-    }
-    Report(state, src.size(), start);
+        return dst.size();
+    });
 }
-BENCHMARK(BM_Memcpy);
+BENCHMARK(BM_Memcpy)->UseManualTime();
+
+// The reader's floor: simdjson's DOM parse of the text with a reused parser, no record built.
+void BM_SimdjsonParse(benchmark::State& state) {
+    simdjson::dom::parser parser;
+    Measure(state, true, [&] {
+        simdjson::dom::element doc;
+        if (parser.parse(SampleText()).get(doc)) state.SkipWithError("not JSON");
+        benchmark::DoNotOptimize(doc);
+        return SampleText().size();
+    });
+}
+BENCHMARK(BM_SimdjsonParse)->UseManualTime();
 
 void BM_OursWrite(benchmark::State& state) {
     const Stock& stock = SampleStock();
-    std::size_t bytes = 0;
-    const auto start = Clock::now();
-    for (auto _ : state) {
+    Measure(state, false, [&] {
         std::string text = pcw::JSON::To(stock);
-        bytes = text.size();
         benchmark::DoNotOptimize(text.data());
-    }
-    Report(state, bytes, start);
+        return text.size();
+    });
 }
-BENCHMARK(BM_OursWrite);
+BENCHMARK(BM_OursWrite)->UseManualTime();
 
 void BM_OursRead(benchmark::State& state) {
-    const std::string& text = SampleText();
-    const auto start = Clock::now();
-    for (auto _ : state) {
-        auto stock = pcw::JSON::From<Stock>(text);
-        if (!stock || stock->items.size() != 2000) state.SkipWithError("read failed");
+    Measure(state, true, [&] {
+        auto stock = pcw::JSON::From<Stock>(SampleText());
+        if (!stock || stock->items.size() != kItems) state.SkipWithError("read failed");
         benchmark::DoNotOptimize(stock->items.data());
-    }
-    Report(state, text.size(), start);
+        return SampleText().size();
+    });
 }
-BENCHMARK(BM_OursRead);
+BENCHMARK(BM_OursRead)->UseManualTime();
 
 #ifdef PCW_HAVE_NLOHMANN
 void BM_NlohmannWrite(benchmark::State& state) {
     const Stock& stock = SampleStock();
-    std::size_t bytes = 0;
-    const auto start = Clock::now();
-    for (auto _ : state) {
+    Measure(state, false, [&] {
         std::string text = nlohmann::json(stock).dump();
-        bytes = text.size();
         benchmark::DoNotOptimize(text.data());
-    }
-    Report(state, bytes, start);
+        return text.size();
+    });
 }
-BENCHMARK(BM_NlohmannWrite);
+BENCHMARK(BM_NlohmannWrite)->UseManualTime();
 
+// The same text as ours reads.
 void BM_NlohmannRead(benchmark::State& state) {
-    const std::string& text = SampleText();
-    const auto start = Clock::now();
-    for (auto _ : state) {
-        Stock stock = nlohmann::json::parse(text).get<Stock>();
-        if (stock.items.size() != 2000) state.SkipWithError("read failed");
+    Measure(state, true, [&] {
+        Stock stock = nlohmann::json::parse(SampleText()).get<Stock>();
+        if (stock.items.size() != kItems) state.SkipWithError("read failed");
         benchmark::DoNotOptimize(stock.items.data());
-    }
-    Report(state, text.size(), start);
+        return SampleText().size();
+    });
 }
-BENCHMARK(BM_NlohmannRead);
+BENCHMARK(BM_NlohmannRead)->UseManualTime();
 #endif
-
-// memcpy of the sample text, timed once before the benchmarks so each can report against it.
-double MeasureMemcpy() {
-    const std::string& src = SampleText();
-    std::string dst(src.size(), '\0');
-    double best = 0;
-    for (int round = 0; round < 5; ++round) {
-        const int reps = 200;
-        const auto t0 = Clock::now();
-        for (int i = 0; i < reps; ++i) {
-            std::memcpy(dst.data(), src.data(), src.size());
-            benchmark::DoNotOptimize(dst.data());
-            benchmark::ClobberMemory();
-        }
-        const double s = std::chrono::duration<double>(Clock::now() - t0).count();
-        best = std::max(best, static_cast<double>(src.size()) * reps / s);
-    }
-    return best;
-}
 
 } // namespace
 
 int main(int argc, char** argv) {
-    gMemcpyBytesPerSecond = MeasureMemcpy();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::AddCustomContext("sample_bytes", std::to_string(SampleText().size()));
-    benchmark::AddCustomContext("memcpy_MB_per_s", std::to_string(gMemcpyBytesPerSecond / 1e6));
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

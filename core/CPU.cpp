@@ -31,22 +31,27 @@ float CPU::GetBenchmarkEvaluation() const {
 }
 
 bool CPU::ApplyFilter(const HWFilter& filter) const {
-    return ApplyFilterWith(filter, [&](std::string_view key, std::string_view value) -> std::optional<bool> {
-        if (key == HWFilter::MANUFACTURER) return value == manufacturer;
-        if (key == HWFilter::SOCKET) {
-            const auto s = EnumFromDisplayText<Socket>(value);
-            return s && *s == socket;
-        }
-        if (key == HWFilter::COUNTCORES) {
-            const auto n = FilterInt(key, value);
-            return n && *n == countOfCores;
-        }
-        if (key == HWFilter::IGPU) {
-            const auto g = EnumFromDisplayText<IntegratedGPU>(value);
-            return g && *g == integratedGPU;
-        }
-        return std::nullopt;
-    });
+    return ApplyFilter(HWFilterPicks(filter));
+}
+
+bool CPU::ApplyFilter(const HWFilterPicks& picks) const {
+    return ApplyFilterWith(picks,
+                           [&](std::string_view key, const HWFilterPicks::Pick& pick) -> std::optional<bool> {
+                               if (key == HWFilter::MANUFACTURER) return pick.text == manufacturer;
+                               if (key == HWFilter::SOCKET) {
+                                   const auto s = pick.Member<Socket>();
+                                   return s && *s == socket;
+                               }
+                               if (key == HWFilter::COUNTCORES) {
+                                   const auto n = pick.Int();
+                                   return n && *n == countOfCores;
+                               }
+                               if (key == HWFilter::IGPU) {
+                                   const auto g = pick.Member<IntegratedGPU>();
+                                   return g && *g == integratedGPU;
+                               }
+                               return std::nullopt;
+                           });
 }
 
 CPU CPU::GetNativeHW() const {

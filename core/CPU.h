@@ -67,6 +67,8 @@ struct CPU {
     CPU& CreateHWHash(const HashTaken& taken = {}) { return CreateHWHashFor(*this, taken); }
     float GetBenchmarkEvaluation() const;
     bool ApplyFilter(const HWFilter& filter) const;
+    // The same with the filter's picks read once, for matching a whole list.
+    bool ApplyFilter(const HWFilterPicks& picks) const;
     // The stock catalogue copy of this model (its clocks are the stock clocks); this record itself
     // when the catalogue has no such model.
     CPU GetNativeHW() const;

@@ -19,18 +19,23 @@ float Cooler::GetBenchmarkEvaluation() const {
 }
 
 bool Cooler::ApplyFilter(const HWFilter& filter) const {
-    return ApplyFilterWith(filter, [&](std::string_view key, std::string_view value) -> std::optional<bool> {
-        if (key == HWFilter::MANUFACTURER) return value == manufacturer;
-        if (key == HWFilter::COOLERTYPE) {
-            const auto t = EnumFromDisplayText<CoolerType>(value);
-            return t && *t == coolerType;
-        }
-        if (key == HWFilter::MAXCOOLINGTDP) {
-            const auto watts = FilterInt(key, value);
-            return watts && maxCoolTDP >= *watts;
-        }
-        return std::nullopt;
-    });
+    return ApplyFilter(HWFilterPicks(filter));
+}
+
+bool Cooler::ApplyFilter(const HWFilterPicks& picks) const {
+    return ApplyFilterWith(picks,
+                           [&](std::string_view key, const HWFilterPicks::Pick& pick) -> std::optional<bool> {
+                               if (key == HWFilter::MANUFACTURER) return pick.text == manufacturer;
+                               if (key == HWFilter::COOLERTYPE) {
+                                   const auto t = pick.Member<CoolerType>();
+                                   return t && *t == coolerType;
+                               }
+                               if (key == HWFilter::MAXCOOLINGTDP) {
+                                   const auto watts = pick.Int();
+                                   return watts && maxCoolTDP >= *watts;
+                               }
+                               return std::nullopt;
+                           });
 }
 
 std::string Cooler::GetSupportedSockets() const {

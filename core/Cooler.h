@@ -45,6 +45,8 @@ struct Cooler {
     Cooler& CreateHWHash(const HashTaken& taken = {}) { return CreateHWHashFor(*this, taken); }
     float GetBenchmarkEvaluation() const;
     bool ApplyFilter(const HWFilter& filter) const;
+    // The same with the filter's picks read once, for matching a whole list.
+    bool ApplyFilter(const HWFilterPicks& picks) const;
 
     // Member names of the sockets in list order, joined with ", " ("LGA1151, AM4"); "" for none.
     std::string GetSupportedSockets() const;

@@ -17,7 +17,11 @@ float HDD::GetBenchmarkEvaluation() const {
 }
 
 bool HDD::ApplyFilter(const HWFilter& filter) const {
-    return ApplyDriveFilter(filter, manufacturer, size);
+    return ApplyFilter(HWFilterPicks(filter));
+}
+
+bool HDD::ApplyFilter(const HWFilterPicks& picks) const {
+    return ApplyDriveFilter(picks, manufacturer, size);
 }
 
 } // namespace pcw

@@ -1,12 +1,12 @@
 #include "core/HardWareDB.h"
 
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <system_error>
 
 #include "core/GameSession.h"
 #include "core/HWPattern.h"
+#include "core/HWPatternReader.h"
 #include "core/ItemStack.h"
 #include "core/JSON.h"
 #include "engine/Log.h"
@@ -129,16 +129,18 @@ bool NamesAnItem(const OSProgram& program) {
     return !program.programName.empty();
 }
 
+// Moves the entries' records into the list, which drops its old ones and its spare room.
 template <class Pattern, class T>
-void Fill(const std::vector<Pattern>& entries, std::vector<T>& list, std::size_t& skipped) {
+void Fill(std::vector<Pattern>& entries, std::vector<T>& list, std::size_t& skipped) {
     list = std::vector<T>();
     list.reserve(entries.size());
-    for (const Pattern& entry : entries) {
+    for (Pattern& entry : entries) {
         if (NamesAnItem(entry.obj))
-            list.push_back(entry.obj);
+            list.push_back(std::move(entry.obj));
         else
             ++skipped;
     }
+    entries = std::vector<Pattern>();
 }
 
 void ClearCatalogue() {
@@ -161,6 +163,10 @@ void TakeMakersItems(const std::vector<T>& list, std::string_view maker, std::ve
 } // namespace
 
 void LoadHWDB(const HWPattern& pattern) {
+    LoadHWDB(HWPattern(pattern));
+}
+
+void LoadHWDB(HWPattern&& pattern) {
     std::size_t skipped = 0;
     std::ostringstream line;
     line << kTag << "Catalogue loaded: ";
@@ -179,20 +185,24 @@ void LoadHWDB(const HWPattern& pattern) {
 
 bool LoadHWDBFromJson(std::string_view json) {
     if (json.empty()) return NotLoaded("the document is empty");
-    std::optional<HWPattern> pattern = JSON::From<HWPattern>(json);
-    if (!pattern) return NotLoaded("the document does not read as a catalogue");
-    LoadHWDB(*pattern);
+    HWPattern pattern;
+    const PartsRead parts = ReadHWPatternInParts(json, pattern);
+    if (parts == PartsRead::NotJson) return NotLoaded("the document does not read as a catalogue");
+    if (parts == PartsRead::ReadWhole) {
+        std::optional<HWPattern> whole = JSON::From<HWPattern>(json);
+        if (!whole) return NotLoaded("the document does not read as a catalogue");
+        pattern = std::move(*whole);
+    }
+    LoadHWDB(std::move(pattern));
     return true;
 }
 
 bool LoadHWDBFromFile(const std::filesystem::path& file) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return NotLoaded("no document at " + file.string());
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in.good() && !in.eof()) return NotLoaded("cannot read " + file.string());
-    return LoadHWDBFromJson(text.str());
+    std::optional<std::string> text = engine::Resources::ReadFile(file);
+    if (!text) return NotLoaded("cannot read " + file.string());
+    return LoadHWDBFromJson(*text);
 }
 
 bool LoadHWDBFromAssets() {
@@ -203,7 +213,8 @@ bool LoadHWDBFromAssets() {
 }
 
 std::optional<std::string> HardWareController::GetJson() {
-    return engine::Resources::LoadJson(kAssetPath);
+    // Read once at start and parsed at once: not kept among the cached texts.
+    return engine::Resources::ReadJson(kAssetPath);
 }
 
 HWPattern::HWPattern(std::string version, int32_t bundleCode, std::string changes,

@@ -39,7 +39,8 @@ public:
     static std::vector<OSProgram>& OSPrograms();
 };
 
-// Replaces the twelve lists with the pattern's entries, in its order.
+// Replaces the twelve lists with the pattern's entries, in its order; the second moves them out of it.
 void LoadHWDB(const HWPattern& pattern);
+void LoadHWDB(HWPattern&& pattern);
 
 } // namespace pcw

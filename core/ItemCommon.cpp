@@ -77,15 +77,55 @@ std::optional<MemorySize> FilterMemorySize(std::string_view value) {
     return MemorySize::Parse(value);
 }
 
-bool ApplyDriveFilter(const HWFilter& filter, std::string_view manufacturer, const MemorySize& size) {
-    return ApplyFilterWith(filter, [&](std::string_view key, std::string_view value) -> std::optional<bool> {
-        if (key == HWFilter::MANUFACTURER) return value == manufacturer;
-        if (key == HWFilter::MEMORYSIZE) {
-            const auto s = FilterMemorySize(value);
-            return s && *s == size;
-        }
-        return std::nullopt;
-    });
+bool ApplyDriveFilter(const HWFilterPicks& picks, std::string_view manufacturer, const MemorySize& size) {
+    return ApplyFilterWith(picks,
+                           [&](std::string_view key, const HWFilterPicks::Pick& pick) -> std::optional<bool> {
+                               if (key == HWFilter::MANUFACTURER) return pick.text == manufacturer;
+                               if (key == HWFilter::MEMORYSIZE) {
+                                   const auto s = pick.Memory();
+                                   return s && *s == size;
+                               }
+                               return std::nullopt;
+                           });
 }
 
 } // namespace pcw::item_detail
+
+namespace pcw {
+namespace {
+constexpr char kAsRAMType = 0, kAsInt = 0, kAsMemory = 0;
+} // namespace
+
+HWFilterPicks::HWFilterPicks(const HWFilter& filter) {
+    picks_.reserve(filter.filters.size());
+    for (const HWFilterElement& element : filter.filters)
+        if (!element.IsAllOption() && !element.key.empty()) picks_.emplace_back(element.key, element.value);
+}
+
+std::optional<RAMType> HWFilterPicks::Pick::RAMTypeByName() const {
+    if (readAs_ != &kAsRAMType) {
+        readAs_ = &kAsRAMType;
+        const std::optional<RAMType> t = item_detail::RAMTypeFromName(text);
+        number_ = t ? std::optional<std::int64_t>(static_cast<std::int64_t>(*t)) : std::nullopt;
+    }
+    return number_ ? std::optional<RAMType>(static_cast<RAMType>(*number_)) : std::nullopt;
+}
+
+std::optional<int32_t> HWFilterPicks::Pick::Int() const {
+    if (readAs_ != &kAsInt) {
+        readAs_ = &kAsInt;
+        const std::optional<int32_t> v = item_detail::FilterInt(key, text);
+        number_ = v ? std::optional<std::int64_t>(*v) : std::nullopt;
+    }
+    return number_ ? std::optional<int32_t>(static_cast<int32_t>(*number_)) : std::nullopt;
+}
+
+std::optional<MemorySize> HWFilterPicks::Pick::Memory() const {
+    if (readAs_ != &kAsMemory) {
+        readAs_ = &kAsMemory;
+        memory_ = item_detail::FilterMemorySize(text);
+    }
+    return memory_;
+}
+
+} // namespace pcw

@@ -28,6 +28,8 @@ template <class T> T MakeOwnedItem(const T& catalogueRecord, const HashTaken& ta
     return item;
 }
 
+class HWFilterPicks;
+
 namespace item_detail {
 
 inline constexpr std::string_view kIconRoot = "Sprites/Inventory/HWIcons/";
@@ -109,24 +111,69 @@ std::optional<int32_t> FilterInt(std::string_view key, std::string_view value);
 // A memory size in its text form; logs and gives none for a text that does not read.
 std::optional<MemorySize> FilterMemorySize(std::string_view value);
 
-// Walks every element in order: ALL elements and keys the kind does not know are skipped, the rest
-// are ANDed. `test(key, value)` gives none for a key it does not know.
-template <class Test> bool ApplyFilterWith(const HWFilter& filter, Test test) {
+// Walks every pick in order (ALL elements and keys the kind does not know are skipped), the rest
+// ANDed. `test(key, pick)` gives none for a key it does not know.
+template <class Test> bool ApplyFilterWith(const HWFilterPicks& picks, Test test);
+
+// The drives' filter (HDD, SSD): maker and memory size.
+bool ApplyDriveFilter(const HWFilterPicks& picks, std::string_view manufacturer, const MemorySize& size);
+
+} // namespace item_detail
+
+// A filter's picks, each read once: what the text of an element names (a member by its display text, a
+// memory type by its name, a whole number, a memory size) is worked out the first time an item asks
+// and kept, so matching a whole list reads each text once instead of once per item (building every
+// member's display text for each). It refers to the filter it was made from, which must outlive it,
+// and is used on one thread. An item's ApplyFilter(const HWFilter&) makes one for itself alone.
+class HWFilterPicks {
+public:
+    class Pick {
+    public:
+        Pick(std::string_view key, std::string_view text) : key(key), text(text) {}
+        std::string_view key;
+        std::string_view text;
+
+        // The member with exactly this display text; none when no member has it.
+        template <ReflectedEnum E> std::optional<E> Member() const {
+            static constexpr char kAs = 0;
+            if (readAs_ != &kAs) {
+                readAs_ = &kAs;
+                const std::optional<E> m = item_detail::EnumFromDisplayText<E>(text);
+                number_ = m ? std::optional<std::int64_t>(static_cast<std::int64_t>(*m)) : std::nullopt;
+            }
+            return number_ ? std::optional<E>(static_cast<E>(*number_)) : std::nullopt;
+        }
+        // The memory type of this member name, letter case ignored.
+        std::optional<RAMType> RAMTypeByName() const;
+        // A decimal integer; an unreadable text is logged, once.
+        std::optional<int32_t> Int() const;
+        // A memory size in its text form; an unreadable text is logged, once.
+        std::optional<MemorySize> Memory() const;
+
+    private:
+        // The last reading: what the text was read as, and what it gave.
+        mutable const void* readAs_ = nullptr;
+        mutable std::optional<std::int64_t> number_;
+        mutable std::optional<MemorySize> memory_;
+    };
+
+    explicit HWFilterPicks(const HWFilter& filter);
+    // The elements that pick something, in order (ALL elements and elements without a key left out).
+    const std::vector<Pick>& picks() const { return picks_; }
+
+private:
+    std::vector<Pick> picks_;
+};
+
+template <class Test> bool item_detail::ApplyFilterWith(const HWFilterPicks& picks, Test test) {
     bool result = true;
-    for (const auto& element : filter.filters) {
-        if (element.IsAllOption() || element.key.empty()) continue;
-        const std::optional<bool> outcome =
-            test(std::string_view(element.key), std::string_view(element.value));
+    for (const HWFilterPicks::Pick& pick : picks.picks()) {
+        const std::optional<bool> outcome = test(pick.key, pick);
         if (!outcome) continue;
         result = result && *outcome;
     }
     return result;
 }
-
-// The drives' filter (HDD, SSD): maker and memory size.
-bool ApplyDriveFilter(const HWFilter& filter, std::string_view manufacturer, const MemorySize& size);
-
-} // namespace item_detail
 
 // ---- bodies of the kinds' own members ----------------------------------------------------------------
 

@@ -40,23 +40,28 @@ float MotherBoard::GetBenchmarkEvaluation() const {
 }
 
 bool MotherBoard::ApplyFilter(const HWFilter& filter) const {
-    return ApplyFilterWith(filter, [&](std::string_view key, std::string_view value) -> std::optional<bool> {
-        if (key == HWFilter::MANUFACTURER) return value == manufacturer;
-        if (key == HWFilter::SOCKET) {
-            const auto s = EnumFromDisplayText<Socket>(value);
-            return s && *s == socket;
-        }
-        if (key == HWFilter::RAMTYPE) {
-            // The board's own type only: a DDR3_4 board does not pass "DDR4".
-            const auto t = RAMTypeFromName(value);
-            return t && *t == ramType.value;
-        }
-        if (key == HWFilter::CHIPSET) {
-            const auto c = EnumFromDisplayText<Chipset>(value);
-            return c && *c == chipset;
-        }
-        return std::nullopt;
-    });
+    return ApplyFilter(HWFilterPicks(filter));
+}
+
+bool MotherBoard::ApplyFilter(const HWFilterPicks& picks) const {
+    return ApplyFilterWith(picks,
+                           [&](std::string_view key, const HWFilterPicks::Pick& pick) -> std::optional<bool> {
+                               if (key == HWFilter::MANUFACTURER) return pick.text == manufacturer;
+                               if (key == HWFilter::SOCKET) {
+                                   const auto s = pick.Member<Socket>();
+                                   return s && *s == socket;
+                               }
+                               if (key == HWFilter::RAMTYPE) {
+                                   // The board's own type only: a DDR3_4 board does not pass "DDR4".
+                                   const auto t = pick.RAMTypeByName();
+                                   return t && *t == ramType.value;
+                               }
+                               if (key == HWFilter::CHIPSET) {
+                                   const auto c = pick.Member<Chipset>();
+                                   return c && *c == chipset;
+                               }
+                               return std::nullopt;
+                           });
 }
 
 std::string MotherBoard::SocketName() const {

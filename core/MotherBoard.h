@@ -59,6 +59,8 @@ struct MotherBoard {
     MotherBoard& CreateHWHash(const HashTaken& taken = {}) { return CreateHWHashFor(*this, taken); }
     float GetBenchmarkEvaluation() const;
     bool ApplyFilter(const HWFilter& filter) const;
+    // The same with the filter's picks read once, for matching a whole list.
+    bool ApplyFilter(const HWFilterPicks& picks) const;
 
     // Display text of the socket.
     std::string SocketName() const;

@@ -19,14 +19,19 @@ float PCCase::GetBenchmarkEvaluation() const {
 }
 
 bool PCCase::ApplyFilter(const HWFilter& filter) const {
-    return ApplyFilterWith(filter, [&](std::string_view key, std::string_view value) -> std::optional<bool> {
-        if (key == HWFilter::MANUFACTURER) return value == manufacturer;
-        if (key == HWFilter::FORMFACTOR) {
-            const auto ff = EnumFromDisplayText<FormFactor>(value);
-            return ff && std::find(suppff.begin(), suppff.end(), *ff) != suppff.end();
-        }
-        return std::nullopt;
-    });
+    return ApplyFilter(HWFilterPicks(filter));
+}
+
+bool PCCase::ApplyFilter(const HWFilterPicks& picks) const {
+    return ApplyFilterWith(picks,
+                           [&](std::string_view key, const HWFilterPicks::Pick& pick) -> std::optional<bool> {
+                               if (key == HWFilter::MANUFACTURER) return pick.text == manufacturer;
+                               if (key == HWFilter::FORMFACTOR) {
+                                   const auto ff = pick.Member<FormFactor>();
+                                   return ff && std::find(suppff.begin(), suppff.end(), *ff) != suppff.end();
+                               }
+                               return std::nullopt;
+                           });
 }
 
 } // namespace pcw

@@ -50,6 +50,8 @@ struct PCCase {
     PCCase& CreateHWHash(const HashTaken& taken = {}) { return CreateHWHashFor(*this, taken); }
     float GetBenchmarkEvaluation() const;
     bool ApplyFilter(const HWFilter& filter) const;
+    // The same with the filter's picks read once, for matching a whole list.
+    bool ApplyFilter(const HWFilterPicks& picks) const;
 };
 
 struct PCCasePattern {

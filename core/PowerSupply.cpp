@@ -21,14 +21,19 @@ float PowerSupply::GetBenchmarkEvaluation() const {
 }
 
 bool PowerSupply::ApplyFilter(const HWFilter& filter) const {
-    return ApplyFilterWith(filter, [&](std::string_view key, std::string_view value) -> std::optional<bool> {
-        if (key == HWFilter::MANUFACTURER) return value == manufacturer;
-        if (key == HWFilter::POWER) {
-            const auto watts = FilterInt(key, value);
-            return watts && *watts == power;
-        }
-        return std::nullopt;
-    });
+    return ApplyFilter(HWFilterPicks(filter));
+}
+
+bool PowerSupply::ApplyFilter(const HWFilterPicks& picks) const {
+    return ApplyFilterWith(picks,
+                           [&](std::string_view key, const HWFilterPicks::Pick& pick) -> std::optional<bool> {
+                               if (key == HWFilter::MANUFACTURER) return pick.text == manufacturer;
+                               if (key == HWFilter::POWER) {
+                                   const auto watts = pick.Int();
+                                   return watts && *watts == power;
+                               }
+                               return std::nullopt;
+                           });
 }
 
 } // namespace pcw

@@ -49,6 +49,8 @@ struct PowerSupply {
     PowerSupply& CreateHWHash(const HashTaken& taken = {}) { return CreateHWHashFor(*this, taken); }
     float GetBenchmarkEvaluation() const;
     bool ApplyFilter(const HWFilter& filter) const;
+    // The same with the filter's picks read once, for matching a whole list.
+    bool ApplyFilter(const HWFilterPicks& picks) const;
 };
 
 struct PowerSupplyPattern {

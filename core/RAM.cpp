@@ -24,18 +24,23 @@ float RAM::GetBenchmarkEvaluation() const {
 }
 
 bool RAM::ApplyFilter(const HWFilter& filter) const {
-    return ApplyFilterWith(filter, [&](std::string_view key, std::string_view value) -> std::optional<bool> {
-        if (key == HWFilter::MANUFACTURER) return value == manufacturer;
-        if (key == HWFilter::RAMTYPE) {
-            const auto t = RAMTypeFromName(value);
-            return t && *t == ramType;
-        }
-        if (key == HWFilter::MEMORYSIZE) {
-            const auto size = FilterMemorySize(value);
-            return size && *size == sizeOfRAM;
-        }
-        return std::nullopt;
-    });
+    return ApplyFilter(HWFilterPicks(filter));
+}
+
+bool RAM::ApplyFilter(const HWFilterPicks& picks) const {
+    return ApplyFilterWith(picks,
+                           [&](std::string_view key, const HWFilterPicks::Pick& pick) -> std::optional<bool> {
+                               if (key == HWFilter::MANUFACTURER) return pick.text == manufacturer;
+                               if (key == HWFilter::RAMTYPE) {
+                                   const auto t = pick.RAMTypeByName();
+                                   return t && *t == ramType;
+                               }
+                               if (key == HWFilter::MEMORYSIZE) {
+                                   const auto size = pick.Memory();
+                                   return size && *size == sizeOfRAM;
+                               }
+                               return std::nullopt;
+                           });
 }
 
 } // namespace pcw

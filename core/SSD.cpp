@@ -17,7 +17,11 @@ float SSD::GetBenchmarkEvaluation() const {
 }
 
 bool SSD::ApplyFilter(const HWFilter& filter) const {
-    return ApplyDriveFilter(filter, manufacturer, size);
+    return ApplyFilter(HWFilterPicks(filter));
+}
+
+bool SSD::ApplyFilter(const HWFilterPicks& picks) const {
+    return ApplyDriveFilter(picks, manufacturer, size);
 }
 
 } // namespace pcw

@@ -31,18 +31,23 @@ float VideoCard::GetBenchmarkEvaluation() const {
 }
 
 bool VideoCard::ApplyFilter(const HWFilter& filter) const {
-    return ApplyFilterWith(filter, [&](std::string_view key, std::string_view value) -> std::optional<bool> {
-        if (key == HWFilter::MANUFACTURER) return value == manufacturer;
-        if (key == HWFilter::MEMORYSIZE) {
-            const auto size = FilterMemorySize(value);
-            return size && *size == memorySize;
-        }
-        if (key == HWFilter::POWERCONNECTORS) {
-            const auto p = EnumFromDisplayText<VCPower>(value);
-            return p && *p == vcPower;
-        }
-        return std::nullopt;
-    });
+    return ApplyFilter(HWFilterPicks(filter));
+}
+
+bool VideoCard::ApplyFilter(const HWFilterPicks& picks) const {
+    return ApplyFilterWith(picks,
+                           [&](std::string_view key, const HWFilterPicks::Pick& pick) -> std::optional<bool> {
+                               if (key == HWFilter::MANUFACTURER) return pick.text == manufacturer;
+                               if (key == HWFilter::MEMORYSIZE) {
+                                   const auto size = pick.Memory();
+                                   return size && *size == memorySize;
+                               }
+                               if (key == HWFilter::POWERCONNECTORS) {
+                                   const auto p = pick.Member<VCPower>();
+                                   return p && *p == vcPower;
+                               }
+                               return std::nullopt;
+                           });
 }
 
 VideoCard VideoCard::GetNativeHW() const {

@@ -57,6 +57,8 @@ struct VideoCard {
     VideoCard& CreateHWHash(const HashTaken& taken = {}) { return CreateHWHashFor(*this, taken); }
     float GetBenchmarkEvaluation() const;
     bool ApplyFilter(const HWFilter& filter) const;
+    // The same with the filter's picks read once, for matching a whole list.
+    bool ApplyFilter(const HWFilterPicks& picks) const;
     // The stock catalogue copy of this model; this record itself when the catalogue has no such model.
     VideoCard GetNativeHW() const;
 };

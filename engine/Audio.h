@@ -2,10 +2,15 @@
 // Sound: clips of 16-bit PCM, a backend that plays them on voices, and the audio source that a
 // behaviour plays through. Headless runs and tests use the silent backend, which still keeps play
 // state and time; the window puts a sound-device backend in its place. The standard clips
-// ("click", "success", "error", "music") are synthesised at start.
+// ("click", "success", "error", "music") are synthesised, each the first time it is asked for, and
+// their samples only when a backend that sounds them needs them.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,15 +19,30 @@
 
 namespace engine {
 
+// A clip of 16-bit PCM. A synthesised clip may come with its samples still to make: it knows its
+// length from the start, and Samples() makes them the first time something needs to hear them, so a
+// run that plays on the silent backend never makes them.
 struct AudioClip {
     std::string name;
     int sampleRate = 22050;
     int channels = 1;
-    std::vector<int16_t> samples; // interleaved when stereo
+    std::vector<int16_t> samples; // interleaved when stereo; empty while they are still to make
 
+    // Samples still to make: how many, and what makes them.
+    struct Pending {
+        std::size_t count = 0;
+        std::function<std::vector<int16_t>()> make;
+        std::once_flag once;
+        std::vector<int16_t> made;
+    };
+    std::shared_ptr<Pending> pending;
+
+    // The samples, made now if they were still to make.
+    const std::vector<int16_t>& Samples() const;
+    std::size_t SampleCount() const { return pending ? pending->count : samples.size(); }
     double length() const {
         return sampleRate > 0 && channels > 0
-                   ? static_cast<double>(samples.size()) / channels / static_cast<double>(sampleRate)
+                   ? static_cast<double>(SampleCount()) / channels / static_cast<double>(sampleRate)
                    : 0.0;
     }
 };
@@ -86,9 +106,11 @@ public:
     long long backendGeneration() const { return generation_; }
 
     // A clip by name; null (and a log line once per name) when there is none.
+    // A standard clip not asked for before is made now, its samples when first needed.
     AudioClipPtr Clip(std::string_view name);
+    // Adds or replaces a clip; one with a standard clip's name takes its place.
     void AddClip(AudioClip clip);
-    bool HasClip(std::string_view name) const { return clips_.count(std::string(name)) != 0; }
+    bool HasClip(std::string_view name) const;
 
     void OnInput(Engine& engine) override;
 
@@ -99,7 +121,12 @@ private:
     std::vector<std::string> reportedMissing_;
 };
 
-// The synthesised standard clips.
+inline constexpr std::string_view kStandardClips[] = {"click", "success", "error", "music"};
+
+// One standard clip by name (none for another name), its samples made at once or (`later`) on first
+// use; and all four in the order above, made at once.
+std::optional<AudioClip> SynthesiseStandardClip(std::string_view name, int sampleRate = 22050,
+                                                bool later = false);
 std::vector<AudioClip> SynthesiseStandardClips(int sampleRate = 22050);
 
 class AudioSource : public Behaviour {

@@ -499,7 +499,6 @@ RoutineId Engine::StartRoutine(Behaviour* owner, Routine routine) {
 }
 
 void Engine::ResumeEntry(RoutineEntry& entry) {
-    RoutineId id = entry.id;
     auto h = entry.resume;
     entry.resume = {};
     entry.wait = {};
@@ -509,50 +508,68 @@ void Engine::ResumeEntry(RoutineEntry& entry) {
     if (h) h.resume();
     currentRoutine_ = previous;
     entry.running = false;
-    if (entry.finished || entry.stopRequested || !entry.resume) {
-        auto it = std::find_if(routines_.begin(), routines_.end(), [id](auto& e) { return e->id == id; });
-        if (it != routines_.end()) routines_.erase(it);
+    if (entry.finished || entry.stopRequested || !entry.resume) RemoveRoutine(entry);
+}
+
+std::vector<std::unique_ptr<RoutineEntry>>::iterator Engine::FindRoutine(RoutineId id) {
+    // Ids only grow and removal keeps the order, so the list is sorted by id.
+    auto it = std::lower_bound(routines_.begin(), routines_.end(), id,
+                               [](const std::unique_ptr<RoutineEntry>& e, RoutineId v) { return e->id < v; });
+    return it != routines_.end() && (*it)->id == id ? it : routines_.end();
+}
+
+void Engine::RemoveRoutine(RoutineEntry& entry) {
+    if (entry.dead) return;
+    if (sweepingRoutines_) {
+        // The wake-up pass walks the list by place: leave a marked, empty entry for its end.
+        entry.dead = true;
+        entry.root = {};
+        entry.resume = {};
+        ++deadRoutines_;
+        return;
     }
+    auto it = FindRoutine(entry.id);
+    if (it != routines_.end()) routines_.erase(it);
 }
 
 void Engine::StopRoutine(RoutineId id) {
-    auto it = std::find_if(routines_.begin(), routines_.end(), [id](auto& e) { return e->id == id; });
-    if (it == routines_.end()) return;
+    auto it = FindRoutine(id);
+    if (it == routines_.end() || (*it)->dead) return;
     if ((*it)->running) {
         (*it)->stopRequested = true;
         return;
     }
-    routines_.erase(it);
+    RemoveRoutine(**it);
 }
 
 void Engine::StopRoutinesOf(Behaviour* owner) {
-    for (auto it = routines_.begin(); it != routines_.end();) {
-        if ((*it)->ownerRaw == owner) {
-            if ((*it)->running) {
-                (*it)->stopRequested = true;
-                ++it;
-            } else {
-                it = routines_.erase(it);
-            }
+    bool removed = false;
+    for (auto& e : routines_) {
+        if (e->ownerRaw != owner || e->dead) continue;
+        if (e->running) {
+            e->stopRequested = true;
+        } else if (sweepingRoutines_) {
+            RemoveRoutine(*e);
         } else {
-            ++it;
+            e->dead = true;
+            removed = true;
         }
     }
+    if (removed) std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& e) { return e->dead; });
 }
 
 void Engine::RunRoutines() {
-    std::vector<RoutineId> ids;
-    ids.reserve(routines_.size());
-    for (auto& e : routines_)
-        ids.push_back(e->id);
-    for (RoutineId id : ids) {
-        auto it = std::find_if(routines_.begin(), routines_.end(), [id](auto& e) { return e->id == id; });
-        if (it == routines_.end()) continue;
-        RoutineEntry& e = **it;
-        if (e.running || e.finished) continue;
+    // One pass over the routines there were at its start (those started during it wait for the next
+    // frame). Routines that end during the pass are marked and dropped at its end, so the pass is one
+    // walk of the list however many end.
+    const size_t count = routines_.size();
+    sweepingRoutines_ = true;
+    for (size_t i = 0; i < count; ++i) {
+        RoutineEntry& e = *routines_[i];
+        if (e.dead || e.running || e.finished) continue;
         Behaviour* owner = e.owner.get();
         if (!owner || !owner->isActiveAndEnabled()) {
-            routines_.erase(it);
+            RemoveRoutine(e);
             continue;
         }
         bool ready = false;
@@ -574,6 +591,11 @@ void Engine::RunRoutines() {
             break;
         }
         if (ready) ResumeEntry(e);
+    }
+    sweepingRoutines_ = false;
+    if (deadRoutines_ > 0) {
+        std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& e) { return e->dead; });
+        deadRoutines_ = 0;
     }
 }
 

@@ -58,6 +58,7 @@ struct RoutineEntry {
     bool finished = false;
     bool running = false;
     bool stopRequested = false;
+    bool dead = false; // ended during the wake-up pass, dropped at its end
 };
 
 class Engine {
@@ -185,7 +186,7 @@ public:
     void StopRoutine(RoutineId id);
     void StopRoutinesOf(Behaviour* owner);
     RoutineEntry* currentRoutine() const { return currentRoutine_; }
-    size_t routineCount() const { return routines_.size(); }
+    size_t routineCount() const { return routines_.size() - deadRoutines_; }
 
 private:
     void RunStarts();
@@ -195,6 +196,8 @@ private:
     void RunDestroys();
     void SwitchScene(int buildIndex);
     void ResumeEntry(RoutineEntry& entry);
+    void RemoveRoutine(RoutineEntry& entry);
+    std::vector<std::unique_ptr<RoutineEntry>>::iterator FindRoutine(RoutineId id);
     void DestroyBehaviourNow(Behaviour* b);
     void WakeAndEnable(Behaviour* b);
     void CollectBehaviours(std::vector<Ref<Behaviour>>& out) const;
@@ -236,6 +239,8 @@ private:
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     RoutineId nextRoutineId_ = 1;
     RoutineEntry* currentRoutine_ = nullptr;
+    bool sweepingRoutines_ = false; // in the wake-up pass
+    size_t deadRoutines_ = 0;       // marked during it
 
     std::mutex postMu_;
     std::vector<std::function<void()>> posted_;

@@ -8,7 +8,6 @@
 #include <map>
 #include <mutex>
 #include <set>
-#include <sstream>
 #include <unordered_map>
 
 #include "engine/Log.h"
@@ -101,17 +100,13 @@ std::optional<std::filesystem::path> ResolveLocked(State& s, std::string_view ra
     return std::nullopt;
 }
 
-std::optional<std::string> ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+// What a parser reading in place needs after the text (simdjson's padding).
+constexpr std::size_t kTextPadding = 64;
 
-std::optional<std::string> LoadTextWith(std::string_view path, const std::vector<std::string>& exts) {
+std::optional<std::string> LoadTextWith(std::string_view path, const std::vector<std::string>& exts,
+                                        bool keep) {
     State& s = S();
-    std::lock_guard lock(s.mu);
+    std::unique_lock lock(s.mu);
     auto file = ResolveLocked(s, path, exts);
     if (!file) {
         Log::Write("[RESOURCES] No text asset '" + Excerpt(path, 120) + "'");
@@ -119,12 +114,13 @@ std::optional<std::string> LoadTextWith(std::string_view path, const std::vector
     }
     std::string key = file->string();
     if (auto it = s.texts.find(key); it != s.texts.end()) return it->second;
-    auto text = ReadFile(*file);
+    if (!keep) lock.unlock();
+    auto text = Resources::ReadFile(*file);
     if (!text) {
         Log::Write("[RESOURCES] Cannot read '" + key + "'");
         return std::nullopt;
     }
-    s.texts.emplace(key, *text);
+    if (keep) s.texts.emplace(key, *text);
     return text;
 }
 
@@ -174,12 +170,36 @@ const std::vector<std::string>& Resources::ImageExtensions() {
 }
 
 std::optional<std::string> Resources::LoadText(std::string_view path) {
-    return LoadTextWith(path, TextExtensions());
+    return LoadTextWith(path, TextExtensions(), true);
 }
 
-std::optional<std::string> Resources::LoadJson(std::string_view path) {
+namespace {
+const std::vector<std::string>& JsonExtensions() {
     static const std::vector<std::string> exts{".json", ""};
-    return LoadTextWith(path, exts);
+    return exts;
+}
+} // namespace
+
+std::optional<std::string> Resources::LoadJson(std::string_view path) {
+    return LoadTextWith(path, JsonExtensions(), true);
+}
+
+std::optional<std::string> Resources::ReadJson(std::string_view path) {
+    return LoadTextWith(path, JsonExtensions(), false);
+}
+
+std::optional<std::string> Resources::ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in) return std::nullopt;
+    const std::streamoff size = in.tellg();
+    if (size < 0) return std::nullopt;
+    in.seekg(0);
+    std::string text;
+    text.reserve(static_cast<std::size_t>(size) + kTextPadding);
+    text.resize(static_cast<std::size_t>(size));
+    in.read(text.data(), size);
+    if (in.gcount() != size) return std::nullopt;
+    return text;
 }
 
 Sprite Resources::LoadSprite(std::string_view path) {

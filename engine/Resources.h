@@ -1,8 +1,8 @@
 #pragma once
 // Files under the assets folder, by path. A path may leave out the extension ("names" finds
 // names.json or names.txt) and may differ from the files in letter case; an index of the tree in
-// lower case is built once per root. Texts are cached. A sprite that no file matches becomes a
-// placeholder (a colour from the path and a short label), logged once per path.
+// lower case is built once per root. Texts are cached (ReadJson reads past the cache). A sprite that no file
+// matches becomes a placeholder (a colour from the path and a short label), logged once per path.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -40,6 +40,11 @@ public:
     static std::optional<std::string> LoadText(std::string_view path);
     // A JSON text asset (.json first); the caller parses it.
     static std::optional<std::string> LoadJson(std::string_view path);
+    // The same, read now and not kept among the cached texts: for a large document read once.
+    static std::optional<std::string> ReadJson(std::string_view path);
+    // A whole file read into one string of its size (with room after it for a parser's padding);
+    // none when it cannot be read.
+    static std::optional<std::string> ReadFile(const std::filesystem::path& file);
     // A sprite: its file, or a placeholder for a path that matches none.
     static Sprite LoadSprite(std::string_view path);
 

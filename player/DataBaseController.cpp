@@ -206,7 +206,7 @@ void DataBaseController::Start() {
     // 6. The catalogue, rebuilt from scratch.
     std::optional<std::string> catalogue =
         settings.hardwareController ? settings.hardwareController() : HardWareController::GetJson();
-    LoadHWDBFromJson(catalogue.value_or(std::string()));
+    LoadHWDBFromJson(catalogue ? std::string_view(*catalogue) : std::string_view());
 
     // What mining and the own shop read of the player comes from the record held here.
     MiningContext::SetCurrent(&MiningContextOfHub());

@@ -7,13 +7,17 @@ enums as numbers, floats in the shortest text that reads back to the same single
 One entry per line keeps the file reviewable.
 
 Deterministic: the only randomness is a fixed-seed generator used for small variations (ratings).
-Run:  python3 scripts/gen-catalogue.py [output-path]
+Run:  python3 scripts/gen-catalogue.py [--size N] [output-path]
+  --size N  writes every list N times over (the copies' models, or versions for systems and
+            programs, numbered "#2" .. "#N"): a larger document of the same shape, for measuring
+            the catalogue's load. The shipped document is --size 1.
 """
 import json
 import os
 import random
 import struct
 import sys
+from copy import deepcopy
 
 SEED = 20190601
 rng = random.Random(SEED)
@@ -1297,11 +1301,36 @@ def write(lists, path):
         f.write(text)
 
 
+def scaled(lists, times):
+    """Each list followed by times-1 numbered copies of itself, every entry still distinct."""
+    out = {}
+    for name, kind in LISTS:
+        entries = list(lists[name])
+        for k in range(2, times + 1):
+            for obj in lists[name]:
+                copy = deepcopy(obj)
+                field = "version" if kind in ("OS", "OSProgram") else "model"
+                copy[field] = "%s #%d" % (copy[field], k)
+                entries.append(copy)
+        out[name] = entries
+    return out
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    path = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "assets", "catalogue.json")
+    args = sys.argv[1:]
+    times = 1
+    if args[:1] == ["--size"]:
+        if len(args) < 2 or not args[1].isdigit() or int(args[1]) < 1:
+            raise SystemExit("--size needs a whole number of at least 1")
+        times = int(args[1])
+        args = args[2:]
+    path = args[0] if args else os.path.join(here, "..", "assets", "catalogue.json")
     lists = build()
     check(lists)
+    if times > 1:
+        lists = scaled(lists, times)
+        check(lists)
     write(lists, path)
     total = sum(len(v) for v in lists.values())
     print("%s: %d entries (%s)" % (os.path.normpath(path), total,

@@ -32,7 +32,8 @@ void PutTag(std::vector<uint8_t>& b, const char* tag) {
 
 // A clip as a WAV file in memory, so the mixer converts it to the device's format itself.
 std::vector<uint8_t> ToWav(const engine::AudioClip& clip) {
-    auto dataBytes = static_cast<uint32_t>(clip.samples.size() * 2);
+    const std::vector<int16_t>& samples = clip.Samples();
+    auto dataBytes = static_cast<uint32_t>(samples.size() * 2);
     auto channels = static_cast<uint16_t>(clip.channels);
     auto rate = static_cast<uint32_t>(clip.sampleRate);
     std::vector<uint8_t> b;
@@ -50,7 +51,7 @@ std::vector<uint8_t> ToWav(const engine::AudioClip& clip) {
     Put16(b, 16);
     PutTag(b, "data");
     Put32(b, dataBytes);
-    for (int16_t s : clip.samples)
+    for (int16_t s : samples)
         Put16(b, static_cast<uint16_t>(s));
     return b;
 }
@@ -141,7 +142,7 @@ private:
     }
 
     Mix_Chunk* ChunkOf(const engine::AudioClipPtr& clip) {
-        if (!clip || clip->samples.empty()) return nullptr;
+        if (!clip || clip->SampleCount() == 0) return nullptr;
         auto it = chunks_.find(clip.get());
         if (it != chunks_.end()) return it->second.chunk;
         std::vector<uint8_t> wav = ToWav(*clip);

@@ -17,8 +17,10 @@
 #include "core/EnumController.h"
 #include "core/HWCategory.h"
 #include "core/HWPattern.h"
+#include "core/HWPatternReader.h"
 #include "core/HardWareDB.h"
 #include "core/ItemCommon.h"
+#include "core/ItemKinds.h"
 #include "core/ItemStack.h"
 #include "core/JSON.h"
 #include "core/PC.h"
@@ -218,6 +220,154 @@ TEST_F(LoadTest, PatternWrittenAndReadBackIsTheSame) {
     ASSERT_TRUE(back);
     EXPECT_TRUE(SameFields(p, *back));
     EXPECT_EQ(p.GetJson().rfind(R"({"version":"2.0","bundleCode":7,"changes":"note","pcCaseList":[)", 0), 0u);
+}
+
+// ---- a large document, read in parts -------------------------------------------------------------
+
+// What a read gave, and the lines it logged.
+struct Reading {
+    std::optional<HWPattern> pattern;
+    PartsRead verdict = PartsRead::Read;
+    std::vector<std::string> lines;
+};
+
+// The lines without the reader's excerpt of its text (a part's excerpt is of the part).
+std::vector<std::string> WithoutExcerpts(std::vector<std::string> lines) {
+    for (std::string& line : lines)
+        line = line.substr(0, line.find("; JSON: "));
+    return lines;
+}
+
+Reading Whole(std::string_view json) {
+    engine::LogCapture log;
+    Reading r;
+    r.pattern = JSON::From<HWPattern>(json);
+    r.lines = WithoutExcerpts(log.Lines());
+    return r;
+}
+
+Reading InParts(std::string_view json, std::size_t sliceBytes) {
+    engine::LogCapture log;
+    Reading r;
+    r.pattern.emplace();
+    r.verdict = ReadHWPatternInParts(json, *r.pattern, sliceBytes);
+    r.lines = WithoutExcerpts(log.Lines());
+    return r;
+}
+
+// Every list followed by times-1 numbered copies of itself (as the generator's --size makes it).
+std::string ScaledCatalogue(int times) {
+    HWPattern p = JSON::From<HWPattern>(ReadFile(CatalogueFile())).value();
+    auto scale = [times](auto& list) {
+        const std::size_t n = list.size();
+        for (int k = 2; k <= times; ++k)
+            for (std::size_t i = 0; i < n; ++i) {
+                auto copy = list[i];
+                if constexpr (requires { copy.obj.manufacturer; })
+                    copy.obj.model += " #" + std::to_string(k);
+                else
+                    copy.obj.version += " #" + std::to_string(k);
+                list.push_back(std::move(copy));
+            }
+    };
+    ForEachKind<CatalogueKinds>([&](auto kind) { scale(ItemKind<KindType<decltype(kind)>>::PatternIn(p)); });
+    return JSON::To(p);
+}
+
+TEST_F(LoadTest, ADocumentReadInPartsIsTheDocumentReadWhole) {
+    const std::string faulty =
+        R"({"cpuList":[{"model":"a","obj":{"manufacturer":"R","model":"1"}},)"
+        R"({"model":"b","obj":{"manufacturer":"R","model":"2"}},)"
+        R"({"model":"c","obj":{"manufacturer":"R","model":"3","countOfCores":"many"}}]})";
+    struct Case {
+        const char* name;
+        std::string json;
+    };
+    const std::vector<Case> cases{
+        {"the game's catalogue", ReadFile(CatalogueFile())},
+        {"an empty object", " { } "},
+        {"blanks everywhere, empty lists",
+         "\n{ \"version\" : \"2\" ,\"pcCaseList\" : [ ] ,\r\n\t\"osList\":[\n]\t}\n"},
+        {"texts holding quotes, brackets and escapes",
+         R"({"pcCaseList":[{"model":"a \"[x]\" {y}\\","obj":{"manufacturer":"N\\\"S]I","model":"Box\u005D"}},)"
+         R"({"model":"b","obj":{"manufacturer":"N","model":"}"}}]})"},
+        {"a faulty member in a later entry", faulty},
+        {"entries that are no record",
+         R"({"cpuList":[{"model":"a","obj":{"manufacturer":"R","model":"1"}},7,null,)"
+         R"({"model":"d","obj":{"manufacturer":"R","model":"4"}}]})"},
+        {"lists that are no list, unknown and faulty members",
+         R"({"hddList":5,"ssdList":null,"extra":[[1,[2]],{"a":[]}],"bundleCode":"x","changes":"c",)"
+         R"("coolerList":[{"model":"k","obj":{"manufacturer":"M","model":"K","suppSockets":[1,2]}}]})"},
+    };
+    for (const Case& c : cases)
+        for (std::size_t slice : {std::size_t{1}, std::size_t{300}, kCatalogueSliceBytes}) {
+            SCOPED_TRACE(std::string(c.name) + ", slices of " + std::to_string(slice) + " bytes");
+            const Reading whole = Whole(c.json);
+            const Reading parts = InParts(c.json, slice);
+            ASSERT_TRUE(whole.pattern);
+            ASSERT_EQ(parts.verdict, PartsRead::Read);
+            EXPECT_TRUE(SameFields(*whole.pattern, *parts.pattern));
+            EXPECT_EQ(parts.lines, whole.lines);
+        }
+    // The faulty member's line names its entry's place in the whole list, not in its slice.
+    const Reading parts = InParts(faulty, 1);
+    ASSERT_EQ(parts.lines.size(), 1u);
+    EXPECT_NE(parts.lines[0].find("cpuList[2].obj.countOfCores"), std::string::npos) << parts.lines[0];
+}
+
+TEST_F(LoadTest, ADocumentWhoseTopLevelIsNotPlainIsLeftToTheWholeRead) {
+    const std::string entry = R"({"model":"a","obj":{"manufacturer":"R","model":"1"}})";
+    struct Case {
+        const char* name;
+        std::string json;
+    };
+    const std::vector<Case> cases{
+        {"a list named twice", "{\"cpuList\":[" + entry + "],\"cpuList\":[]}"},
+        {"a list named twice, once null", "{\"cpuList\":null,\"cpuList\":[" + entry + "]}"},
+        {"a list in other letter case", "{\"cpuList\":[],\"CPULIST\":[" + entry + "]}"},
+        {"an escaped name", "{\"cpu\\u004cist\":[" + entry + "]}"},
+        {"text after the object", "{\"cpuList\":[" + entry + "]} x"},
+        {"not an object", "[" + entry + "]"},
+        {"an unclosed list", "{\"cpuList\":[" + entry},
+        {"entries without a comma", "{\"cpuList\":[" + entry + entry + "]}"},
+        {"an entry nested to the reader's limit", "{\"cpuList\":[" + std::string(JSON::kMaxDepth - 2, '[') +
+                                                      std::string(JSON::kMaxDepth - 2, ']') + "]}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(InParts(c.json, 1).verdict, PartsRead::ReadWhole);
+    }
+}
+
+TEST_F(LoadTest, ACatalogueLoadsInPartsAsItLoadsWhole) {
+    const std::string text = ScaledCatalogue(3);
+    ASSERT_TRUE(LoadHWDBFromJson(text));
+    HWPattern loaded;
+    ForEachKind<CatalogueKinds>([&](auto kind) {
+        using T = KindType<decltype(kind)>;
+        for (const T& item : ItemKind<T>::Catalogue())
+            ItemKind<T>::PatternIn(loaded).push_back({{}, item});
+    });
+    LoadHWDB(JSON::From<HWPattern>(text).value());
+    EXPECT_EQ(HardWareDB::cpus().size(), loaded.cpuList.size());
+    EXPECT_EQ(HardWareDB::cpus().size() % 3, 0u);
+    ForEachKind<CatalogueKinds>([&](auto kind) {
+        using T = KindType<decltype(kind)>;
+        const auto& list = ItemKind<T>::PatternIn(loaded);
+        const auto& whole = ItemKind<T>::Catalogue();
+        ASSERT_EQ(list.size(), whole.size()) << ItemKind<T>::catalogueNoun;
+        for (std::size_t i = 0; i < list.size(); ++i)
+            ASSERT_TRUE(SameFields(list[i].obj, whole[i])) << ItemKind<T>::catalogueNoun << " " << i;
+    });
+
+    // A fault in its last entries leaves it unread, as a whole read would.
+    std::string broken = text;
+    broken.replace(broken.rfind("\"wear\":100.0"), 12, "\"wear\":10O.0");
+    EXPECT_EQ(InParts(broken, kCatalogueSliceBytes).verdict, PartsRead::NotJson);
+    engine::LogCapture log;
+    EXPECT_FALSE(LoadHWDBFromJson(broken));
+    EXPECT_TRUE(HardWareDB::cpus().empty() && HardWareDB::OSPrograms().empty());
+    EXPECT_EQ(log.Count("[HARDWARE DB] Catalogue not loaded, it stays empty"), 1u);
 }
 
 // ---- a maker's stock --------------------------------------------------------------------------------

@@ -788,6 +788,51 @@ TEST_F(ItemsTest, FilterValueThatNamesNoMemberOrDoesNotReadMatchesNothing) {
     EXPECT_FALSE(SampleHDD().ApplyFilter(Filter({{"hwPropertiesMemorySize", "lots"}})));
 }
 
+// A list matched with the filter's picks gets what each item's own match gives, and each text is read
+// once for the list: an unreadable number is logged once, not once per item.
+TEST_F(ItemsTest, PicksReadOnceMatchAsEachItemsOwnFilterDoes) {
+    std::vector<MotherBoard> boards(3, SampleMotherBoard());
+    boards[1].socket = Socket::AM4;
+    boards[2].chipset = Chipset::AMD760G;
+    const HWFilter board = Filter({{"hwPropertiesSocket", "LGA 1151 v2"},
+                                   {"hwPropertiesChipset", "INTEL Z390"},
+                                   {"hwPropertiesRAMType", "ddr3_4"}});
+    const HWFilterPicks boardPicks(board);
+    const std::vector<bool> passes{true, false, false};
+    for (std::size_t i = 0; i < boards.size(); ++i) {
+        EXPECT_EQ(boards[i].ApplyFilter(boardPicks), passes[i]) << i;
+        EXPECT_EQ(boards[i].ApplyFilter(board), passes[i]) << i;
+    }
+
+    // One set of picks over several kinds, each reading the keys it knows its own way.
+    const HWFilter mixed = Filter({{"hwPropertiesSocket", "LGA 1151 v2"},
+                                   {"hwPropertiesMemorySize", "8GB"},
+                                   {"hwPropertiesRAMType", "DDR4"},
+                                   {"hwPropertiesManufacturer", ""}});
+    const HWFilterPicks mixedPicks(mixed);
+    EXPECT_EQ(mixedPicks.picks().size(), 3u) << "the ALL element picks nothing";
+    EXPECT_EQ(SampleCPU().ApplyFilter(mixedPicks), SampleCPU().ApplyFilter(mixed));
+    EXPECT_EQ(SampleMotherBoard().ApplyFilter(mixedPicks), SampleMotherBoard().ApplyFilter(mixed));
+    EXPECT_TRUE(SampleRAM().ApplyFilter(mixedPicks));
+    EXPECT_EQ(SampleSSD().ApplyFilter(mixedPicks), SampleSSD().ApplyFilter(mixed));
+    EXPECT_EQ(SampleVideoCard().ApplyFilter(mixedPicks), SampleVideoCard().ApplyFilter(mixed));
+
+    // A pick read as another thing reads its text again.
+    const HWFilter number = Filter({{"hwPropertiesCountCores", "6"}});
+    const HWFilterPicks numberPicks(number);
+    EXPECT_EQ(numberPicks.picks()[0].Int(), 6);
+    EXPECT_EQ(numberPicks.picks()[0].Member<Socket>(), std::nullopt);
+    EXPECT_EQ(numberPicks.picks()[0].Int(), 6);
+
+    engine::LogCapture log;
+    const HWFilter unreadable = Filter({{"hwPropertiesPower", "six hundred"}});
+    const HWFilterPicks unreadablePicks(unreadable);
+    const PowerSupply ps = SamplePowerSupply();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(ps.ApplyFilter(unreadablePicks));
+    EXPECT_EQ(log.Count("[HW FILTER]"), 1u);
+}
+
 TEST_F(ItemsTest, FilterElementsAndSetters) {
     HWFilter f;
     f.SetFilterValue("hwPropertiesPower", "600");

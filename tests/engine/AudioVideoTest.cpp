@@ -43,7 +43,7 @@ TEST_F(AudioTest, StandardClipsAreSynthesised) {
         ASSERT_TRUE(clip);
         EXPECT_GT(clip->length(), 0.02);
         bool sound = false;
-        for (int16_t s : clip->samples)
+        for (int16_t s : clip->Samples())
             sound = sound || s > 1000 || s < -1000;
         EXPECT_TRUE(sound) << "not silence";
     }
@@ -52,6 +52,32 @@ TEST_F(AudioTest, StandardClipsAreSynthesised) {
     EXPECT_EQ(audio.Clip("Nope"), nullptr);
     audio.Clip("Nope");
     EXPECT_EQ(h.log().Count("No clip named \"Nope\""), 1u) << "reported once";
+}
+
+// Standard clips are made when first asked for, once, and their samples only when something needs
+// to hear them: the silent backend plays them for their length alone. A clip added under a standard
+// name is the one given from then on.
+TEST_F(AudioTest, StandardClipsAreMadeOnceWhenNeededAndGiveWayToAddedOnes) {
+    auto& audio = AudioSystem::Current();
+    for (std::string_view name : kStandardClips)
+        EXPECT_TRUE(audio.HasClip(name)) << name;
+    EXPECT_FALSE(audio.HasClip("Nope"));
+    source->SetClip("music");
+    source->loop = true;
+    source->Play();
+    h.Frames(30);
+    AudioClipPtr music = audio.Clip("music");
+    EXPECT_EQ(source->clip, music) << "made once";
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_NEAR(source->time(), 0.5, 0.02);
+    ASSERT_TRUE(music->pending);
+    EXPECT_TRUE(music->pending->made.empty()) << "nothing has made its samples";
+    EXPECT_EQ(music->Samples(), SynthesiseStandardClips()[3].samples);
+    AudioClip mine;
+    mine.name = "click";
+    mine.samples.assign(2205, 1000);
+    audio.AddClip(mine);
+    EXPECT_EQ(audio.Clip("click")->Samples(), mine.samples);
 }
 
 TEST_F(AudioTest, PlayStopAndLoopOnTheSilentBackend) {

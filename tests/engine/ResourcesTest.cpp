@@ -72,6 +72,18 @@ TEST_F(ResourcesTest, TextAssetsByNameWithoutExtensionAndCached) {
     EXPECT_EQ(log.Count("[RESOURCES]"), 1u);
 }
 
+// A document read once (the catalogue) is read each time it is asked for and never kept.
+TEST_F(ResourcesTest, ReadJsonReadsTheFileEachTimeAndKeepsNothing) {
+    Write("Big.json", R"({"n":1})");
+    EXPECT_EQ(Resources::ReadJson("big"), R"({"n":1})");
+    Write("Big.json", R"({"n":2})");
+    EXPECT_EQ(Resources::ReadJson("big"), R"({"n":2})") << "not kept";
+    EXPECT_EQ(Resources::LoadJson("big"), R"({"n":2})");
+    EXPECT_FALSE(Resources::ReadJson("texts/notes")) << "a JSON asset is a .json file";
+    EXPECT_FALSE(Resources::ReadFile(root / "none.json"));
+    EXPECT_EQ(Resources::ReadFile(root / "Texts/Notes.txt"), "notes");
+}
+
 TEST_F(ResourcesTest, MissingSpriteIsAPlaceholderLoggedOnce) {
     LogCapture log;
     Sprite found = Resources::LoadSprite("Sprites/Inventory/HWIcons/Cooler/3_Arctic");

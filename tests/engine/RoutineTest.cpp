@@ -153,4 +153,38 @@ TEST(RoutineTest, StopRoutineAndPostedCompletions) {
     EXPECT_EQ(posted, 1);
 }
 
+Routine Stopper(Host* host, const RoutineId* victim, int* started, std::size_t* seen) {
+    co_await NextFrame();
+    host->StopRoutine(*victim);
+    host->StartRoutine(Counter(started));
+    *seen = Engine::Current().routineCount();
+}
+
+// A routine that stops one after it and starts another, in the middle of the wake-ups: the stopped one
+// does not get its turn, the new one first wakes in the next frame, and the count is right at once.
+TEST(RoutineTest, RoutinesStoppedOrStartedDuringTheWakeUpsTakeEffectAtOnce) {
+    Harness h(NoGame());
+    auto* host = GameObject::Create("Host")->AddComponent<Host>();
+    int a = 0, b = 0, c = 0, started = 0;
+    std::size_t seen = 0;
+    RoutineId victim = 0;
+    host->StartRoutine(Counter(&a));
+    host->StartRoutine(Stopper(host, &victim, &started, &seen));
+    victim = host->StartRoutine(Counter(&c));
+    host->StartRoutine(Counter(&b));
+    ASSERT_EQ(h.engine().routineCount(), 4u);
+    h.Frames(1);
+    EXPECT_EQ(seen, 4u) << "a, the stopper, b and the new one";
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(c, 0);
+    EXPECT_EQ(b, 1);
+    EXPECT_EQ(started, 0);
+    EXPECT_EQ(h.engine().routineCount(), 3u);
+    h.Frames(2);
+    EXPECT_EQ(a, 3);
+    EXPECT_EQ(b, 3);
+    EXPECT_EQ(c, 0);
+    EXPECT_EQ(started, 2);
+}
+
 } // namespace

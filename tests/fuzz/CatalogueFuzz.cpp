@@ -1,9 +1,12 @@
-// The catalogue document (assets/catalogue.json), read at start in the general form.
+// The catalogue document (assets/catalogue.json), read at start in the general form, and read in
+// parts (in slices small enough that most inputs are cut) as the whole read reads it.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "core/HWPattern.h"
+#include "core/HWPatternReader.h"
 #include "core/JSON.h"
 #include "engine/Log.h"
 #include "tests/fuzz/RoundTrip.h"
@@ -16,8 +19,21 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using pcw::HWPattern;
     using pcw::JSON;
+    const std::string_view text = fuzz::Text(data, size);
     fuzz::CheckRoundTrip(
-        "catalogue", fuzz::Text(data, size), [](std::string_view t) { return JSON::From<HWPattern>(t); },
+        "catalogue", text, [](std::string_view t) { return JSON::From<HWPattern>(t); },
         [](const HWPattern& p) { return JSON::To(p); });
+
+    HWPattern parts;
+    const pcw::PartsRead verdict = pcw::ReadHWPatternInParts(text, parts, 64);
+    if (verdict == pcw::PartsRead::ReadWhole) return 0;
+    const auto whole = JSON::From<HWPattern>(text);
+    if (verdict == pcw::PartsRead::NotJson) {
+        if (whole) fuzz::Broken("catalogue: a part does not read, the whole does", text, JSON::To(*whole));
+        return 0;
+    }
+    if (!whole) fuzz::Broken("catalogue: the parts read, the whole does not", text, JSON::To(parts));
+    const std::string a = JSON::To(*whole), b = JSON::To(parts);
+    if (a != b) fuzz::Broken("catalogue: read in parts, it is another document", a, b);
     return 0;
 }

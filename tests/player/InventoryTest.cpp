@@ -85,6 +85,29 @@ TEST_F(InventoryTest, ASharedHashGivesUpOnlyTheEntryItReturns) {
     EXPECT_EQ(Models(inv.cpu), (std::vector<std::string>{"A", "C", "B2"}));
 }
 
+// What is taken comes in the bundle's order; the n-th time a hash is asked for takes the n-th entry
+// bearing it; what stays keeps its order.
+TEST_F(InventoryTest, WithdrawTakesInTheBundlesOrderAndSharedHashesInTheListsOrder) {
+    inv.cpu.push_back(Item<CPU>("BBBBB", "B2"));
+    struct Case {
+        std::vector<std::string> ask;
+        std::vector<std::string> taken, kept;
+    };
+    const Case cases[] = {
+        {{"BBBBB", "CCCCC", "BBBBB", "AAAAA"}, {"B", "C", "B2", "A"}, {}},
+        {{"CCCCC", "BBBBB"}, {"C", "B"}, {"A", "B2"}},
+        {{"BBBBB", "BBBBB", "BBBBB", "ZZZZZ"}, {"B", "B2"}, {"A", "C"}},
+    };
+    for (const Case& c : cases) {
+        Inventory copy = inv;
+        ItemHashesStack ask;
+        ask.cpu = c.ask;
+        ItemStack taken = copy.WithdrawItems(ask);
+        EXPECT_EQ(Models(taken.cpu), c.taken) << c.ask.size();
+        EXPECT_EQ(Models(copy.cpu), c.kept) << c.ask.size();
+    }
+}
+
 TEST_F(InventoryTest, AHashThatNamesNothingTakesNothing) {
     ItemHashesStack ask;
     ask.cpu = {"ZZZZZ"};

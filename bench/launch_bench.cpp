@@ -1,0 +1,138 @@
+// What the game's own launch costs before the room stands: the sound the room asks for, and reading
+// the catalogue document (the shipped one and one ten times its size, made here the way the
+// generator's --size option makes it), next to a plain simdjson parse of the same text, the floor
+// of any reader that builds the DOM.
+//
+//   vs_simdjson  the load's time over the plain parse's, both timed in the same iteration.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <simdjson.h>
+#include <string>
+
+#include "core/HWPattern.h"
+#include "core/HardWareDB.h"
+#include "core/ItemKinds.h"
+#include "core/JSON.h"
+#include "engine/Audio.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+
+namespace {
+
+using namespace pcw;
+using Clock = std::chrono::steady_clock;
+
+// ---- sound --------------------------------------------------------------------------------------------
+
+// All four standard clips, as the engine made them at every start.
+void BM_SynthesiseStandardClips(benchmark::State& state) {
+    for (auto _ : state) {
+        auto clips = engine::SynthesiseStandardClips();
+        benchmark::DoNotOptimize(clips.data());
+    }
+}
+BENCHMARK(BM_SynthesiseStandardClips)->Unit(benchmark::kMicrosecond);
+
+// The music's samples, made when a backend that sounds them first plays it (in the window only).
+void BM_MakeTheMusicsSamples(benchmark::State& state) {
+    for (auto _ : state) {
+        auto clip = engine::SynthesiseStandardClip("music");
+        benchmark::DoNotOptimize(clip->Samples().data());
+    }
+}
+BENCHMARK(BM_MakeTheMusicsSamples)->Unit(benchmark::kMicrosecond);
+
+// The engine's sound up to the room's music clip: what a launch to the room pays for audio.
+void BM_AudioUntilTheRoomsMusic(benchmark::State& state) {
+    engine::Log::SetEcho(false);
+    for (auto _ : state) {
+        engine::AudioSystem audio;
+        benchmark::DoNotOptimize(audio.Clip("music"));
+    }
+}
+BENCHMARK(BM_AudioUntilTheRoomsMusic)->Unit(benchmark::kMicrosecond);
+
+// ---- the catalogue ---------------------------------------------------------------------------------------
+
+std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Every list followed by times-1 numbered copies of itself, as scripts/gen-catalogue.py --size does.
+template <class P> void Scale(std::vector<P>& list, int times) {
+    const std::size_t n = list.size();
+    list.reserve(n * static_cast<std::size_t>(times));
+    for (int k = 2; k <= times; ++k)
+        for (std::size_t i = 0; i < n; ++i) {
+            P copy = list[i];
+            if constexpr (requires { copy.obj.model; })
+                copy.obj.model += " #" + std::to_string(k);
+            else
+                copy.obj.version += " #" + std::to_string(k);
+            list.push_back(std::move(copy));
+        }
+}
+
+const std::string& CatalogueText(int times) {
+    static std::string texts[11];
+    std::string& text = texts[times];
+    if (text.empty()) {
+        text = ReadAll(std::filesystem::path(PCW_SOURCE_ASSETS) / "catalogue.json");
+        if (times > 1) {
+            engine::Log::SetEcho(false);
+            HWPattern p = JSON::From<HWPattern>(text).value_or(HWPattern());
+            Scale(p.pcCaseList, times), Scale(p.motherBoardList, times), Scale(p.cpuList, times);
+            Scale(p.videoCardList, times), Scale(p.ramList, times), Scale(p.hddList, times);
+            Scale(p.ssdList, times), Scale(p.powerSupplyList, times), Scale(p.coolerList, times);
+            Scale(p.thermalGreaseList, times), Scale(p.osList, times), Scale(p.osPList, times);
+            text = JSON::To(p);
+        }
+    }
+    return text;
+}
+
+std::size_t CatalogueEntries() {
+    std::size_t n = 0;
+    ForEachKind<CatalogueKinds>(
+        [&](auto kind) { n += ItemKind<KindType<decltype(kind)>>::Catalogue().size(); });
+    return n;
+}
+
+// Reading the document and filling the twelve lists, as the program does once at start.
+void BM_LoadCatalogue(benchmark::State& state) {
+    engine::Engine run; // the catalogue is the running engine's
+    engine::Log::SetEcho(false);
+    const std::string& text = CatalogueText(static_cast<int>(state.range(0)));
+    simdjson::dom::parser parser;
+    double loadSeconds = 0, floorSeconds = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        if (!LoadHWDBFromJson(text)) state.SkipWithError("the catalogue did not load");
+        const auto t1 = Clock::now();
+        simdjson::dom::element doc;
+        if (parser.parse(text).get(doc)) state.SkipWithError("not JSON");
+        benchmark::DoNotOptimize(doc);
+        const auto t2 = Clock::now();
+        const double load = std::chrono::duration<double>(t1 - t0).count();
+        loadSeconds += load;
+        floorSeconds += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(load);
+    }
+    const std::size_t entries = CatalogueEntries();
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * entries));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    state.counters["entries"] = static_cast<double>(entries);
+    state.counters["text_bytes"] = static_cast<double>(text.size());
+    if (floorSeconds > 0) state.counters["vs_simdjson"] = loadSeconds / floorSeconds;
+    LoadHWDB(HWPattern());
+}
+BENCHMARK(BM_LoadCatalogue)->Arg(1)->Arg(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
