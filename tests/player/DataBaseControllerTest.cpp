@@ -166,15 +166,17 @@ TEST_F(HubTest, ARecordTooLongToReadBackIsNotSavedAndThePlayerIsToldOnce) {
     EXPECT_EQ(h.log().Count("that can be read back; it is not saved"), 2u);
     EXPECT_TRUE(SaveNotice::failing());
 
-    // Small enough again: saved; a later failure is told again.
+    // Small enough again: saved, and the player is told it works again; a later failure is told again.
     DataBaseController::localUser()->userName = "ann";
     DataBaseController::SaveLocalUser();
     const std::string small = store->GetString("User");
     EXPECT_EQ(small, JSON::To(*DataBaseController::localUser()));
     EXPECT_FALSE(SaveNotice::failing());
+    EXPECT_EQ(told, (std::vector<std::string>{SaveNotice::kSaveFailedKey, SaveNotice::kSaveWorksAgainKey}));
     DataBaseController::localUser()->userName.assign(DataBaseController::kMaxRecordBytes, 'c');
     DataBaseController::SaveLocalUser();
-    EXPECT_EQ(told.size(), 2u);
+    EXPECT_EQ(told.size(), 3u);
+    EXPECT_EQ(told.back(), SaveNotice::kSaveFailedKey);
     EXPECT_TRUE(store->GetString("User") == small);
 }
 
