@@ -613,14 +613,31 @@ TEST_F(SqliteStoreTest, AFailedWriteIsKeptTriedAgainAndReported) {
 // without a journal is caught tearing it within the rounds below.
 std::string LongValue(int n, size_t bytes) {
     const std::string unit = "v" + std::to_string(n) + "|";
-    std::string out;
-    out.reserve(bytes + unit.size());
-    while (out.size() < bytes)
-        out += unit;
+    const size_t total = (bytes + unit.size() - 1) / unit.size() * unit.size();
+    std::string out = unit;
+    out.reserve(total);
+    while (out.size() < total)
+        out.append(out, 0, std::min(out.size(), total - out.size()));
     return out;
 }
 
-[[noreturn]] void RunCrashWriter(const fs::path& file, size_t longBytes) {
+// Tells the parent the child runs, so the time to the kill is the child's.
+void SayReady(int fd) {
+    const char ready = 'r';
+    if (write(fd, &ready, 1) != 1) _exit(4);
+    close(fd);
+}
+
+bool AwaitReady(int fd) {
+    char ready = 0;
+    const bool ok = read(fd, &ready, 1) == 1;
+    close(fd);
+    return ok;
+}
+
+[[noreturn]] void RunCrashWriter(const fs::path& file, size_t longBytes, int readyFd) {
+    // Ready before the open: a kill may come while the store opens, too.
+    SayReady(readyFd);
     try {
         auto store = engine::OpenSqliteStore(file);
         int n = store->GetInt("Counter", 0);
@@ -650,6 +667,7 @@ int CounterOf(std::string_view text) {
 struct CrashCase {
     const char* name;
     size_t longBytes;
+    int maxDelayMs; // the longest wait before the kill
 };
 
 class SqliteCrashTest : public SqliteStoreTest, public ::testing::WithParamInterface<CrashCase> {};
@@ -662,16 +680,23 @@ TEST_P(SqliteCrashTest, SurvivesBeingKilledWhileWriting) {
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 rng(seed);
-    std::uniform_int_distribution<int> delayMs(5, 60);
+    std::uniform_int_distribution<int> delayMs(5, GetParam().maxDelayMs);
     engine::LogCapture log;
     int lastCounter = 0;
 
     for (int round = 0; round < 30; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         // No store (and so no writer thread) is open in this process while it forks.
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
-        if (child == 0) RunCrashWriter(File(), longBytes);
+        if (child == 0) {
+            close(ready[0]);
+            RunCrashWriter(File(), longBytes, ready[1]);
+        }
+        close(ready[1]);
+        ASSERT_TRUE(AwaitReady(ready[0])) << "the writer did not start";
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(rng)));
         ASSERT_EQ(kill(child, SIGKILL), 0);
         int status = 0;
@@ -714,8 +739,8 @@ TEST_P(SqliteCrashTest, SurvivesBeingKilledWhileWriting) {
 
 // 400 kB spans a hundred database pages; 3.3 MB is what a record of 10,000 items takes.
 INSTANTIATE_TEST_SUITE_P(Sizes, SqliteCrashTest,
-                         ::testing::Values(CrashCase{"HundredPages", 400000},
-                                           CrashCase{"TenThousandItemRecord", 3300000}),
+                         ::testing::Values(CrashCase{"HundredPages", 400000, 60},
+                                           CrashCase{"TenThousandItemRecord", 3300000, 150}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

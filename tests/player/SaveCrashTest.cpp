@@ -44,13 +44,17 @@ User TenThousandItems() {
 }
 
 // Saves the record over and over, each time with one more dollar, the way commands do.
-[[noreturn]] void RunSavingPlayer(const fs::path& file) {
+[[noreturn]] void RunSavingPlayer(const fs::path& file, int readyFd) {
     try {
         engine::Log::SetEcho(false);
         engine::Engine engine;
         engine.SetStore(engine::OpenSqliteStore(file));
         std::optional<User> stored = JSON::From<User>(engine.store().GetString("User"));
         DataBaseController::SetLocalUser(stored ? std::move(*stored) : TenThousandItems());
+        // The parent's wait before the kill starts now, so it is spent saving.
+        const char ready = 'r';
+        if (write(readyFd, &ready, 1) != 1) _exit(4);
+        close(readyFd);
         for (int n = 1;; ++n) {
             User& user = *DataBaseController::localUser();
             user.currency->USD(user.currency->USD() + 1);
@@ -72,15 +76,24 @@ TEST(SaveCrashTest, ATenThousandItemRecordSurvivesBeingKilledWhileSaving) {
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 rng(seed);
-    std::uniform_int_distribution<int> delayMs(30, 250);
+    std::uniform_int_distribution<int> delayMs(10, 200);
     engine::LogCapture log;
     double lastUsd = 0;
     for (int round = 0; round < 16; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         // Nothing of this process runs a thread while it forks.
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
-        if (child == 0) RunSavingPlayer(file);
+        if (child == 0) {
+            close(ready[0]);
+            RunSavingPlayer(file, ready[1]);
+        }
+        close(ready[1]);
+        char started = 0;
+        ASSERT_EQ(read(ready[0], &started, 1), 1) << "the player did not start";
+        close(ready[0]);
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(rng)));
         ASSERT_EQ(kill(child, SIGKILL), 0);
         int status = 0;
