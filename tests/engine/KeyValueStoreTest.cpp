@@ -504,6 +504,34 @@ TEST_F(SqliteLongValueTest, ALongTextLivesInItsOwnFileAndMovesBackWhenItShrinks)
     EXPECT_LT(fs::file_size(File()), 100000u) << "a long text went through the database";
 }
 
+// A store written before values had files of their own reads as it was, and is marked as the newer
+// form, so a build that cannot read value files sets it aside instead of losing the record.
+TEST_F(SqliteLongValueTest, AStoreOfTheFirstFormReadsAndIsMarkedNewer) {
+    {
+        RawDb db(File());
+        ASSERT_EQ(db.Exec("CREATE TABLE store(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL,"
+                          " value NOT NULL) WITHOUT ROWID;"
+                          "INSERT INTO store VALUES('User', 1, 'the record'), ('Rated', 2, 3);"
+                          "PRAGMA user_version=1;"),
+                  SQLITE_OK);
+    }
+    engine::LogCapture log;
+    {
+        auto store = Open();
+        EXPECT_EQ(store->GetString("User"), "the record");
+        EXPECT_EQ(store->GetInt("Rated"), 3);
+        store->SetString("User", std::string(100000, 'u'));
+    }
+    EXPECT_EQ(log.Count("[STORE]"), 0u);
+    std::string version;
+    {
+        RawDb db(File());
+        engine::SqliteQueryText(db.db, "PRAGMA user_version", version);
+    }
+    EXPECT_EQ(version, "2");
+    EXPECT_TRUE(Open()->GetString("User") == std::string(100000, 'u'));
+}
+
 // A crash between a file and its row leaves a file no row names, or a half-written one: the next
 // open removes them and keeps what is not its own. A value file that went missing is a lost value,
 // reported, not a lost store.
