@@ -9,6 +9,7 @@
 #include "app/frontend/Renderer.h"
 #include "app/frontend/Window.h"
 #include "core/Random.h"
+#include "engine/DataFolderLock.h"
 #include "engine/Device.h"
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
@@ -49,7 +50,24 @@ int main(int argc, char** argv) {
     auto device = std::make_unique<engine::Device>();
     if (options->dataDir) device->SetDataFolder(*options->dataDir);
     const auto dataDir = device->DataFolder();
+    // One copy per data folder, held for the whole run: two would overwrite each other's saves. Taken
+    // before anything is written there, the log included.
+    engine::DataFolderLock folderLock;
+    std::string lockNote;
+    const auto lock = folderLock.Acquire(dataDir / "pcworkshop.lock", &lockNote);
+    if (lock == engine::DataFolderLock::Result::InUse) {
+        const std::string text = "the data folder " + dataDir.string() +
+                                 " is in use by another copy of the game" +
+                                 (lockNote.empty() ? "" : " (" + lockNote + ")") +
+                                 "; close that copy first, or start this one with another --data-dir";
+        std::fprintf(stderr, "pcworkshop: %s\n", text.c_str());
+        if (!options->headless) app::ShowStartFailure(text);
+        return 1;
+    }
     engine::Log::SetFile(dataDir / "pcworkshop.log");
+    if (lock == engine::DataFolderLock::Result::Unavailable)
+        engine::Log::Write("[DATA FOLDER] not locked (" + lockNote +
+                           "); another copy could use it at the same time");
 
     if (options->seed) pcw::Random::Shared().Seed(*options->seed);
 

@@ -3,11 +3,16 @@
 //
 //   GameThread   the time the game thread spends in SaveLocalUser (writing the general JSON form and
 //                handing it to the store), each save made with the writer idle (the previous save
-//                flushed outside the timing). Targets: 1 ms at 1,000 items, 6 ms at 10,000.
+//                flushed outside the timing). Targets: 1 ms at 1,000 items, 6 ms at 10,000, linear
+//                beyond. x_serialise = that time over a plain JSON::To of the same record, timed in
+//                the same iteration.
 //   Durable      from SaveLocalUser until Flush returns, the save then on disk; next to the floor of
 //                the same bytes: serialise + write a new file + fsync + rename over the old one.
 //                x_floor = the save's time over the floor's, both timed in the same iteration.
-//   MemoryStore  the serialising alone, into a store that keeps values in memory.
+//                Target: 1.3 at every size.
+//   MemoryStore  the save into a store that keeps values in memory.
+//
+// The machine is shared, so the ratios (both sides timed in the same iteration) are what to compare.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -87,9 +92,11 @@ double Seconds(Clock::time_point from, Clock::time_point to) {
 
 // The floor of a durable save: the record serialised, written to a new file, synced and renamed over
 // the last one, as a program that keeps one file per save would do it.
-double WriteSyncRename(const User& user, const std::filesystem::path& dir) {
+double WriteSyncRename(const User& user, const std::filesystem::path& dir, std::size_t bytes) {
     const auto t0 = Clock::now();
-    const std::string text = JSON::To(user);
+    std::string buffer;
+    buffer.reserve(bytes + bytes / 16 + 4096);
+    const std::string text = JSON::To(user, std::move(buffer));
     const std::string tmp = (dir / "floor.tmp").string();
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     bool ok = fd >= 0;
@@ -103,6 +110,14 @@ double WriteSyncRename(const User& user, const std::filesystem::path& dir) {
     ok = ok && std::rename(tmp.c_str(), (dir / "floor.json").string().c_str()) == 0;
     const double s = Seconds(t0, Clock::now());
     return ok ? s : -1;
+}
+
+// Serialising alone, into the writer's warm buffer.
+double Serialise(const User& user) {
+    const auto t0 = Clock::now();
+    const std::string text = JSON::To(user);
+    benchmark::DoNotOptimize(text.data());
+    return Seconds(t0, Clock::now());
 }
 
 void BM_Save(benchmark::State& state, Mode mode) {
@@ -122,7 +137,8 @@ void BM_Save(benchmark::State& state, Mode mode) {
     if (user.inventory->pc.size() < 20 ||
         user.inventory->ItemsCount() < static_cast<std::size_t>(1000 * thousands + 20))
         state.SkipWithError("the catalogue gave too few items or PCs");
-    double saveSeconds = 0, floorSeconds = 0;
+    const std::size_t bytes = JSON::To(user).size();
+    double saveSeconds = 0, floorSeconds = 0, serialiseSeconds = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         DataBaseController::SaveLocalUser();
@@ -130,17 +146,20 @@ void BM_Save(benchmark::State& state, Mode mode) {
         const double s = Seconds(t0, Clock::now());
         saveSeconds += s;
         state.SetIterationTime(s);
-        if (mode == Mode::GameThread) store.Flush(); // the next save finds the writer idle
+        if (mode == Mode::GameThread) {
+            store.Flush(); // the next save finds the writer idle
+            serialiseSeconds += Serialise(user);
+        }
         if (mode == Mode::Durable) {
-            const double f = WriteSyncRename(user, dir);
+            const double f = WriteSyncRename(user, dir, bytes);
             if (f < 0) state.SkipWithError("the floor's file could not be written");
             floorSeconds += f;
         }
     }
-    const std::string text = JSON::To(user);
-    state.counters["record_bytes"] = static_cast<double>(text.size());
+    state.counters["record_bytes"] = static_cast<double>(bytes);
     state.counters["items"] = static_cast<double>(user.inventory->ItemsCount() - user.inventory->pc.size());
     if (floorSeconds > 0) state.counters["x_floor"] = saveSeconds / floorSeconds;
+    if (serialiseSeconds > 0) state.counters["x_serialise"] = saveSeconds / serialiseSeconds;
     store.Flush();
     game.engine->SetStore(nullptr);
     if (!dir.empty()) {

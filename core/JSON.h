@@ -94,6 +94,7 @@ template <class T, std::size_t I> constexpr bool FieldIsPlain() {
 class Writer : public engine::JsonWriter {
 public:
     explicit Writer(Form form) : form_(form) {}
+    Writer(Form form, std::string buffer) : engine::JsonWriter(std::move(buffer)), form_(form) {}
 
     Form form() const { return form_; }
 
@@ -641,6 +642,12 @@ public:
     // General form.
     template <class T> static std::string To(const T& value) {
         json_detail::Writer w(json_detail::Form::General);
+        json_detail::Write(w, value);
+        return w.Finish();
+    }
+    // General form into buffer (see engine::JsonWriter): reserve about the text's size, get the text.
+    template <class T> static std::string To(const T& value, std::string buffer) {
+        json_detail::Writer w(json_detail::Form::General, std::move(buffer));
         json_detail::Write(w, value);
         return w.Finish();
     }

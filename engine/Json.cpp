@@ -117,6 +117,17 @@ std::size_t Utf8Length(const unsigned char* s, std::size_t n) {
 // notation (1000000.0 rather than 1e+06), the rest in whichever notation is shorter.
 template <class F> char* FormatNumber(char* p, char* end, F v) {
     const F a = std::fabs(v);
+    // A whole number below the first gap wider than 1 is its own shortest text (fewer digits would name
+    // another whole number, a float or more away), so it is written as the integer: most of a record's
+    // numbers, at a fraction of the cost. Doubles switch to the exponent form first; -0 takes the
+    // general way.
+    constexpr F kWholeBelow = sizeof(F) == sizeof(float) ? F(16777216.0) : F(1e15);
+    if ((a >= 1 && a < kWholeBelow && v == std::trunc(v)) || (v == 0 && !std::signbit(v))) {
+        char* q = std::to_chars(p, end, static_cast<std::int64_t>(v)).ptr;
+        *q++ = '.';
+        *q++ = '0';
+        return q;
+    }
     std::to_chars_result r;
     if (a >= std::ldexp(F(1), std::numeric_limits<F>::digits) && a < F(1e15)) {
         // Every value here is whole, and the fixed form would spell out its exact binary digits:
@@ -300,6 +311,12 @@ JsonWriter::JsonWriter() {
     end_ = cur_ + buf_->size();
 }
 
+JsonWriter::JsonWriter(std::string buffer) : buf_(&own_), own_(std::move(buffer)) {
+    own_.resize(std::max<std::size_t>(own_.capacity(), 4096));
+    cur_ = own_.data();
+    end_ = cur_ + own_.size();
+}
+
 JsonWriter::~JsonWriter() {
     if (!scratchBusy_) return;
     if (buf_->size() > kKeepScratchBytes) std::string().swap(*buf_);
@@ -308,13 +325,24 @@ JsonWriter::~JsonWriter() {
 
 void JsonWriter::Grow(std::size_t n) {
     const std::size_t used = static_cast<std::size_t>(cur_ - buf_->data());
-    buf_->resize(std::max(buf_->size() * 2, used + n));
+    // Cut to what is written first, so the move to a larger block copies only that.
+    buf_->resize(used);
+    buf_->resize(std::max(buf_->capacity() * 2, used + n));
     cur_ = buf_->data() + used;
     end_ = buf_->data() + buf_->size();
 }
 
 std::string JsonWriter::Finish() {
-    std::string out(buf_->data(), static_cast<std::size_t>(cur_ - buf_->data()));
+    const std::size_t used = static_cast<std::size_t>(cur_ - buf_->data());
+    if (buf_ == &own_) {
+        // The buffer is ours alone: it becomes the text.
+        own_.resize(used);
+        std::string out = std::move(own_);
+        own_.clear();
+        cur_ = end_ = own_.data();
+        return out;
+    }
+    std::string out(buf_->data(), used);
     cur_ = end_ = buf_->data();
     end_ += buf_->size();
     return out;

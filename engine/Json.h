@@ -12,6 +12,9 @@
 //   w.Char('{'); w.Key("usd"); w.Double(10.5); w.Char('}');
 //   std::string text = w.Finish();            // {"usd":10.5}
 //
+// A writer given a buffer writes into it and Finish hands that buffer back holding the text, so a
+// caller that reserves about the text's size gets it with no copy and no regrowth (the record's save).
+//
 // Reading: a JsonDocument parses one text and hands out JsonNode views of its values, valid while the
 // document lives. A text over the size cap, not JSON, or nested deeper than kJsonMaxDepth is refused.
 //
@@ -216,6 +219,8 @@ bool IsUtf8(std::string_view text);
 class JsonWriter {
 public:
     JsonWriter();
+    // Writes into buffer (its capacity is used; what it holds is replaced).
+    explicit JsonWriter(std::string buffer);
     ~JsonWriter();
     JsonWriter(const JsonWriter&) = delete;
     JsonWriter& operator=(const JsonWriter&) = delete;
@@ -266,6 +271,7 @@ public:
     // Logs one "[JSON SERIALIZING ERROR]" line about the member being written.
     void Fail(std::string_view reason);
 
+    // The text written; a writer is finished once.
     std::string Finish();
 
     std::string_view member; // the member being written, for error lines

@@ -113,7 +113,7 @@ SqliteStatus SqliteFile::UseWal(std::string_view tag) {
 
 namespace {
 
-constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal", kSqliteValuesSuffix};
 
 std::string TimestampNow() {
     std::time_t now = std::time(nullptr);

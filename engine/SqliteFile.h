@@ -65,8 +65,12 @@ private:
     bool empty_ = false;
 };
 
-// Renames the file and its companions (-wal, -shm, -journal) to "<name>.corrupt-<time>", keeping their
-// suffixes so SQLite finds the moved log beside the moved file. All or nothing: returns the new name of
+// The folder beside a store file that holds its long values (engine/KeyValueStore.h): a companion
+// of the file like SQLite's own, set aside with it.
+inline constexpr const char* kSqliteValuesSuffix = "-values";
+
+// Renames the file and its companions (-wal, -shm, -journal, -values) to "<name>.corrupt-<time>", keeping
+// their suffixes so SQLite finds the moved log beside the moved file. All or nothing: returns the new name of
 // the file, or empty (error says why) with every file where it was.
 std::filesystem::path SetAsideSqliteFile(const std::filesystem::path& file, std::string& error);
 

@@ -2,8 +2,6 @@
 
 #include <cctype>
 
-#include <simdjson.h>
-
 #include "core/GameSession.h"
 #include "core/HWPattern.h"
 #include "core/HardWareDB.h"
@@ -77,6 +75,8 @@ struct RunState {
     bool userUnreadable = false;
     bool userPartlyUnreadable = false;
     std::function<void()> onUnreadableUser;
+    std::size_t lastSaveBytes = 0;
+    bool storeFailing = false; // as the hub last saw the store
 };
 
 RunState& State() {
@@ -103,15 +103,6 @@ bool HasStore() {
 
 double RealNow() {
     return engine::Engine::HasCurrent() ? engine::Engine::Current().time().realtimeSinceStartup : 0.0;
-}
-
-// The record is a JSON object; anything else (null, a number, a cut-off text) is not a record. Tested
-// here first so that a broken text is never echoed into the log by the reader: it starts with the hash.
-bool LooksLikeRecord(const std::string& text) {
-    static simdjson::dom::parser parser;
-    simdjson::dom::element root;
-    if (parser.parse(text).get(root) != simdjson::SUCCESS) return false;
-    return root.type() == simdjson::dom::element_type::OBJECT;
 }
 
 void KeepUnreadableRecord(const std::string& text) {
@@ -254,15 +245,40 @@ void DataBaseController::SaveLocalUser() {
         return;
     }
     if (!HasStore() || DeveloperAids::RunInMemory()) return;
-    const std::string text = DeveloperAids::SavedText(*s.user);
+    // Megabytes at scale: written into the block of an earlier save (or one of about its size) and
+    // handed over whole, so the game thread neither regrows nor copies it.
+    engine::KeyValueStore& store = engine::Engine::Current().store();
+    const std::size_t want = s.lastSaveBytes + s.lastSaveBytes / 16 + 4096;
+    std::string buffer = store.SpareText();
+    if (buffer.capacity() < want) {
+        buffer = std::string();
+        buffer.reserve(want);
+    }
+    std::string text = DeveloperAids::SavedText(*s.user, std::move(buffer));
+    s.lastSaveBytes = text.size();
     if (text.size() > kMaxRecordBytes) {
         SaveNotice::Failed("The player record is " + std::to_string(text.size()) + " bytes, over the " +
                            std::to_string(kMaxRecordBytes) +
                            " that can be read back; it is not saved and the last save is kept");
         return;
     }
-    engine::Engine::Current().store().SetString(kUserKey, text);
-    SaveNotice::Worked();
+    store.PutString(kUserKey, std::move(text));
+    // The store writes on its own thread: while it cannot, the save has not worked (see Update).
+    if (!store.SavesFailing()) SaveNotice::Worked();
+}
+
+void DataBaseController::Update() {
+    if (!HasStore()) return;
+    engine::KeyValueStore& store = engine::Engine::Current().store();
+    RunState& s = State();
+    if (store.SavesFailing() == s.storeFailing) return;
+    std::string why;
+    s.storeFailing = store.SavesFailing(&why);
+    if (s.storeFailing)
+        SaveNotice::Failed("The store cannot write (" + why +
+                           "); the record stays in memory and is saved when it can be");
+    else
+        SaveNotice::Worked();
 }
 
 bool DataBaseController::LoadLocalUser() {
@@ -274,9 +290,10 @@ bool DataBaseController::LoadLocalUser() {
         return false;
     }
     const std::string text = store.GetString(kUserKey);
-    std::optional<User> user;
+    // Parsed once: the reader refuses what is not a record (null, a number, a cut-off text), and its
+    // error lines mask the player hash.
     JSON::ReadReport report;
-    if (LooksLikeRecord(text)) user = JSON::From<User>(text, report, kMaxRecordBytes);
+    std::optional<User> user = JSON::From<User>(text, report, kMaxRecordBytes);
     s.userPartlyUnreadable = false;
     if (!user) {
         KeepUnreadableRecord(text);

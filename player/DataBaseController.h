@@ -86,6 +86,10 @@ public:
     // The hub start: ads, game services, the player hash, the cloud root, the push handlers, the
     // catalogue, then the network clock (only the first hub of the run runs the clock).
     void Start() override;
+    // Watches the store: while it cannot write (a full disk, a read-only file) the record stays in use
+    // in memory and the store keeps trying; the player is told when that starts and when it ends
+    // (SaveNotice).
+    void Update() override;
 
     // ---- the player record ----
     // Null until loading has put a record in.

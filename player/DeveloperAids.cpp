@@ -1,6 +1,7 @@
 #include "player/DeveloperAids.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_set>
 
 #include "core/GameSession.h"
@@ -44,16 +45,30 @@ bool DeveloperAids::RunInMemory() {
     return Run().inMemory;
 }
 
-std::string DeveloperAids::SavedText(const User& user) {
-    const DeveloperAidsRun& run = Run();
-    if (run.leftOut.empty() || !user.inventory) return JSON::To(user);
+namespace {
+
+// The record without the items an aid added; null when it leaves nothing out.
+std::optional<User> WithoutAids(const User& user, const DeveloperAidsRun& run) {
+    if (run.leftOut.empty() || !user.inventory) return std::nullopt;
     User saved = user;
     ForEachKind<OwnedKinds>([&](auto kind) {
         using T = KindType<decltype(kind)>;
         std::erase_if(ItemKind<T>::ListIn(*saved.inventory),
                       [&](const T& item) { return run.leftOut.count(item.hwHash) != 0; });
     });
-    return JSON::To(saved);
+    return saved;
+}
+
+} // namespace
+
+std::string DeveloperAids::SavedText(const User& user) {
+    const std::optional<User> saved = WithoutAids(user, Run());
+    return JSON::To(saved ? *saved : user);
+}
+
+std::string DeveloperAids::SavedText(const User& user, std::string buffer) {
+    const std::optional<User> saved = WithoutAids(user, Run());
+    return JSON::To(saved ? *saved : user, std::move(buffer));
 }
 
 } // namespace pcw

@@ -20,6 +20,8 @@ public:
     static bool RunInMemory();
     // The record as it is saved: without the items an aid added.
     static std::string SavedText(const User& user);
+    // The same, written into buffer (see JSON::To with a buffer).
+    static std::string SavedText(const User& user, std::string buffer);
 };
 
 } // namespace pcw

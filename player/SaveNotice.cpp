@@ -37,8 +37,13 @@ void SaveNotice::Worked() {
     GameSession* session = GameSession::Find();
     if (!session) return;
     NoticeState& s = session->Part<NoticeState>();
+    if (s.failing) engine::Log::Write("[SAVE] saving works again");
     s.failing = false;
+    if (!s.told) return;
     s.told = false;
+    if (!s.teller) return;
+    const Teller tell = s.teller;
+    tell(kSaveWorksAgainKey);
 }
 
 bool SaveNotice::failing() {

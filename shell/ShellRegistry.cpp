@@ -15,13 +15,19 @@ namespace pcw {
 
 // Named here too, so the language files are checked for it.
 static_assert(std::string_view(LanguageKey("popupErrorSaveFailed")) == SaveNotice::kSaveFailedKey);
+static_assert(std::string_view(LanguageKey("popupSaveWorksAgain")) == SaveNotice::kSaveWorksAgainKey);
 
 void RegisterShell(engine::Engine& engine) {
     BackKey::Register(engine);
     Notifications::RegisterTemplates(engine);
     GameController::RegisterTemplates(engine);
     SaveNotice::SetTeller(engine, [](const std::string& key) {
-        PopupDialog::Show(PopupType::Error, LanguageTranslator::TranslateByKey(key));
+        if (key == SaveNotice::kSaveWorksAgainKey)
+            PopupDialog::ShowDialog(
+                LanguageTranslator::TranslateByKey(LanguageKey("popupSaveWorksAgainTitle")),
+                LanguageTranslator::TranslateByKey(key));
+        else
+            PopupDialog::Show(PopupType::Error, LanguageTranslator::TranslateByKey(key));
     });
 }
 

@@ -131,6 +131,11 @@ int FrameRateCap(int displayHz, int targetFrameRate, bool energySaving, bool vis
     return cap;
 }
 
+void ShowStartFailure(const std::string& text) {
+    // Needs no window of ours; with no desktop to show it on it fails at once, and stderr has said it.
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "pcworkshop", text.c_str(), nullptr);
+}
+
 int RunWindow(engine::Engine& engine, ScriptRunner* script, ScriptActions& actions,
               const WindowOptions& options) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");

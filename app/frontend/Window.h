@@ -4,6 +4,7 @@
 // engine's draw list is drawn by the Renderer, at most FrameRateCap frames a second.
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace engine {
 class Engine;
@@ -25,5 +26,9 @@ int FrameRateCap(int displayHz, int targetFrameRate, bool energySaving, bool vis
 // Runs the game in a window until it is closed or the script ends; returns the exit code.
 int RunWindow(engine::Engine& engine, ScriptRunner* script, ScriptActions& actions,
               const WindowOptions& options);
+
+// Tells a player who started the game from the desktop (and sees no terminal) why it does not start:
+// a message box, when the desktop can show one.
+void ShowStartFailure(const std::string& text);
 
 } // namespace app

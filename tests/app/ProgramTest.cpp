@@ -8,8 +8,10 @@
 #include <fcntl.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <random>
@@ -58,6 +60,15 @@ protected:
     // Runs the binary with the environment changed as given (an empty value removes the variable).
     Outcome Start(std::vector<std::string> args, const std::map<std::string, std::string>& env = {},
                   const SpawnOptions& spawn = {}) {
+        const fs::path errFile = dir_ / "stderr.txt";
+        const pid_t pid = Spawn(std::move(args), env, spawn, errFile);
+        if (pid <= 0) return {};
+        return Finish(pid, errFile);
+    }
+
+    // Starts the binary and returns at once (0 when it cannot start); stderr goes to errFile.
+    pid_t Spawn(std::vector<std::string> args, const std::map<std::string, std::string>& env,
+                const SpawnOptions& spawn, const fs::path& errFile) {
         std::vector<std::string> envs;
         for (char** e = environ; *e; ++e) {
             std::string kv = *e;
@@ -74,7 +85,6 @@ protected:
             envp.push_back(e.data());
         envp.push_back(nullptr);
 
-        const fs::path errFile = dir_ / "stderr.txt";
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
@@ -89,14 +99,19 @@ protected:
             setrlimit(RLIMIT_FSIZE, &lowered);
         }
         pid_t pid = 0;
-        Outcome r;
         int rc = posix_spawn(&pid, PCW_BINARY, &actions, nullptr, argv.data(), envp.data());
         if (spawn.fileSizeLimit) setrlimit(RLIMIT_FSIZE, &saved);
         posix_spawn_file_actions_destroy(&actions);
         if (rc != 0) {
             ADD_FAILURE() << "cannot start " << PCW_BINARY;
-            return r;
+            return 0;
         }
+        return pid;
+    }
+
+    // Waits for a started binary to end.
+    Outcome Finish(pid_t pid, const fs::path& errFile) {
+        Outcome r;
         int status = 0;
         waitpid(pid, &status, 0);
         r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -242,6 +257,64 @@ TEST_F(ProgramTest, WithoutADisplayItSaysHowToRun) {
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("xvfb-run"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+}
+
+// Two copies on one data folder would overwrite each other's saves: the second one finds the folder in
+// use, says which, and does not start on it; a copy that was killed leaves the folder free.
+TEST_F(ProgramTest, ASecondCopyOnTheSameDataFolderDoesNotStart) {
+    const fs::path data = dir_ / "data";
+    const fs::path firstErr = dir_ / "first.txt";
+    const pid_t first = Spawn(Args({"--headless", "--frames", "1000000000"}), {}, {}, firstErr);
+    ASSERT_GT(first, 0);
+    struct Reaper {
+        pid_t pid;
+        ~Reaper() {
+            if (pid <= 0) return;
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    } reaper{first};
+    // The lock file names its holder once the lock is taken.
+    std::string holder;
+    for (int i = 0; i < 1000 && holder != std::to_string(first) + "\n"; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::ifstream in(data / "pcworkshop.lock");
+        holder.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_EQ(holder, std::to_string(first) + "\n") << "the first copy never took the folder";
+
+    Outcome second = Start(Args({"--headless", "--frames", "1"}));
+    EXPECT_EQ(second.code, 1) << second.err;
+    // Only this line: the game's log (echoed to stderr) was never started.
+    EXPECT_EQ(second.err, "pcworkshop: the data folder " + data.string() +
+                              " is in use by another copy of the game (process " + std::to_string(first) +
+                              "); close that copy first, or start this one with another --data-dir\n");
+
+    ASSERT_EQ(kill(first, SIGKILL), 0);
+    reaper.pid = 0;
+    EXPECT_EQ(Finish(first, firstErr).code, 128 + SIGKILL);
+    Outcome third = Start(Args({"--headless", "--frames", "1"}));
+    EXPECT_EQ(third.code, 0) << third.err;
+}
+
+// The store tells of a file it had to set aside once on stderr, and says nothing when there was none.
+TEST_F(ProgramTest, TheStoreReportsOnceAndOnlyWhatHappened) {
+    auto count = [](const std::string& text, const std::string& what) {
+        size_t n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    Outcome fresh = Start(Args({"--headless", "--frames", "2"}));
+    ASSERT_EQ(fresh.code, 0) << fresh.err;
+    EXPECT_EQ(count(fresh.err, "[STORE]"), 0u) << fresh.err;
+    EXPECT_EQ(count(fresh.err, "moved aside"), 0u) << fresh.err;
+
+    std::ofstream(dir_ / "data" / "store.db", std::ios::trunc) << std::string(5000, 'x');
+    Outcome bad = Start(Args({"--headless", "--frames", "2"}));
+    ASSERT_EQ(bad.code, 0) << bad.err;
+    EXPECT_EQ(count(bad.err, "[STORE]"), 1u) << bad.err;
+    EXPECT_EQ(count(bad.err, "moved aside to"), 1u) << bad.err;
 }
 
 } // namespace

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "engine/Log.h"
 
@@ -582,6 +585,47 @@ TEST_F(JsonTest, FloatsAreWrittenShortestWithAPointOnWholeNumbers) {
     EXPECT_EQ(JSON::To(1e6), "1000000.0");
     EXPECT_EQ(JSON::To(123.456), "123.456");
     EXPECT_EQ(JSON::To(1.0 / 3), "0.3333333333333333");
+}
+
+// Whole numbers take a quicker way to their text; it must be the very text the general way gives.
+TEST_F(JsonTest, WholeNumbersAreWrittenAsTheirShortestText) {
+    // The writer's general way: positional for ordinary magnitudes, and a point on whole numbers.
+    auto general = [](auto v) {
+        char buf[64];
+        const auto a = std::fabs(v);
+        const auto r = a < 1e15 ? std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed)
+                                : std::to_chars(buf, buf + sizeof buf, v);
+        std::string text(buf, r.ptr);
+        if (text.find_first_of(".e") == std::string::npos) text += ".0";
+        return text;
+    };
+    std::mt19937 rng(11);
+    std::vector<float> floats;
+    std::vector<double> doubles;
+    // Around every power of two up to where whole floats stop being 1 apart (past it the general way
+    // pads shortest digits with zeros), and doubles to past the switch to the exponent form.
+    for (int e = 0; e <= 23; ++e)
+        for (float d : {-2.0f, -1.0f, 0.0f, 1.0f, 2.0f})
+            floats.push_back(std::ldexp(1.0f, e) + d);
+    for (float d : {1.0f, 2.0f, 3.0f})
+        floats.push_back(16777216.0f - d);
+    for (int e = 0; e <= 55; ++e)
+        for (double d : {-2.0, -1.0, 0.0, 1.0, 2.0})
+            doubles.push_back(std::ldexp(1.0, e) + d);
+    for (double d : {-1.0, 0.0, 1.0})
+        doubles.push_back(1e15 + d);
+    std::uniform_real_distribution<float> anyFloat(0.0f, 16777215.0f);
+    std::uniform_real_distribution<double> anyDouble(0.0, 2e16);
+    for (int i = 0; i < 20000; ++i) {
+        floats.push_back(std::trunc(anyFloat(rng)));
+        doubles.push_back(std::trunc(anyDouble(rng)));
+    }
+    for (float f : floats)
+        for (float v : {f, -f})
+            ASSERT_EQ(JSON::To(v), general(v)) << v;
+    for (double d : doubles)
+        for (double v : {d, -d})
+            ASSERT_EQ(JSON::To(v), general(v)) << v;
 }
 
 TEST_F(JsonTest, EveryFloatReadsBackBitForBit) {

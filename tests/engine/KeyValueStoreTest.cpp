@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,7 +15,10 @@
 #include <cctype>
 #include <chrono>
 #include <climits>
+#include <csignal>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -40,7 +44,8 @@ std::vector<fs::path> MovedAside(const fs::path& folder) {
     std::vector<fs::path> out;
     for (const auto& e : fs::directory_iterator(folder)) {
         const auto name = e.path().filename().string();
-        if (name.find(".corrupt-") != std::string::npos && !name.ends_with("-wal") && !name.ends_with("-shm"))
+        if (name.find(".corrupt-") != std::string::npos && !name.ends_with("-wal") &&
+            !name.ends_with("-shm") && !name.ends_with("-values"))
             out.push_back(e.path());
     }
     return out;
@@ -354,6 +359,10 @@ TEST_F(SqliteStoreTest, ABadFileGoesAsideWithItsCompanionsAndItsLogUntouched) {
     WriteBytes(File(), "not a database, only bytes, " + std::string(4000, '#'));
     WriteBytes(File().string() + "-wal", "the newest commits");
     WriteBytes(File().string() + "-shm", "shared index");
+    // The long values its rows name: a fresh store would take them for leftovers and remove them.
+    const fs::path values = engine::SqliteKeyValueStore::ValuesFolder(File());
+    fs::create_directory(values);
+    WriteBytes(values / "55736572", "the record");
     engine::LogCapture log;
     {
         auto store = engine::OpenSqliteStore(File());
@@ -365,6 +374,7 @@ TEST_F(SqliteStoreTest, ABadFileGoesAsideWithItsCompanionsAndItsLogUntouched) {
     ASSERT_EQ(moved.size(), 1u);
     EXPECT_EQ(ReadBytes(moved[0].string() + "-wal"), "the newest commits");
     EXPECT_TRUE(fs::exists(moved[0].string() + "-shm"));
+    EXPECT_EQ(ReadBytes(moved[0].string() + "-values/55736572"), "the record");
     EXPECT_NE(ReadBytes(File().string() + "-wal"), "the newest commits") << "a stale log beside the new file";
     EXPECT_EQ(engine::OpenSqliteStore(File())->GetString("User"), "fresh");
 }
@@ -403,27 +413,266 @@ TEST_F(SqliteStoreTest, SettingAsideMovesEveryFileOrNone) {
     EXPECT_EQ(ReadBytes(file.string() + "-wal"), "log");
 }
 
+// ---- Long values ----------------------------------------------------------------------------
+
+// The kind of the key's row as the file holds it (0: no row).
+int RowKind(const fs::path& file, const std::string& key) {
+    RawDb db(file);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db.db, "SELECT kind FROM store WHERE key = ?", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    const int kind = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
+    sqlite3_finalize(st);
+    return kind;
+}
+
+std::vector<std::string> FilesIn(const fs::path& folder) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        out.push_back(it->path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+class SqliteLongValueTest : public SqliteStoreTest {
+protected:
+    fs::path Values() const { return engine::SqliteKeyValueStore::ValuesFolder(File()); }
+    std::unique_ptr<KeyValueStore> Open() { return engine::OpenSqliteStore(File()); }
+};
+
+// A long text is written once, to its own file, and a key moves between its row and a file as its
+// value grows and shrinks; every step reads back after a reopen and leaves no file behind.
+TEST_F(SqliteLongValueTest, ALongTextLivesInItsOwnFileAndMovesBackWhenItShrinks) {
+    const std::string longA(300000, 'a'), longB = std::string(200000, 'b') + std::string("\0z", 2);
+    struct Step {
+        const char* what;
+        std::function<void(KeyValueStore&)> change;
+        std::optional<std::string> user; // the text "User" reads, if it holds one
+        int kind;                        // its row's kind: 0 none, 1 text, 2 number, 3 in a file
+        std::vector<std::string> files;
+    };
+    const std::string user = "55736572"; // "User" in hex
+    const std::vector<Step> steps{
+        {"long", [&](KeyValueStore& s) { s.PutString("User", std::string(longA)); }, longA, 3, {user}},
+        {"short", [](KeyValueStore& s) { s.SetString("User", "short"); }, "short", 1, {}},
+        {"long again", [&](KeyValueStore& s) { s.SetString("User", longB); }, longB, 3, {user}},
+        {"longer", [&](KeyValueStore& s) { s.PutString("User", longA + longB); }, longA + longB, 3, {user}},
+        {"a number", [](KeyValueStore& s) { s.SetInt("User", 7); }, std::nullopt, 2, {}},
+        {"long, then deleted",
+         [&](KeyValueStore& s) {
+             s.SetString("User", longA);
+             s.Flush();
+             s.DeleteKey("User");
+         },
+         std::nullopt,
+         0,
+         {}},
+        {"long, then all deleted",
+         [&](KeyValueStore& s) {
+             s.SetString("User", longA);
+             s.SetString("Other", longB);
+             s.Flush();
+             s.DeleteAll();
+         },
+         std::nullopt,
+         0,
+         {}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        {
+            auto store = Open();
+            ASSERT_NE(dynamic_cast<engine::SqliteKeyValueStore*>(store.get()), nullptr);
+            step.change(*store);
+            EXPECT_EQ(store->HasKey("User"), step.kind != 0);
+            if (step.user) {
+                EXPECT_TRUE(store->GetString("User") == *step.user) << "read before the write";
+            }
+        }
+        EXPECT_EQ(RowKind(File(), "User"), step.kind);
+        EXPECT_EQ(FilesIn(Values()), step.files);
+        auto reopened = Open();
+        EXPECT_EQ(reopened->HasKey("User"), step.kind != 0);
+        if (step.user) {
+            EXPECT_TRUE(reopened->GetString("User") == *step.user) << "read after a reopen";
+        }
+        if (step.kind == 2) {
+            EXPECT_EQ(reopened->GetInt("User"), 7);
+        }
+    }
+    EXPECT_LT(fs::file_size(File()), 100000u) << "a long text went through the database";
+}
+
+// A store written before values had files of their own reads as it was, and is marked as the newer
+// form, so a build that cannot read value files sets it aside instead of losing the record.
+TEST_F(SqliteLongValueTest, AStoreOfTheFirstFormReadsAndIsMarkedNewer) {
+    {
+        RawDb db(File());
+        ASSERT_EQ(db.Exec("CREATE TABLE store(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL,"
+                          " value NOT NULL) WITHOUT ROWID;"
+                          "INSERT INTO store VALUES('User', 1, 'the record'), ('Rated', 2, 3);"
+                          "PRAGMA user_version=1;"),
+                  SQLITE_OK);
+    }
+    engine::LogCapture log;
+    {
+        auto store = Open();
+        EXPECT_EQ(store->GetString("User"), "the record");
+        EXPECT_EQ(store->GetInt("Rated"), 3);
+        store->SetString("User", std::string(100000, 'u'));
+    }
+    EXPECT_EQ(log.Count("[STORE]"), 0u);
+    std::string version;
+    {
+        RawDb db(File());
+        engine::SqliteQueryText(db.db, "PRAGMA user_version", version);
+    }
+    EXPECT_EQ(version, "2");
+    EXPECT_TRUE(Open()->GetString("User") == std::string(100000, 'u'));
+}
+
+// A crash between a file and its row leaves a file no row names, or a half-written one: the next
+// open removes them and keeps what is not its own. A value file that went missing is a lost value,
+// reported, not a lost store.
+TEST_F(SqliteLongValueTest, FilesNoRowNamesGoAtTheNextOpenAndAMissingOneIsReported) {
+    const std::string text(100000, 'r');
+    Open()->SetString("Record", text);
+    const std::string record = "5265636f7264";
+    WriteBytes(Values() / "55736572", "a file whose row was never written");
+    WriteBytes(Values() / (record + ".tmp"), "half a new value");
+    WriteBytes(Values() / "notes.txt", "not ours");
+    engine::LogCapture log;
+    EXPECT_TRUE(Open()->GetString("Record") == text);
+    EXPECT_EQ(FilesIn(Values()), (std::vector<std::string>{record, "notes.txt"}));
+    EXPECT_EQ(log.Count("[STORE]"), 0u);
+
+    fs::remove(Values() / record);
+    auto store = Open();
+    ASSERT_NE(dynamic_cast<engine::SqliteKeyValueStore*>(store.get()), nullptr);
+    EXPECT_FALSE(store->HasKey("Record"));
+    EXPECT_EQ(log.Count("value file of key \"Record\" is missing"), 1u);
+    store->SetString("Record", text + "!");
+    store.reset();
+    EXPECT_TRUE(Open()->GetString("Record") == text + "!");
+}
+
+// Writes past RLIMIT_FSIZE fail with EFBIG, as on a full disk, while this object lives.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        old_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, old_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*old_)(int) = nullptr;
+};
+
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// A write that fails is not dropped: the store serves the newest value, says it fails (once in the
+// log, not per try), tries again by itself, and says when it works again. What never got there is
+// reported at close, and the file keeps the value it had.
+TEST_F(SqliteStoreTest, AFailedWriteIsKeptTriedAgainAndReported) {
+    engine::SqliteStoreOptions options;
+    options.retryDelay = std::chrono::milliseconds(10);
+    auto store = engine::OpenSqliteStore(File(), options);
+    ASSERT_NE(dynamic_cast<engine::SqliteKeyValueStore*>(store.get()), nullptr);
+    store->SetString("User", "first");
+    store->Flush();
+    EXPECT_FALSE(store->SavesFailing());
+
+    engine::LogCapture log;
+    const std::string newest = "newest " + std::string(300000, 'n');
+    {
+        FileSizeLimit full(100000);
+        store->PutString("User", "newer " + std::string(300000, 'n'));
+        store->Flush();
+        std::string why;
+        EXPECT_TRUE(store->SavesFailing(&why));
+        EXPECT_NE(why.find("\"User\""), std::string::npos) << why;
+        store->PutString("User", std::string(newest));
+        store->SetInt("Counter", 4);
+        store->Flush();
+        EXPECT_TRUE(store->SavesFailing());
+        EXPECT_TRUE(store->GetString("User") == newest) << "the newest value is served while it fails";
+        std::this_thread::sleep_for(std::chrono::milliseconds(100)); // tries that fail again
+        EXPECT_TRUE(store->SavesFailing());
+    }
+    EXPECT_TRUE(WaitFor([&] { return !store->SavesFailing(); })) << "never tried again by itself";
+    EXPECT_EQ(log.Count("[STORE]"), 2u) << "one line when it fails, one when it works again";
+    EXPECT_EQ(log.Count("works again"), 1u);
+    store.reset();
+    auto reopened = engine::OpenSqliteStore(File());
+    EXPECT_TRUE(reopened->GetString("User") == newest);
+    EXPECT_EQ(reopened->GetInt("Counter"), 4);
+
+    // Closed while it fails: reported, and the file keeps the value it had.
+    log.Clear();
+    {
+        FileSizeLimit full(100000);
+        reopened->PutString("User", "never written " + std::string(300000, 'x'));
+        reopened.reset();
+    }
+    EXPECT_EQ(log.Count("changes never reached"), 1u);
+    EXPECT_TRUE(engine::OpenSqliteStore(File())->GetString("User") == newest);
+}
+
 // ---- Crash safety ---------------------------------------------------------------------------
 
 // The long value repeats its counter, so a page from one write beside a page from another
 // shows as a mismatch. It spans about a hundred pages: large enough that a store writing
 // without a journal is caught tearing it within the rounds below.
-std::string LongValue(int n) {
+std::string LongValue(int n, size_t bytes) {
     const std::string unit = "v" + std::to_string(n) + "|";
-    std::string out;
-    while (out.size() < 400000)
-        out += unit;
+    const size_t total = (bytes + unit.size() - 1) / unit.size() * unit.size();
+    std::string out = unit;
+    out.reserve(total);
+    while (out.size() < total)
+        out.append(out, 0, std::min(out.size(), total - out.size()));
     return out;
 }
 
-[[noreturn]] void RunCrashWriter(const fs::path& file) {
+// Tells the parent the child runs, so the time to the kill is the child's.
+void SayReady(int fd) {
+    const char ready = 'r';
+    if (write(fd, &ready, 1) != 1) _exit(4);
+    close(fd);
+}
+
+bool AwaitReady(int fd) {
+    char ready = 0;
+    const bool ok = read(fd, &ready, 1) == 1;
+    close(fd);
+    return ok;
+}
+
+[[noreturn]] void RunCrashWriter(const fs::path& file, size_t longBytes, int readyFd) {
+    // Ready before the open: a kill may come while the store opens, too.
+    SayReady(readyFd);
     try {
         auto store = engine::OpenSqliteStore(file);
         int n = store->GetInt("Counter", 0);
         for (;;) {
             ++n;
             store->SetString("Short", "v" + std::to_string(n));
-            store->SetString("Long", LongValue(n));
+            store->PutString("Long", LongValue(n, longBytes));
             store->SetInt("Counter", n);
             if (n % 8 == 0) store->Flush();
         }
@@ -443,23 +692,39 @@ int CounterOf(std::string_view text) {
     return n;
 }
 
-TEST_F(SqliteStoreTest, SurvivesBeingKilledWhileWriting) {
+struct CrashCase {
+    const char* name;
+    size_t longBytes;
+    int maxDelayMs; // the longest wait before the kill
+};
+
+class SqliteCrashTest : public SqliteStoreTest, public ::testing::WithParamInterface<CrashCase> {};
+
+TEST_P(SqliteCrashTest, SurvivesBeingKilledWhileWriting) {
 #if defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "the thread sanitizer cannot start threads in a forked child";
 #endif
+    const size_t longBytes = GetParam().longBytes;
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 rng(seed);
-    std::uniform_int_distribution<int> delayMs(5, 60);
+    std::uniform_int_distribution<int> delayMs(5, GetParam().maxDelayMs);
     engine::LogCapture log;
     int lastCounter = 0;
 
     for (int round = 0; round < 30; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         // No store (and so no writer thread) is open in this process while it forks.
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
-        if (child == 0) RunCrashWriter(File());
+        if (child == 0) {
+            close(ready[0]);
+            RunCrashWriter(File(), longBytes, ready[1]);
+        }
+        close(ready[1]);
+        ASSERT_TRUE(AwaitReady(ready[0])) << "the writer did not start";
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(rng)));
         ASSERT_EQ(kill(child, SIGKILL), 0);
         int status = 0;
@@ -481,7 +746,7 @@ TEST_F(SqliteStoreTest, SurvivesBeingKilledWhileWriting) {
             const std::string value = store->GetString("Long");
             const int n = CounterOf(value.substr(0, value.find('|')));
             ASSERT_GT(n, 0) << engine::Excerpt(value, 40);
-            EXPECT_TRUE(value == LongValue(n)) << "torn value for counter " << n;
+            EXPECT_TRUE(value == LongValue(n, longBytes)) << "torn value for counter " << n;
         }
         if (store->HasKey("Counter")) {
             const int counter = store->GetInt("Counter", -1);
@@ -491,6 +756,19 @@ TEST_F(SqliteStoreTest, SurvivesBeingKilledWhileWriting) {
     }
     EXPECT_GT(lastCounter, 0) << "the writer never committed";
     EXPECT_TRUE(MovedAside(folder.path).empty());
+    // What a kill left half made is gone after the next open: only the long value's own file is left.
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (fs::directory_iterator it(engine::SqliteKeyValueStore::ValuesFolder(File()), ec), end;
+         !ec && it != end; it.increment(ec))
+        files.push_back(it->path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{"4c6f6e67"}) << "\"Long\" in hex";
 }
+
+// 400 kB spans a hundred database pages; 3.3 MB is what a record of 10,000 items takes.
+INSTANTIATE_TEST_SUITE_P(Sizes, SqliteCrashTest,
+                         ::testing::Values(CrashCase{"HundredPages", 400000, 60},
+                                           CrashCase{"TenThousandItemRecord", 3300000, 150}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -2,12 +2,15 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "core/CPU.h"
 #include "core/HardWareDB.h"
 #include "core/JSON.h"
 #include "core/Mining.h"
 #include "core/PCLot.h"
 #include "engine/Engine.h"
+#include "engine/KeyValueStore.h"
 #include "platform/Ads.h"
 #include "platform/CloudDatabase.h"
 #include "platform/GameServices.h"
@@ -101,6 +104,7 @@ TEST_F(HubTest, AnUnreadableRecordIsKeptAndNotReplaced) {
         EXPECT_EQ(store->GetString(DataBaseController::kUnreadableUserKey), bad);
         EXPECT_EQ(JSON::To(*DataBaseController::localUser()), inUse) << "the record in use stays";
         EXPECT_EQ(h.log().Count("cannot be read"), 1u);
+        EXPECT_EQ(h.log().Count("SECRETHASH"), 0u) << "the reader's error line masks the hash";
     }
     EXPECT_EQ(hooks, 3);
 
@@ -166,15 +170,17 @@ TEST_F(HubTest, ARecordTooLongToReadBackIsNotSavedAndThePlayerIsToldOnce) {
     EXPECT_EQ(h.log().Count("that can be read back; it is not saved"), 2u);
     EXPECT_TRUE(SaveNotice::failing());
 
-    // Small enough again: saved; a later failure is told again.
+    // Small enough again: saved, and the player is told it works again; a later failure is told again.
     DataBaseController::localUser()->userName = "ann";
     DataBaseController::SaveLocalUser();
     const std::string small = store->GetString("User");
     EXPECT_EQ(small, JSON::To(*DataBaseController::localUser()));
     EXPECT_FALSE(SaveNotice::failing());
+    EXPECT_EQ(told, (std::vector<std::string>{SaveNotice::kSaveFailedKey, SaveNotice::kSaveWorksAgainKey}));
     DataBaseController::localUser()->userName.assign(DataBaseController::kMaxRecordBytes, 'c');
     DataBaseController::SaveLocalUser();
-    EXPECT_EQ(told.size(), 2u);
+    EXPECT_EQ(told.size(), 3u);
+    EXPECT_EQ(told.back(), SaveNotice::kSaveFailedKey);
     EXPECT_TRUE(store->GetString("User") == small);
 }
 
@@ -264,6 +270,80 @@ TEST_F(HubTest, TheLogNeverHoldsTheRecordOrThePlayerHash) {
     h.Advance(2);
     for (const std::string& line : h.log().Lines())
         EXPECT_EQ(line.find(ann.userHash), std::string::npos) << line;
+}
+
+// A player with `count` CPUs in stock.
+User Stocked(int count) {
+    User user("ann", 1);
+    for (int i = 0; i < count; ++i) {
+        CPU cpu;
+        cpu.hwHash = "CPU" + std::to_string(i);
+        cpu.manufacturer = "Maker";
+        cpu.model = "X" + std::to_string(i % 97);
+        cpu.factoryPrice = 10.5f + static_cast<float>(i % 13);
+        user.inventory->cpu.push_back(std::move(cpu));
+    }
+    return user;
+}
+
+// Saves write into the block of an earlier one: whatever it held before, the store gets exactly the
+// record's text, as the record grows and shrinks.
+TEST_F(HubTest, EverySaveStoresExactlyTheRecordsText) {
+    h.engine().SetStore(std::make_unique<engine::MemoryKeyValueStore>());
+    engine::KeyValueStore& memory = h.engine().store();
+    StartHub();
+    DataBaseController::SetLocalUser(Stocked(2000));
+    for (int count : {2000, 300, 1999, 2500, 0, 2000}) {
+        SCOPED_TRACE(count);
+        User& user = *DataBaseController::localUser();
+        user.inventory->cpu = Stocked(count).inventory->cpu;
+        user.currency->USD(count + 0.25);
+        DataBaseController::SaveLocalUser();
+        EXPECT_TRUE(memory.GetString("User") == JSON::To(user));
+    }
+}
+
+// A store that can be told its writes fail.
+class FailingStore final : public engine::MemoryKeyValueStore {
+public:
+    bool SavesFailing(std::string* why) const override {
+        if (why) *why = "disk full";
+        return failing;
+    }
+    bool failing = false;
+};
+
+// The hub tells of a failing store once when it starts and once when it stops, however many saves
+// fail in between; the record stays in use meanwhile.
+TEST_F(HubTest, AFailingStoreIsToldOnceAndAgainWhenItWorks) {
+    auto owned = std::make_unique<FailingStore>();
+    FailingStore& failing = *owned;
+    h.engine().SetStore(std::move(owned));
+    StartHub();
+    std::vector<std::string> told;
+    SaveNotice::SetTeller(h.engine(), [&](const std::string& key) { told.push_back(key); });
+    DataBaseController::SetLocalUser(User("ann", 0));
+    h.Frames(2);
+    EXPECT_TRUE(told.empty());
+
+    failing.failing = true;
+    for (int i = 0; i < 5; ++i) {
+        DataBaseController::localUser()->currency->USD(100 + i);
+        DataBaseController::SaveLocalUser();
+        h.Frames(3);
+    }
+    EXPECT_EQ(told, std::vector<std::string>{SaveNotice::kSaveFailedKey});
+    EXPECT_TRUE(SaveNotice::failing());
+    EXPECT_EQ(DataBaseController::localUser()->currency->USD(), 104);
+    EXPECT_EQ(h.log().Count("[SAVE] The store cannot write (disk full)"), 1u);
+
+    failing.failing = false;
+    h.Frames(3);
+    EXPECT_EQ(told, (std::vector<std::string>{SaveNotice::kSaveFailedKey, SaveNotice::kSaveWorksAgainKey}));
+    EXPECT_FALSE(SaveNotice::failing());
+    DataBaseController::SaveLocalUser();
+    h.Frames(3);
+    EXPECT_EQ(told.size(), 2u);
 }
 
 TEST(GameServicesTest, TheLocalProfileIdIsMadeOnceAndKept) {

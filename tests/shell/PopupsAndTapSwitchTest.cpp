@@ -120,7 +120,15 @@ TEST_F(ShellSceneTest, FailingSavesShowOnePopupUntilASaveWorksAgain) {
     EXPECT_EQ(h.TextOf("Canvas/PopupDialog/Window/Text"),
               "Your progress could not be saved. Your last saved game is kept, and the game tries again "
               "with every change.");
+    ASSERT_TRUE(h.Tap("Canvas/PopupDialog/Window/OkButton"));
+    h.Advance(0.3);
     pcw::SaveNotice::Worked();
+    pcw::SaveNotice::Worked();
+    h.Advance(0.3);
+    ASSERT_EQ(Popups().size(), 1u) << "told once that saving works again";
+    EXPECT_EQ(h.TextOf("Canvas/PopupDialog/Window/Title"), "Saved");
+    EXPECT_EQ(h.TextOf("Canvas/PopupDialog/Window/Text"),
+              "Saving works again: your progress is safe on this device.");
     pcw::SaveNotice::Failed("full again");
     EXPECT_EQ(Popups().size(), 2u);
 }
