@@ -428,7 +428,8 @@ TEST_F(StartUp, AStoreFileThatCannotBeReadIsToldWithItsNameAndTheRestoreIsOffere
 // and the game goes on.
 TEST_F(StartUp, AStoreKeptOnlyInMemoryTellsThatProgressWillNotBeSaved) {
     auto memory = std::make_unique<engine::MemoryKeyValueStore>();
-    memory->SetOpening({.setAside = {}, .inMemoryOnly = true, .why = "cannot open: unable to open database file"});
+    memory->SetOpening(
+        {.setAside = {}, .inMemoryOnly = true, .why = "cannot open: unable to open database file"});
     h.engine().SetStore(std::move(memory));
     Start();
     ASSERT_TRUE(h.IsShown(kPopup));
