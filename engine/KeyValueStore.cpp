@@ -23,6 +23,22 @@ bool StoredValues::Has(std::string_view key) const {
     return values_.find(key) != values_.end();
 }
 
+bool StoredValues::Holds(std::string_view key, std::string_view text) const {
+    std::lock_guard lock(mu_);
+    auto it = values_.find(key);
+    if (it == values_.end()) return false;
+    auto* s = std::get_if<SharedText>(&it->second);
+    return s && **s == text;
+}
+
+bool StoredValues::Holds(std::string_view key, std::int64_t number) const {
+    std::lock_guard lock(mu_);
+    auto it = values_.find(key);
+    if (it == values_.end()) return false;
+    auto* n = std::get_if<std::int64_t>(&it->second);
+    return n && *n == number;
+}
+
 std::string StoredValues::GetString(std::string_view key, std::string_view defaultValue) const {
     std::lock_guard lock(mu_);
     auto it = values_.find(key);
@@ -309,6 +325,12 @@ void SqliteKeyValueStore::SetString(std::string_view key, std::string_view value
 }
 
 void SqliteKeyValueStore::PutString(std::string_view key, std::string&& value) {
+    // A value written again unchanged (the record saved at load, a setting kept) costs no write and
+    // no sync; the text's block is kept for the next save.
+    if (values_.Holds(key, value)) {
+        spare_.Offer(StoredValue{ShareText(std::move(value))});
+        return;
+    }
     SharedText text = ShareText(std::move(value));
     std::lock_guard lock(mu_);
     auto replaced = values_.Set(key, text);
@@ -316,6 +338,7 @@ void SqliteKeyValueStore::PutString(std::string_view key, std::string&& value) {
 }
 
 void SqliteKeyValueStore::SetInt(std::string_view key, int value) {
+    if (values_.Holds(key, std::int64_t{value})) return;
     std::lock_guard lock(mu_);
     auto replaced = values_.Set(key, std::int64_t{value});
     Enqueue(key, StoredValue{std::int64_t{value}}, std::move(replaced));

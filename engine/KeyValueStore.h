@@ -81,6 +81,9 @@ public:
     explicit StoredValues(Map values) : values_(std::move(values)) {}
 
     bool Has(std::string_view key) const;
+    // Whether the key holds exactly this text (or this number).
+    bool Holds(std::string_view key, std::string_view text) const;
+    bool Holds(std::string_view key, std::int64_t number) const;
     std::string GetString(std::string_view key, std::string_view defaultValue) const;
     int GetInt(std::string_view key, int defaultValue) const;
     // Returns the value it replaced, so the caller chooses where a large one is freed.

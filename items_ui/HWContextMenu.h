@@ -30,19 +30,18 @@ public:
     using Action = std::function<void()>;
 
     template <class T>
-        requires std::is_constructible_v<ItemRef, const T*>
-    HWContextMenu(const T& item, HWContextMenuMode mode) {
+    requires std::is_constructible_v<ItemRef, const T*> HWContextMenu(const T& item, HWContextMenuMode mode) {
         Open(ItemRef(&item), mode, {}, nullptr);
     }
     template <class T>
-        requires std::is_constructible_v<ItemRef, const T*>
-    HWContextMenu(const T& item, HWContextMenuMode mode, Action submitButtonAction) {
+    requires std::is_constructible_v<ItemRef, const T*> HWContextMenu(const T& item, HWContextMenuMode mode,
+                                                                      Action submitButtonAction) {
         Open(ItemRef(&item), mode, std::move(submitButtonAction), nullptr);
     }
     // A shop offer: the purchase card, its Buy button reading "$" and the price.
     template <class T>
-        requires std::is_constructible_v<ItemRef, const T*>
-    HWContextMenu(const HWProduct<T>& offer, Action submitButtonAction) {
+    requires std::is_constructible_v<ItemRef, const T*> HWContextMenu(const HWProduct<T>& offer,
+                                                                      Action submitButtonAction) {
         const float price = offer.price;
         Open(ItemRef(&offer.hardWare), HWContextMenuMode::Purchase, std::move(submitButtonAction), &price);
     }

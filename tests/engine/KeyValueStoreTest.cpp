@@ -234,6 +234,35 @@ TEST_F(SqliteStoreTest, PendingWritesCoalesceAndKeepTheirOrder) {
     EXPECT_EQ(reopened->GetInt("Counter"), 1500);
 }
 
+// Writing back what the store already holds (the record saved again at load) must not cost a write;
+// a changed value, a number turned text, and a value written back after a delete still do.
+TEST_F(SqliteStoreTest, AValueWrittenBackUnchangedIsNoWrite) {
+    auto store = engine::OpenSqliteStore(File());
+    auto* sqlite = dynamic_cast<engine::SqliteKeyValueStore*>(store.get());
+    ASSERT_NE(sqlite, nullptr);
+    store->SetString("User", "{\"usd\":1.0}");
+    store->SetInt("Level", 3);
+    store->Flush();
+    const auto before = sqlite->CommittedWrites();
+
+    store->SetString("User", "{\"usd\":1.0}");
+    store->PutString("User", std::string("{\"usd\":1.0}"));
+    store->SetInt("Level", 3);
+    store->Flush();
+    EXPECT_EQ(sqlite->CommittedWrites(), before);
+
+    store->SetString("Level", "3");
+    store->SetString("User", "{\"usd\":2.0}");
+    store->DeleteKey("User");
+    store->SetString("User", "{\"usd\":2.0}");
+    store->Flush();
+    EXPECT_GT(sqlite->CommittedWrites(), before);
+    store.reset();
+    auto reopened = engine::OpenSqliteStore(File());
+    EXPECT_EQ(reopened->GetString("User"), "{\"usd\":2.0}");
+    EXPECT_EQ(reopened->GetString("Level"), "3");
+}
+
 struct BadFileCase {
     const char* name;
     std::function<void(const fs::path&)> make;
