@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "core/PC.h"
 #include "core/PCParts.h"
 #include "engine/Device.h"
+#include "engine/DrawList.h"
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
 #include "engine/ui/InputField.h"
@@ -29,6 +31,7 @@
 #include "shell/LanguagesController.h"
 #include "startup/LoadingScene.h"
 #include "tests/support/Harness.h"
+#include "tests/support/World3DDriver.h"
 
 using namespace pcw;
 using testing_support::Harness;
@@ -268,6 +271,24 @@ TEST(RoomFixtureSave, ThreePCsOfASavedGameStandInTheRoom) {
     }
     EXPECT_EQ(TableController::pcCases().size(), 3u);
     EXPECT_EQ(h.driver().FindAny(kDebugButton), nullptr);
+
+    // Once the cases have settled nothing moves, so the window can stop drawing: two frames a few
+    // seconds in give the same picture, in the room and with a case carried onto the desk.
+    const auto expectRest = [&](const char* where) {
+        h.Frames(600);
+        engine::DrawList before, after;
+        h.engine().BuildDrawList(before);
+        h.Frames(1);
+        h.engine().BuildDrawList(after);
+        EXPECT_TRUE(before == after) << where << ": the picture still changes";
+    };
+    expectRest("the room");
+    ASSERT_TRUE(testing_support::Press3D(h, "1"));
+    ASSERT_TRUE(testing_support::Drag3D(h, "PCTable", 20));
+    testing_support::Release3D(h);
+    h.Frames(1);
+    EXPECT_EQ(MainController::ActivePCIndex(), 1);
+    expectRest("a case on the desk");
 }
 
 } // namespace
