@@ -2,14 +2,14 @@
 
 #include "engine/Log.h"
 #include "engine/SqliteFile.h"
+#include "tests/support/KillChild.h"
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <signal.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -679,22 +679,9 @@ std::string LongValue(int n, size_t bytes) {
 }
 
 // Tells the parent the child runs, so the time to the kill is the child's.
-void SayReady(int fd) {
-    const char ready = 'r';
-    if (write(fd, &ready, 1) != 1) _exit(4);
-    close(fd);
-}
-
-bool AwaitReady(int fd) {
-    char ready = 0;
-    const bool ok = read(fd, &ready, 1) == 1;
-    close(fd);
-    return ok;
-}
-
 [[noreturn]] void RunCrashWriter(const fs::path& file, size_t longBytes, int readyFd) {
     // Ready before the open: a kill may come while the store opens, too.
-    SayReady(readyFd);
+    testing_support::SayReady(readyFd);
     try {
         auto store = engine::OpenSqliteStore(file);
         int n = store->GetInt("Counter", 0);
@@ -744,21 +731,8 @@ TEST_P(SqliteCrashTest, SurvivesBeingKilledWhileWriting) {
     for (int round = 0; round < 30; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         // No store (and so no writer thread) is open in this process while it forks.
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(ready[0]);
-            RunCrashWriter(File(), longBytes, ready[1]);
-        }
-        close(ready[1]);
-        ASSERT_TRUE(AwaitReady(ready[0])) << "the writer did not start";
-        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(rng)));
-        ASSERT_EQ(kill(child, SIGKILL), 0);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer stopped by itself";
+        ASSERT_TRUE(testing_support::RunAndKill(
+            [&](int readyFd) { RunCrashWriter(File(), longBytes, readyFd); }, delayMs(rng)));
 
         auto store = engine::OpenSqliteStore(File());
         ASSERT_NE(dynamic_cast<engine::SqliteKeyValueStore*>(store.get()), nullptr);

@@ -1,18 +1,14 @@
 // A player with 10,000 items, saved after every change, killed at random moments: the next start
 // always finds a whole record, never an older one than it found before.
-#include <gtest/gtest.h>
-
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <random>
 #include <string>
-#include <thread>
 
 #include "core/CPU.h"
 #include "core/JSON.h"
@@ -21,6 +17,7 @@
 #include "engine/Log.h"
 #include "player/DataBaseController.h"
 #include "player/User.h"
+#include "tests/support/KillChild.h"
 
 namespace pcw {
 namespace {
@@ -52,9 +49,7 @@ User TenThousandItems() {
         std::optional<User> stored = JSON::From<User>(engine.store().GetString("User"));
         DataBaseController::SetLocalUser(stored ? std::move(*stored) : TenThousandItems());
         // The parent's wait before the kill starts now, so it is spent saving.
-        const char ready = 'r';
-        if (write(readyFd, &ready, 1) != 1) _exit(4);
-        close(readyFd);
+        testing_support::SayReady(readyFd);
         for (int n = 1;; ++n) {
             User& user = *DataBaseController::localUser();
             user.currency->USD(user.currency->USD() + 1);
@@ -82,23 +77,8 @@ TEST(SaveCrashTest, ATenThousandItemRecordSurvivesBeingKilledWhileSaving) {
     for (int round = 0; round < 16; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         // Nothing of this process runs a thread while it forks.
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(ready[0]);
-            RunSavingPlayer(file, ready[1]);
-        }
-        close(ready[1]);
-        char started = 0;
-        ASSERT_EQ(read(ready[0], &started, 1), 1) << "the player did not start";
-        close(ready[0]);
-        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(rng)));
-        ASSERT_EQ(kill(child, SIGKILL), 0);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the player stopped by itself";
+        ASSERT_TRUE(
+            testing_support::RunAndKill([&](int readyFd) { RunSavingPlayer(file, readyFd); }, delayMs(rng)));
 
         auto store = engine::OpenSqliteStore(file);
         ASSERT_NE(dynamic_cast<engine::SqliteKeyValueStore*>(store.get()), nullptr);
