@@ -32,7 +32,8 @@ void SayReady(int readyFd) {
     if (up) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
     kill(child, SIGKILL);
     int status = 0;
-    if (waitpid(child, &status, 0) != child) return ::testing::AssertionFailure() << "the child was not reaped";
+    if (waitpid(child, &status, 0) != child)
+        return ::testing::AssertionFailure() << "the child was not reaped";
     if (!up) return ::testing::AssertionFailure() << "the child did not start";
     if (!(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL))
         return ::testing::AssertionFailure() << "the child stopped by itself";
