@@ -24,9 +24,8 @@ using namespace engine;
 
 constexpr const char* kKindNames[] = {"CASE", "MB", "CPU", "RAM", "VC", "HDD", "SSD", "PS", "COOLER", "TG"};
 
-constexpr Color kWall = Color::RGBA8(236, 239, 241);
-constexpr Color kWallBand = Color::RGBA8(207, 216, 220);
-constexpr Color kFloor = Color::RGBA8(176, 190, 197);
+constexpr Color kWall = Color::RGBA8(197, 212, 224);
+constexpr Color kFloor = Color::RGBA8(144, 156, 168);
 constexpr Color kShelf = Color::RGBA8(84, 110, 122);
 constexpr Color kTray = Color::RGBA8(250, 250, 250);
 constexpr Color kDark = Color::RGBA8(38, 42, 48);
@@ -115,23 +114,22 @@ GameObject* BuildModel(GameObject* parent, int kind, int variant) {
 
 Vector3 BoxPlace(int i) {
     const int row = i / 5, col = i % 5;
-    return {-2.2f + 1.1f * static_cast<float>(col), row == 0 ? 1.72f : 0.62f, 0.05f};
+    return {-2.5f + 1.25f * static_cast<float>(col), row == 0 ? 1.72f : 0.62f, 0.05f};
 }
 
 void BuildRoom(LocalShopController& c) {
     GameObject* room = GameObject::Create("Showroom");
     Box("Floor", room, {0, -0.05f, -2.0f}, {12, 0.1f, 8}, kFloor);
     Box("BackWall", room, {0, 2.0f, 0.65f}, {12, 4.2f, 0.2f}, kWall);
-    Box("WallBand", room, {0, 0.3f, 0.54f}, {12, 0.6f, 0.02f}, kWallBand);
     // The boxes stand on two shelf boards in front of the wall.
     for (int row = 0; row < 2; ++row) {
         const float y = row == 0 ? 1.7f : 0.6f;
-        Box("Shelf" + std::to_string(row), room, {0, y - 0.04f, 0.15f}, {6.0f, 0.06f, 0.9f}, kShelf);
-        Box("ShelfEdge" + std::to_string(row), room, {0, y - 0.08f, -0.29f}, {6.0f, 0.1f, 0.03f},
+        Box("Shelf" + std::to_string(row), room, {0, y - 0.04f, 0.15f}, {6.9f, 0.06f, 0.9f}, kShelf);
+        Box("ShelfEdge" + std::to_string(row), room, {0, y - 0.08f, -0.29f}, {6.9f, 0.1f, 0.03f},
             Color::RGBA8(55, 71, 79));
     }
-    Box("PostLeft", room, {-3.0f, 1.1f, 0.2f}, {0.08f, 2.3f, 0.8f}, kShelf);
-    Box("PostRight", room, {3.0f, 1.1f, 0.2f}, {0.08f, 2.3f, 0.8f}, kShelf);
+    Box("PostLeft", room, {-3.45f, 1.1f, 0.2f}, {0.08f, 2.3f, 0.8f}, kShelf);
+    Box("PostRight", room, {3.45f, 1.1f, 0.2f}, {0.08f, 2.3f, 0.8f}, kShelf);
 
     for (int i = 0; i < kShopBoxCount; ++i) {
         GameObject* place = GameObject::Create("ProductBox" + std::to_string(i));
@@ -149,8 +147,7 @@ void BuildRoom(LocalShopController& c) {
 
     GameObject* cam = GameObject::Create("Main Camera");
     cam->tag = "MainCamera";
-    cam->transform.localPosition = {0, 1.3f, -5.2f};
-    cam->transform.SetLocalEulerAngles({4, 0, 0});
+    cam->transform.localPosition = {0, 1.25f, -5.6f};
     cam->AddComponent<Camera>()->fieldOfView = 44.f;
     GameObject* sun = GameObject::Create("Sun");
     sun->transform.SetLocalEulerAngles({40, 20, 0});
@@ -187,15 +184,16 @@ GameObject* Logos(GameObject* parent, const std::string& name, const std::string
     return logos;
 }
 
-Ref<Text> Counter(GameObject* list, int row, const std::string& label) {
-    GameObject* line = CreateUIObject("Counter" + label, list);
-    RectTransform::Of(line)->Place({0.5f, 1}, {0.5f, 1}, {0, -78.f - 50.f * static_cast<float>(row)}, {272, 46});
-    AddImage(line, row % 2 ? Color::RGBA8(245, 247, 249) : Color::RGBA8(236, 239, 241))->cornerRadius = 12;
-    CreateText(line, "Label", label, 22, TextAnchor::MiddleLeft, Color::RGBA8(69, 90, 100));
-    RectTransform::Of(line->Find("Label"))->Stretch(16, 0, 80, 0);
-    Text* count = CreateText(line, "Count", "0", 26, TextAnchor::MiddleRight);
+// One chip of the bottom strip: the kind above, its count below.
+Ref<Text> Counter(GameObject* strip, int i, const std::string& label) {
+    GameObject* chip = CreateUIObject("Counter" + label, strip);
+    RectTransform::Of(chip)->Place({0, 0.5f}, {0, 0.5f}, {196.f + 186.f * static_cast<float>(i), 0}, {176, 90});
+    AddImage(chip, i % 2 ? Color::RGBA8(245, 247, 249) : Color::RGBA8(236, 239, 241))->cornerRadius = 14;
+    Text* name = CreateText(chip, "Label", label, 19, TextAnchor::MiddleCenter, Color::RGBA8(69, 90, 100));
+    RectTransform::Of(name->gameObject())->Place({0.5f, 1}, {0.5f, 1}, {0, -6}, {170, 34});
+    Text* count = CreateText(chip, "Count", "0", 34, TextAnchor::MiddleCenter);
     count->bold = true;
-    RectTransform::Of(count->gameObject())->Stretch(180, 0, 16, 0);
+    RectTransform::Of(count->gameObject())->Place({0.5f, 0}, {0.5f, 0}, {0, 6}, {170, 48});
     return Ref<Text>(count);
 }
 
@@ -207,18 +205,30 @@ void BuildPanels(LocalShopController& c) {
     Button* back = BuildPanelButton(top, "BackButton", "Back", LanguageKey("localShopBack"), kBar, {0, 0.5f},
                                     {110, 0}, {200, 96});
     OnTap(back, &c, [](LocalShopController& self) { self.LoadPreviousScene(); });
+
+    // The player at the shop's counter, with the hint.
+    GameObject* seller = Card(top, "Seller", {0, 0.5f}, {330, 0}, {390, 100});
+    GameObject* person = CreateUIObject("PersonImage", seller);
+    RectTransform::Of(person)->Place({0, 0.5f}, {0, 0.5f}, {8, 0}, {84, 84});
+    Image* personImage = AddImage(person, Color::RGBA8(255, 255, 255));
+    personImage->cornerRadius = 42;
+    personImage->raycastTarget = false;
+    c.personImage = personImage;
+    BuildLabel(seller, "Hint", "Tap a product to buy it", LanguageKey("localShopHint"), 22, {0, 0.5f},
+               {100, 0}, {280, 84}, TextAnchor::MiddleLeft, Color::RGBA8(69, 90, 100));
+
     GameObject* title = Card(top, "ManufacturerPanel", {0.5f, 0.5f}, {0, 0}, {420, 100});
     c.MainManufacturerIconsPanel = Logos(title, "MainManufacturerIconsPanel", "Sprites/Inventory/Manufacturers/");
 
-    // The clock and the ad restock, top right.
-    GameObject* clock = Card(top, "RestorePanel", {1, 0.5f}, {-250, 0}, {500, 100});
-    BuildLabel(clock, "Caption", "Restock in", LanguageKey("localShopRestockIn"), 22, {0, 0.5f}, {90, 18},
-               {160, 40}, TextAnchor::MiddleCenter, ui_style::kMuted);
-    Text* time = BuildLabel(clock, "TimeCounter", "00:00", "", 34, {0, 0.5f}, {90, -16}, {160, 48});
+    // The clock and the ad restock.
+    GameObject* clock = Card(top, "RestorePanel", {1, 0.5f}, {0, 0}, {500, 100});
+    BuildLabel(clock, "Caption", "Restock in", LanguageKey("localShopRestockIn"), 22, {0, 0.5f}, {20, 20},
+               {180, 36}, TextAnchor::MiddleCenter, ui_style::kMuted);
+    Text* time = BuildLabel(clock, "TimeCounter", "00:00", "", 36, {0, 0.5f}, {20, -16}, {180, 48});
     time->bold = true;
     c.TimeCounter = time;
     Button* restore = BuildPanelButton(clock, "RestoreButton", "Restock now", LanguageKey("localShopRestockNow"),
-                                       Color::RGBA8(67, 160, 71), {1, 0.5f}, {-150, 0}, {280, 80});
+                                       Color::RGBA8(67, 160, 71), {1, 0.5f}, {-14, 0}, {270, 80});
     GameObject* spinner = CreateUIObject("LoadingCircle", restore->gameObject());
     RectTransform::Of(spinner)->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {52, 52});
     AddImage(spinner, ui_style::kTextLight)->cornerRadius = 26;
@@ -227,35 +237,21 @@ void BuildPanels(LocalShopController& c) {
     OnTap(restore, &c, [](LocalShopController& self) { self.Restore(); });
     c.RestoreButton = restore;
 
-    // The counters per kind, down the left side.
-    GameObject* counters = Card(canvas, "Counters", {0, 0.5f}, {176, -40}, {304, 540});
-    Text* heading = BuildLabel(counters, "Title", "In stock", LanguageKey("localShopInStock"), 28, {0.5f, 1},
-                               {0, -32}, {272, 44});
-    heading->bold = true;
-    c.CounterCASE = Counter(counters, 0, "PC CASE");
-    c.CounterMB = Counter(counters, 1, "MOTHERBOARD");
-    c.CounterCPU = Counter(counters, 2, "CPU");
-    c.CounterRAM = Counter(counters, 3, "RAM");
-    c.CounterVC = Counter(counters, 4, "VIDEOCARD");
-    c.CounterDISK = Counter(counters, 5, "DRIVES");
-    c.CounterPS = Counter(counters, 6, "POWER SUPPLY");
-    c.CounterCOOL = Counter(counters, 7, "COOLER");
-    c.CounterTG = Counter(counters, 8, "TG");
-
     // The maker's sign above the shelves.
-    GameObject* sign = Card(canvas, "RoomSign", {0.5f, 1}, {0, -190}, {360, 110});
+    GameObject* sign = Card(canvas, "RoomSign", {0.5f, 1}, {0, -142}, {330, 90});
     c.RoomManufacturerIcon = Logos(sign, "RoomManufacturerIcon", "Sprites/Inventory/Manufacturers/");
 
-    // The player at the counter, bottom right, with the hint.
-    GameObject* seller = Card(canvas, "Seller", {1, 0}, {-176, 150}, {304, 250});
-    GameObject* person = CreateUIObject("PersonImage", seller);
-    RectTransform::Of(person)->Place({0.5f, 1}, {0.5f, 1}, {0, -16}, {150, 150});
-    Image* personImage = AddImage(person, Color::RGBA8(255, 255, 255));
-    personImage->cornerRadius = 75;
-    personImage->raycastTarget = false;
-    c.personImage = personImage;
-    BuildLabel(seller, "Hint", "Tap a product to buy it", LanguageKey("localShopHint"), 22, {0.5f, 0}, {0, 44},
-               {280, 64}, TextAnchor::MiddleCenter, ui_style::kMuted);
+    // The counters per kind, along the bottom.
+    GameObject* counters = Card(canvas, "Counters", {0.5f, 0}, {0, 20}, {1880, 110});
+    Text* heading = BuildLabel(counters, "Title", "In stock", LanguageKey("localShopInStock"), 28, {0, 0.5f},
+                               {16, 0}, {170, 90});
+    heading->bold = true;
+    const char* labels[] = {"PC CASE", "MOTHERBOARD", "CPU", "RAM", "VIDEOCARD", "DRIVES", "POWER SUPPLY",
+                            "COOLER", "TG"};
+    Ref<Text>* targets[] = {&c.CounterCASE, &c.CounterMB,   &c.CounterCPU,  &c.CounterRAM, &c.CounterVC,
+                            &c.CounterDISK, &c.CounterPS,   &c.CounterCOOL, &c.CounterTG};
+    for (int i = 0; i < 9; ++i)
+        *targets[i] = Counter(counters, i, labels[i]);
 }
 
 void BuildLocalShop(Scene&) {
