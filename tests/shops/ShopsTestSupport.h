@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/HardWareDB.h"
+#include "shell/GameController.h"
 #include "shops/LocalShop.h"
 #include "shops/LocalShopController.h"
 #include "shops/LocalShopsController.h"
@@ -43,14 +44,15 @@ struct ShopsFixture : room_test::RoomFixture {
         auto use = h.Use();
         return *pcw::LocalShopsController::localShops().at(maker);
     }
-    // Sets the stock to these CPU offers (each a fresh copy of A1 / A2 by name).
+    // Sets the stock to these CPU offers, priced as the shop prices them.
     void StockCPUs(const std::vector<std::string>& models, const std::string& maker = "ASOS") {
         auto use = h.Use();
         pcw::LocalShop& shop = Shop(maker);
         pcw::ForEachKind<pcw::ShopKinds>([&](auto kind) { shop.ProductsOf<pcw::KindType<decltype(kind)>>().clear(); });
         for (const std::string& m : models)
             for (const pcw::CPU& c : pcw::HardWareDB::cpus())
-                if (c.model == m) shop.cpuProducts.emplace_back(c.factoryPrice, pcw::MakeOwnedItem(c));
+                if (c.model == m) shop.cpuProducts.emplace_back(c.factoryPrice * pcw::GameController::GetWorldShopDiscount(),
+                                                  pcw::MakeOwnedItem(c));
     }
     void OpenShop(const std::string& maker = "ASOS") {
         {
