@@ -16,7 +16,8 @@ template <class Fn> bool WithOffer(LocalShop& shop, const std::string& hash, Fn&
     ForEachKind<ShopKinds>([&](auto kind) {
         if (found) return;
         auto& list = shop.ProductsOf<KindType<decltype(kind)>>();
-        auto it = std::find_if(list.begin(), list.end(), [&](const auto& o) { return o.hardWare.hwHash == hash; });
+        auto it =
+            std::find_if(list.begin(), list.end(), [&](const auto& o) { return o.hardWare.hwHash == hash; });
         if (it == list.end()) return;
         found = true;
         fn(list, static_cast<std::size_t>(it - list.begin()));

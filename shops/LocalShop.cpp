@@ -22,9 +22,8 @@ void LocalShop::Restore() {
     ForEachKind<ShopKinds>([&](auto kind) { ProductsOf<KindType<decltype(kind)>>().clear(); });
     const ItemStack makers = GetItemsStackByManufacturer(manufacturer);
     // The bound is exclusive: a limit of 1 or less always gives an empty stock.
-    const int count = makers.ItemsCount() == 0 || limitItemsCount <= 1
-                          ? 0
-                          : Random::Shared().Int(0, limitItemsCount);
+    const int count =
+        makers.ItemsCount() == 0 || limitItemsCount <= 1 ? 0 : Random::Shared().Int(0, limitItemsCount);
     ItemStack drawn;
     for (int i = 0; i < count; ++i)
         drawn.AddRandomItemFromItemStack(makers);

@@ -71,15 +71,24 @@ public:
 };
 
 template <class T> std::vector<HWProduct<T>>& LocalShop::ProductsOf() {
-    if constexpr (std::is_same_v<T, PCCase>) return pcCaseProducts;
-    else if constexpr (std::is_same_v<T, MotherBoard>) return mbProducts;
-    else if constexpr (std::is_same_v<T, CPU>) return cpuProducts;
-    else if constexpr (std::is_same_v<T, RAM>) return ramProducts;
-    else if constexpr (std::is_same_v<T, VideoCard>) return vcProducts;
-    else if constexpr (std::is_same_v<T, HDD>) return hddProducts;
-    else if constexpr (std::is_same_v<T, SSD>) return ssdProducts;
-    else if constexpr (std::is_same_v<T, PowerSupply>) return psProducts;
-    else if constexpr (std::is_same_v<T, Cooler>) return coolProducts;
+    if constexpr (std::is_same_v<T, PCCase>)
+        return pcCaseProducts;
+    else if constexpr (std::is_same_v<T, MotherBoard>)
+        return mbProducts;
+    else if constexpr (std::is_same_v<T, CPU>)
+        return cpuProducts;
+    else if constexpr (std::is_same_v<T, RAM>)
+        return ramProducts;
+    else if constexpr (std::is_same_v<T, VideoCard>)
+        return vcProducts;
+    else if constexpr (std::is_same_v<T, HDD>)
+        return hddProducts;
+    else if constexpr (std::is_same_v<T, SSD>)
+        return ssdProducts;
+    else if constexpr (std::is_same_v<T, PowerSupply>)
+        return psProducts;
+    else if constexpr (std::is_same_v<T, Cooler>)
+        return coolProducts;
     else {
         static_assert(std::is_same_v<T, ThermalGrease>);
         return tgProducts;

@@ -80,7 +80,8 @@ void LocalShopController::OnDestroy() {
     if (!hooked_) return;
     hooked_ = false;
     auto& shops = LocalShopsController::localShops();
-    if (auto it = shops.find(activeManufacturer()); it != shops.end() && it->second) it->second->ClearAction();
+    if (auto it = shops.find(activeManufacturer()); it != shops.end() && it->second)
+        it->second->ClearAction();
 }
 
 void LocalShopController::UpdateManufacturerIcons() {
@@ -206,7 +207,8 @@ void LocalShopController::Restore() {
             if (auto* loading = b->GetComponent<ButtonLoading>()) loading->StopLoading();
         // The timer keeps its period: only the stock is renewed.
         if (r == AdsResultType::Completed)
-            if (LocalShop* shop = LocalShopsController::GetShopByManufacturer(activeManufacturer())) shop->Restore();
+            if (LocalShop* shop = LocalShopsController::GetShopByManufacturer(activeManufacturer()))
+                shop->Restore();
     });
 }
 
@@ -224,7 +226,7 @@ engine::Routine LocalShopController::TimeUpdator() {
             auto& shops = LocalShopsController::localShops();
             auto it = shops.find(activeManufacturer());
             t->text = it != shops.end() && it->second ? ShopClockText(it->second->RemainingTimeToRestore())
-                                                       : ShopClockText(LocalShop::Seconds(0));
+                                                      : ShopClockText(LocalShop::Seconds(0));
         }
         co_await engine::WaitSeconds(kClockSeconds);
     }

@@ -32,8 +32,9 @@ constexpr Color kDark = Color::RGBA8(38, 42, 48);
 constexpr Color kMetal = Color::RGBA8(176, 183, 190);
 constexpr Color kBar = Color::RGBA8(38, 50, 56, 230);
 // The model variants' accents.
-constexpr std::array<Color, kShopModelVariants> kAccents{Color::RGBA8(41, 182, 246), Color::RGBA8(239, 83, 80),
-                                                         Color::RGBA8(102, 187, 106), Color::RGBA8(255, 193, 7)};
+constexpr std::array<Color, kShopModelVariants> kAccents{
+    Color::RGBA8(41, 182, 246), Color::RGBA8(239, 83, 80), Color::RGBA8(102, 187, 106),
+    Color::RGBA8(255, 193, 7)};
 
 GameObject* Box(const std::string& name, GameObject* parent, Vector3 pos, Vector3 size, Color color) {
     GameObject* o = GameObject::Create(name, parent);
@@ -52,7 +53,8 @@ GameObject* BuildModel(GameObject* parent, int kind, int variant) {
     GameObject* m = GameObject::Create(ShopModelTemplate(kind, variant), parent);
     switch (kind) {
     case 0: // case: a tower with a glass side and a light strip
-        Box("Body", m, {0, 0.34f, 0}, {0.34f, 0.68f, 0.56f}, variant == 3 ? Color::RGBA8(230, 230, 230) : kDark);
+        Box("Body", m, {0, 0.34f, 0}, {0.34f, 0.68f, 0.56f},
+            variant == 3 ? Color::RGBA8(230, 230, 230) : kDark);
         Box("Glass", m, {-0.172f, 0.36f, 0}, {0.01f, 0.5f, 0.44f}, Color::RGBA8(120, 144, 156));
         Box("Strip", m, {0, 0.36f, -0.285f}, {0.03f, 0.52f, 0.01f}, accent);
         break;
@@ -73,7 +75,8 @@ GameObject* BuildModel(GameObject* parent, int kind, int variant) {
         for (int i = 0; i < 2; ++i) {
             const float z = -0.06f + 0.12f * static_cast<float>(i);
             Box("Stick" + std::to_string(i), m, {0, 0.1f, z}, {0.6f, 0.18f, 0.02f}, accent);
-            Box("Pins" + std::to_string(i), m, {0, 0.005f, z}, {0.56f, 0.02f, 0.021f}, Color::RGBA8(255, 202, 40));
+            Box("Pins" + std::to_string(i), m, {0, 0.005f, z}, {0.56f, 0.02f, 0.021f},
+                Color::RGBA8(255, 202, 40));
         }
         break;
     case 4: // video card: a long card with two fans
@@ -187,7 +190,8 @@ GameObject* Logos(GameObject* parent, const std::string& name, const std::string
 // One chip of the bottom strip: the kind above, its count below.
 Ref<Text> Counter(GameObject* strip, int i, const std::string& label) {
     GameObject* chip = CreateUIObject("Counter" + label, strip);
-    RectTransform::Of(chip)->Place({0, 0.5f}, {0, 0.5f}, {196.f + 186.f * static_cast<float>(i), 0}, {176, 90});
+    RectTransform::Of(chip)->Place({0, 0.5f}, {0, 0.5f}, {196.f + 186.f * static_cast<float>(i), 0},
+                                   {176, 90});
     AddImage(chip, i % 2 ? Color::RGBA8(245, 247, 249) : Color::RGBA8(236, 239, 241))->cornerRadius = 14;
     Text* name = CreateText(chip, "Label", label, 19, TextAnchor::MiddleCenter, Color::RGBA8(69, 90, 100));
     RectTransform::Of(name->gameObject())->Place({0.5f, 1}, {0.5f, 1}, {0, -6}, {170, 34});
@@ -218,7 +222,8 @@ void BuildPanels(LocalShopController& c) {
                {100, 0}, {280, 84}, TextAnchor::MiddleLeft, Color::RGBA8(69, 90, 100));
 
     GameObject* title = Card(top, "ManufacturerPanel", {0.5f, 0.5f}, {0, 0}, {420, 100});
-    c.MainManufacturerIconsPanel = Logos(title, "MainManufacturerIconsPanel", "Sprites/Inventory/Manufacturers/");
+    c.MainManufacturerIconsPanel =
+        Logos(title, "MainManufacturerIconsPanel", "Sprites/Inventory/Manufacturers/");
 
     // The clock and the ad restock.
     GameObject* clock = Card(top, "RestorePanel", {1, 0.5f}, {0, 0}, {500, 100});
@@ -227,8 +232,9 @@ void BuildPanels(LocalShopController& c) {
     Text* time = BuildLabel(clock, "TimeCounter", "00:00", "", 36, {0, 0.5f}, {20, -16}, {180, 48});
     time->bold = true;
     c.TimeCounter = time;
-    Button* restore = BuildPanelButton(clock, "RestoreButton", "Restock now", LanguageKey("localShopRestockNow"),
-                                       Color::RGBA8(67, 160, 71), {1, 0.5f}, {-14, 0}, {270, 80});
+    Button* restore =
+        BuildPanelButton(clock, "RestoreButton", "Restock now", LanguageKey("localShopRestockNow"),
+                         Color::RGBA8(67, 160, 71), {1, 0.5f}, {-14, 0}, {270, 80});
     GameObject* spinner = CreateUIObject("LoadingCircle", restore->gameObject());
     RectTransform::Of(spinner)->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {52, 52});
     AddImage(spinner, ui_style::kTextLight)->cornerRadius = 26;
@@ -246,10 +252,10 @@ void BuildPanels(LocalShopController& c) {
     Text* heading = BuildLabel(counters, "Title", "In stock", LanguageKey("localShopInStock"), 28, {0, 0.5f},
                                {16, 0}, {170, 90});
     heading->bold = true;
-    const char* labels[] = {"PC CASE", "MOTHERBOARD", "CPU", "RAM", "VIDEOCARD", "DRIVES", "POWER SUPPLY",
-                            "COOLER", "TG"};
-    Ref<Text>* targets[] = {&c.CounterCASE, &c.CounterMB,   &c.CounterCPU,  &c.CounterRAM, &c.CounterVC,
-                            &c.CounterDISK, &c.CounterPS,   &c.CounterCOOL, &c.CounterTG};
+    const char* labels[] = {"PC CASE", "MOTHERBOARD",  "CPU",    "RAM", "VIDEOCARD",
+                            "DRIVES",  "POWER SUPPLY", "COOLER", "TG"};
+    Ref<Text>* targets[] = {&c.CounterCASE, &c.CounterMB, &c.CounterCPU,  &c.CounterRAM, &c.CounterVC,
+                            &c.CounterDISK, &c.CounterPS, &c.CounterCOOL, &c.CounterTG};
     for (int i = 0; i < 9; ++i)
         *targets[i] = Counter(counters, i, labels[i]);
 }
@@ -277,7 +283,8 @@ void RegisterLocalShopScene(Engine& engine) {
     Templates& t = engine.templates();
     for (int kind = 0; kind < 10; ++kind)
         for (int v = 0; v < kShopModelVariants; ++v)
-            t.Register(ShopModelTemplate(kind, v), [kind, v](GameObject* parent) { return BuildModel(parent, kind, v); });
+            t.Register(ShopModelTemplate(kind, v),
+                       [kind, v](GameObject* parent) { return BuildModel(parent, kind, v); });
     engine.scenes().Register(LocalShopController::kBuildIndex, "LocalShop", BuildLocalShop);
 }
 

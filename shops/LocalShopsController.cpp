@@ -28,7 +28,8 @@ std::vector<LocalShopConfig> LocalShopsController::DefaultShopConfigs() {
     // Larger makers restock less often but hold more; the bound stays within the ten shelf boxes.
     std::vector<LocalShopConfig> out;
     const int limits[] = {9, 7, 8, 11, 10, 7, 11, 8, 11, 6, 6, 7, 8, 7, 6, 6, 6};
-    const int periods[] = {900, 600, 720, 900, 900, 600, 900, 720, 900, 480, 480, 600, 720, 600, 480, 480, 480};
+    const int periods[] = {900, 600, 720, 900, 900, 600, 900, 720, 900,
+                           480, 480, 600, 720, 600, 480, 480, 480};
     const auto& makers = WorldMapMakers();
     for (std::size_t i = 0; i < makers.size(); ++i)
         out.push_back({makers[i], periods[i % std::size(periods)], limits[i % std::size(limits)]});

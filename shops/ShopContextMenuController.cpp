@@ -34,9 +34,11 @@ std::string ShopContextMenuController::ParticipantsText(int count, bool known) {
 
 void ShopContextMenuController::GenerateUI() {
     ShopCompanySide& side = ShopCompanySide::Current();
-    if (Image* logo = Manufacturer.get()) logo->SetSprite("Sprites/Inventory/ManufacturersWhite/" + activeManufacturer);
+    if (Image* logo = Manufacturer.get())
+        logo->SetSprite("Sprites/Inventory/ManufacturersWhite/" + activeManufacturer);
     const std::optional<int> members = side.MemberCount(activeManufacturer);
-    if (Text* t = ParticipantsIndicator.get()) t->text = ParticipantsText(members.value_or(0), members.has_value());
+    if (Text* t = ParticipantsIndicator.get())
+        t->text = ParticipantsText(members.value_or(0), members.has_value());
     const bool offered = side.Offered() && members.has_value();
     if (Button* join = JoinButton.get()) join->interactable = offered;
     if (Button* buy = BuyButton.get()) {
@@ -46,7 +48,8 @@ void ShopContextMenuController::GenerateUI() {
 }
 
 void ShopContextMenuController::StorePosition() {
-    if (ScrollRect* scroll = scrollRect.get()) WorldMapController::StorePosition(scroll->normalizedPosition());
+    if (ScrollRect* scroll = scrollRect.get())
+        WorldMapController::StorePosition(scroll->normalizedPosition());
 }
 
 void ShopContextMenuController::EntryLocalShop() {
@@ -74,7 +77,8 @@ void ShopContextMenuController::JoinToCompany() {
 
 void ShopContextMenuController::BuyCompany() {
     const User* user = DataBaseController::localUser();
-    if (!user || !user->stats || user->stats->companyGems < static_cast<float>(ShopCompanySide::kCompanyPrice)) {
+    if (!user || !user->stats ||
+        user->stats->companyGems < static_cast<float>(ShopCompanySide::kCompanyPrice)) {
         PopupDialog::Show(PopupType::Error, "Not enough money");
         return;
     }
@@ -124,7 +128,8 @@ void LocalShopButton::OpenLocalShopContextMenu() {
     if (Image* building = menu->Building.get()) building->SetSprite(buildingSprite);
     menu->activeManufacturer = manufacturer;
     panel->SetActive(true);
-    if (auto* anim = panel->GetComponent<engine::Animation>()) anim->Play(ShopContextMenuController::kShowClip);
+    if (auto* anim = panel->GetComponent<engine::Animation>())
+        anim->Play(ShopContextMenuController::kShowClip);
     menu->GenerateUI();
 }
 

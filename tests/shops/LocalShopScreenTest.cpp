@@ -32,7 +32,9 @@ struct ShopScreenTest : shops_test::ShopsFixture {
         h.Frames(1);
         return ::testing::AssertionSuccess();
     }
-    std::string Counter(const std::string& label) { return h.TextOf("Canvas/Counters/Counter" + label + "/Count"); }
+    std::string Counter(const std::string& label) {
+        return h.TextOf("Canvas/Counters/Counter" + label + "/Count");
+    }
     std::vector<std::string> CPUHashes() {
         std::vector<std::string> out;
         for (const auto& o : Shop().cpuProducts)
@@ -44,7 +46,8 @@ struct ShopScreenTest : shops_test::ShopsFixture {
     std::size_t CardsOpened() { return h.log().Count("[ITEM CARD] Card not built yet, mode 4"); }
 };
 
-const char* kCounters[] = {"PC CASE", "MOTHERBOARD", "CPU", "RAM", "VIDEOCARD", "DRIVES", "POWER SUPPLY", "COOLER", "TG"};
+const char* kCounters[] = {"PC CASE", "MOTHERBOARD",  "CPU",    "RAM", "VIDEOCARD",
+                           "DRIVES",  "POWER SUPPLY", "COOLER", "TG"};
 
 TEST_F(ShopScreenTest, AnEmptyStockOrAMakerWithoutAShopShowsZeroesAndEmptyBoxes) {
     for (const char* maker : {"ASOS", "NOBODY"}) {
@@ -103,6 +106,16 @@ TEST_F(ShopScreenTest, ABuyTakesOneItemAtThePriceAndTheOtherOffersMoveUp) {
     EXPECT_EQ(user().inventory->cpu.size(), 1u);
     EXPECT_EQ(saved(), record);
     EXPECT_EQ(CPUHashes().size(), 2u);
+}
+
+TEST_F(ShopScreenTest, AStockLargerThanTheShelvesShowsWhatFits) {
+    StockCPUs(std::vector<std::string>(12, "A2"));
+    OpenShop();
+    EXPECT_EQ(Counter("CPU"), "12");
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(ModelIn(i), "ShopModelCPU2") << i;
+        EXPECT_TRUE(BoxController(i)->HasAction());
+    }
 }
 
 TEST_F(ShopScreenTest, AnOfferSweptAwayByARestockCannotBeBoughtFromItsOpenCard) {
@@ -184,7 +197,8 @@ TEST_F(ShopScreenTest, TheAdRestockRenewsTheStockOnlyForAWatchedAdWithInternet) 
         EXPECT_EQ(Shop().lastRestoringTime, period) << "the ad never restarts the period";
         EXPECT_EQ(ads.shows - shows, c.internet ? 1 : 0);
         if (!c.internet) {
-            EXPECT_EQ(h.TextOf("Canvas/PopupDialog/Window/Text"), LanguageTranslator::TranslateByKey("noInternetError"));
+            EXPECT_EQ(h.TextOf("Canvas/PopupDialog/Window/Text"),
+                      LanguageTranslator::TranslateByKey("noInternetError"));
         }
         h.engine().device().SetInternetReachable(true);
         if (h.IsShown("Canvas/PopupDialog")) {

@@ -12,8 +12,9 @@
 
 namespace shops_test {
 
-template <class T> T Part(const std::string& maker, const std::string& model, float price, int prefab = 0,
-                          pcw::Rarity rarity = pcw::Rarity::Normal) {
+template <class T>
+T Part(const std::string& maker, const std::string& model, float price, int prefab = 0,
+       pcw::Rarity rarity = pcw::Rarity::Normal) {
     T item{};
     item.manufacturer = maker;
     item.model = model;
@@ -27,7 +28,8 @@ template <class T> T Part(const std::string& maker, const std::string& model, fl
 struct ShopsFixture : room_test::RoomFixture {
     ShopsFixture() {
         auto use = h.Use();
-        pcw::HardWareDB::cpus() = {Part<pcw::CPU>("ASOS", "A1", 120.5f, 1), Part<pcw::CPU>("ASOS", "A2", 99.99f, 2),
+        pcw::HardWareDB::cpus() = {Part<pcw::CPU>("ASOS", "A1", 120.5f, 1),
+                                   Part<pcw::CPU>("ASOS", "A2", 99.99f, 2),
                                    Part<pcw::CPU>("ASOS", "X9", 5000, 0, pcw::Rarity::Exclusive)};
         pcw::HardWareDB::RAMs() = {Part<pcw::RAM>("ASOS", "R1", 40, 3)};
         pcw::HardWareDB::SSDs() = {Part<pcw::SSD>("ASOS", "S1", 60)};
@@ -48,11 +50,13 @@ struct ShopsFixture : room_test::RoomFixture {
     void StockCPUs(const std::vector<std::string>& models, const std::string& maker = "ASOS") {
         auto use = h.Use();
         pcw::LocalShop& shop = Shop(maker);
-        pcw::ForEachKind<pcw::ShopKinds>([&](auto kind) { shop.ProductsOf<pcw::KindType<decltype(kind)>>().clear(); });
+        pcw::ForEachKind<pcw::ShopKinds>(
+            [&](auto kind) { shop.ProductsOf<pcw::KindType<decltype(kind)>>().clear(); });
         for (const std::string& m : models)
             for (const pcw::CPU& c : pcw::HardWareDB::cpus())
-                if (c.model == m) shop.cpuProducts.emplace_back(c.factoryPrice * pcw::GameController::GetWorldShopDiscount(),
-                                                  pcw::MakeOwnedItem(c));
+                if (c.model == m)
+                    shop.cpuProducts.emplace_back(
+                        c.factoryPrice * pcw::GameController::GetWorldShopDiscount(), pcw::MakeOwnedItem(c));
     }
     void OpenShop(const std::string& maker = "ASOS") {
         {
