@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "room/RoomRegistry.h"
 #include "shell/ShellRegistry.h"
+#include "shops/ShopsRegistry.h"
 #include "startup/LoadingScene.h"
 
 namespace pcw {
@@ -12,6 +13,7 @@ void RegisterGame(engine::Engine& engine) {
     RegisterShell(engine);
     RegisterLoadingScene(engine);
     RegisterRoom(engine);
+    RegisterShops(engine);
     RegisterDemoScene(engine, kDemoScene);
 }
 

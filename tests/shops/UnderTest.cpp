@@ -1,0 +1,19 @@
+// The shops stand on the room (the world map and the main room), so their tests register the two.
+#include "core/Random.h"
+#include "room/RoomRegistry.h"
+#include "shell/ShellRegistry.h"
+#include "shops/ShopsRegistry.h"
+#include "startup/LoadingScene.h"
+#include "tests/support/Harness.h"
+
+namespace testing_support {
+void SeedUnderTest(uint64_t seed) {
+    pcw::Random::Shared().Seed(seed);
+}
+void RegisterUnderTest(engine::Engine& engine) {
+    pcw::RegisterShell(engine);
+    pcw::RegisterLoadingScene(engine);
+    pcw::RegisterRoom(engine);
+    pcw::RegisterShops(engine);
+}
+} // namespace testing_support
