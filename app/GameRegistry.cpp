@@ -1,6 +1,7 @@
 #include "app/GameRegistry.h"
 
 #include "app/DemoScene.h"
+#include "assembly/AssemblyRegistry.h"
 #include "engine/Engine.h"
 #include "room/RoomRegistry.h"
 #include "shell/ShellRegistry.h"
@@ -13,6 +14,7 @@ void RegisterGame(engine::Engine& engine) {
     RegisterShell(engine);
     RegisterLoadingScene(engine);
     RegisterRoom(engine);
+    RegisterAssembly(engine);
     RegisterShops(engine);
     RegisterDemoScene(engine, kDemoScene);
 }

@@ -1,0 +1,35 @@
+#include "assembly/AssemblyRegistry.h"
+
+#include "assembly/BuildingController.h"
+#include "assembly/BuildingExceptionPanel.h"
+#include "assembly/WorkshopScene.h"
+#include "engine/Engine.h"
+#include "room/RoomMenus.h"
+#include "shell/LanguageTranslator.h"
+#include "shell/RayCastController.h"
+
+namespace pcw {
+
+void CreateNewPC() {
+    BuildingController::buildingMode() = BuildingMode::Builder;
+    engine::Engine::Current().LoadScene(BuildingController::kBuildIndex);
+    RayCastController::EnableRayCasts();
+}
+
+void EditActivePC(int activePCIndex) {
+    BuildingController::EditoringPCIndex() = activePCIndex;
+    BuildingController::buildingMode() = BuildingMode::Editor;
+    engine::Engine::Current().LoadScene(BuildingController::kBuildIndex);
+    RayCastController::EnableRayCasts();
+}
+
+void RegisterAssembly(engine::Engine& engine) {
+    RegisterWorkshopScene(engine);
+    BuildingExceptionPanel::RegisterTemplates(engine);
+    RoomMenus& menus = RoomMenus::Of(engine);
+    menus.AddMainMenuEntry({"BuildPCButton", "Build PC", LanguageKey("mainMenuBuildPC"), 10, [] { CreateNewPC(); }});
+    menus.AddPCMenuEntry(
+        {"UpgradeButton", "Upgrade", LanguageKey("pcMenuUpgrade"), 10, [](int pcIndex) { EditActivePC(pcIndex); }});
+}
+
+} // namespace pcw

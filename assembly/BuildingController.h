@@ -1,0 +1,145 @@
+#pragma once
+// The workshop (scene 4), on "Canvas": a new PC is built, or an owned one reworked, part by part in
+// nine steps. The scene works on copies of the player's inventory and PC; only the construction at
+// the end writes the visit back into the record (ConstructPCCommand), by hwHash on the live record.
+//
+// The step lists (the item rows of each step) read and change ActivePC and ActiveInventory through
+// this controller; until they are built every step shows its empty-list texts.
+#include <string>
+#include <vector>
+
+#include "core/HWCategory.h"
+#include "core/PC.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+#include "player/Inventory.h"
+
+namespace pcw {
+
+enum class BuildingMode : int {
+    Builder = 0, // a new PC
+    Editor = 1,  // rework Inventory.pc[EditoringPCIndex]
+};
+
+// Snaps a scroll view to a fixed normalized position (the progress list to its top).
+class ScrollViewMagnitude : public engine::Behaviour {
+public:
+    engine::Vec2 magnitudeDirection{0, 1};
+    engine::Ref<engine::ScrollRect> scrollRect;
+
+    void Start() override;
+    void Magnetize();
+};
+
+class BuildingController : public engine::Behaviour {
+public:
+    static constexpr int kBuildIndex = 4;
+    static constexpr int kMainRoomScene = 1;
+    static constexpr const char* kObjectName = "Canvas";
+    static constexpr const char* kFadeClip = "CanvasGroupAlpha130";
+    static constexpr const char* kPCAnimationClip = "PCAnimation";
+    static constexpr const char* kMonitorTag = "Monitor";
+    static constexpr float kCaseScale = 0.25f;
+    static constexpr float kCaseTurnSpeed = 35.0f;
+
+    // The kinds of progress line, each with its own template.
+    enum class LineKind { MotherBoard, CPU, RAM, VideoCard, Disk, PowerSupply, Cooler };
+
+    // ---- set by the main room before it loads the workshop (the run's, never saved) ----
+    static BuildingMode& buildingMode();
+    static int& EditoringPCIndex();
+
+    // ---- state of one visit ----
+    PC ActivePC;
+    PC StartPC;
+    Inventory ActiveInventory;
+    std::vector<const HWCategory*> HWOrder;
+    const HWCategory* activeCategory = &HWCategory::PCCase;
+    std::vector<std::string> HWStatuses;
+    std::vector<std::string> NoItemHeader;
+    std::vector<std::string> NoItemMain;
+    PCCaseColor pcColor = PCCaseColor::Red;
+    // The hwHash of the edited PC when the visit began (Editor).
+    std::string editedPCHash;
+
+    // ---- screen objects, set by the scene's builder ----
+    engine::Ref<engine::GameObject> WorkshopTable;
+    std::vector<std::string> Monitors; // templates, by the bought monitor's prefabId
+    std::vector<std::string> PCModels; // case model templates, by a case's prefabIndex
+    std::vector<int> PCModelColorSlots; // the material slot of each model that takes the colour
+    engine::Ref<engine::GameObject> PCCaseMessagePanel;
+    engine::Ref<engine::GameObject> BuildingProgressPanel;
+    engine::Ref<engine::Text> StatusText;
+    engine::Ref<engine::GameObject> NextButton;
+    engine::Ref<engine::GameObject> PrevButton;
+    engine::Ref<engine::GameObject> PCConstructingLoading;
+    engine::Ref<engine::GameObject> BuildingColorPickerPanel;
+    engine::Ref<engine::GameObject> FadePanel;
+    engine::Ref<engine::GameObject> BuildingFinishPanel; // shown with the fade after an edit
+    engine::Ref<engine::GameObject> HWScrollContent;
+    engine::Ref<engine::GameObject> HWLoadingCircle;
+    engine::Ref<engine::GameObject> NoItemPanel;
+    engine::Ref<engine::GameObject> StepStrip; // one chip per step, the current one lit
+    engine::Ref<engine::GameObject> BuildingProgressLinesContent;
+    engine::Ref<ScrollViewMagnitude> BuildingProgressScrollViewMagnitude;
+    std::vector<std::string> lineTemplates; // by LineKind
+    engine::Color noneNameColor;
+    engine::Color indicatorNone;
+
+    // ---- the visit ----
+    void Start() override;
+    void StartBuilding();
+    void StartEditing();
+    void NextCategory();
+    void PrevCategory();
+    void ConstructPC();
+    void Close();
+    void UpdateInventory() { ShowItemList(); }
+
+    // The index of the current step in HWOrder.
+    int CurrentStep() const;
+    void SetStep(int step);
+
+    // ---- the step list (its rows come with the step lists; until then the empty-list panel) ----
+    void ShowItemList();
+    void ClearHWList();
+    void ResetMarkItem(int index);
+
+    // ---- the progress list, the built PC's tiles, the case model ----
+    void GeneratePCHWList();
+    void ClearPCHWList();
+    void ShowPCHWList();
+    void InstantiatePCPrefab(const PCCase& pcCase);
+    void DestroyPCPrefab();
+    // The case model on the table (its last child that is no monitor); null when none.
+    engine::GameObject* CaseModel() const;
+
+    // The scene's controller; null outside the workshop.
+    static BuildingController* Find();
+
+private:
+    void ShowStatus();
+    void PlaceMonitor();
+    void ShowConstructing(bool on);
+    template <class T> void AddLine(LineKind kind, const T* part, bool highlighted);
+    bool constructing_ = false;
+};
+
+// The nine steps and their rules, as functions a test can call.
+namespace building_steps {
+constexpr int kCount = 9;
+// The categories of the steps, in order.
+const std::vector<const HWCategory*>& Order();
+// "PC CASE", "MOTHERBOARD", "CPU", "RAM", "VIDEO CARD", "HDD", "SSD", "POWER SUPPLY", "COOLER".
+const char* KindWord(int step);
+// Whether Next may leave the step with the PC as it is.
+bool NextAllowed(int step, const PC& pc);
+// Takes the step's parts out of the PC, as Prev does (nothing on step 0, nor on step 1 of an edit).
+void TakeOut(int step, BuildingMode mode, PC& pc);
+// Every "{0}" of the text replaced by the value, as it is; nothing else of the text is read.
+std::string ReplacePlaceholder(const std::string& text, const std::string& value);
+} // namespace building_steps
+
+} // namespace pcw

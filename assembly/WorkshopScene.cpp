@@ -1,0 +1,387 @@
+#include "assembly/WorkshopScene.h"
+
+#include <string>
+
+#include "assembly/BuildingController.h"
+#include "engine/Engine.h"
+#include "engine/anim/Animation.h"
+#include "engine/ui/UIBuilder.h"
+#include "engine/world/Camera.h"
+#include "engine/world/Light.h"
+#include "engine/world/MeshBox.h"
+#include "room/MainRoomWorld.h"
+#include "shell/GameController.h"
+#include "shell/LanguageTranslator.h"
+#include "shell/ModalPanel.h"
+#include "shell/PrefabsController.h"
+
+namespace pcw {
+namespace {
+
+using namespace engine;
+
+constexpr Color kWall = Color::RGBA8(222, 226, 232);
+constexpr Color kFloor = Color::RGBA8(150, 156, 166);
+constexpr Color kBench = Color::RGBA8(96, 110, 128);
+constexpr Color kBenchTop = Color::RGBA8(236, 239, 241);
+constexpr Color kMetal = Color::RGBA8(58, 62, 70);
+constexpr Color kMat = Color::RGBA8(38, 166, 154);
+constexpr Color kPanelColor = Color::RGBA8(255, 255, 255, 240);
+constexpr Color kNextColor = Color::RGBA8(67, 160, 71);
+constexpr Color kPrevColor = Color::RGBA8(96, 125, 139);
+constexpr Color kNoneName = Color::RGBA8(170, 176, 186);
+constexpr Color kNoneIndicator = Color::RGBA8(220, 224, 230);
+// The table is drawn four times the room's scale, so a case model at 0.25 stands at room size.
+constexpr float kTableScale = 4.0f;
+
+// ------------------------------------------------------------------ 3D
+
+GameObject* Box(const std::string& name, GameObject* parent, Vector3 pos, Vector3 size, Color color) {
+    GameObject* o = GameObject::Create(name, parent);
+    o->transform.localPosition = pos;
+    auto* m = o->AddComponent<MeshBox>();
+    m->size = size;
+    m->materials = {Material::Solid(color)};
+    return o;
+}
+
+GameObject* BuildWorld() {
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform.SetLocalEulerAngles({48, 25, 0});
+    auto* s = sun->AddComponent<Light>();
+    s->intensity = 0.6f;
+    s->color = Color::RGBA8(255, 248, 235);
+    GameObject* lamp = GameObject::Create("Workshop Light");
+    lamp->transform.localPosition = {-0.4f, 2.6f, -1.2f};
+    auto* l = lamp->AddComponent<Light>();
+    l->type = Light::Type::Point;
+    l->range = 6.f;
+    l->intensity = 0.45f;
+
+    GameObject* room = GameObject::Create("Workshop Room");
+    Box("Floor", room, {0, -0.02f, 0}, {12, 0.04f, 10}, kFloor);
+    Box("BackWall", room, {0, 2.0f, 2.2f}, {12, 4.0f, 0.1f}, kWall);
+    Box("Pegboard", room, {0.2f, 1.75f, 2.14f}, {2.6f, 1.1f, 0.02f}, Color::RGBA8(205, 180, 140));
+    for (int i = 0; i < 4; ++i)
+        Box("Tool" + std::to_string(i), room, {-0.8f + 0.6f * static_cast<float>(i), 1.8f, 2.1f},
+            {0.08f, 0.45f, 0.04f}, i % 2 ? kMetal : Color::RGBA8(229, 57, 53));
+
+    // The bench in its own scale: sizes here are a quarter of the world's.
+    GameObject* table = GameObject::Create("WorkshopTable");
+    table->transform.localPosition = {0, 0, 0.6f};
+    table->transform.localScale = {kTableScale, kTableScale, kTableScale};
+    // One child for the bench itself: the case model and the monitor come after it.
+    GameObject* bench = GameObject::Create("Bench", table);
+    Box("Top", bench, {0, 0.19f, 0}, {0.7f, 0.01f, 0.3f}, kBenchTop);
+    Box("Apron", bench, {0, 0.175f, -0.145f}, {0.7f, 0.02f, 0.01f}, kBench);
+    for (int i = 0; i < 4; ++i)
+        Box("Leg" + std::to_string(i), bench, {i % 2 ? 0.33f : -0.33f, 0.0925f, i < 2 ? -0.13f : 0.13f},
+            {0.02f, 0.185f, 0.02f}, kMetal);
+    Box("Mat", bench, {-0.12f, 0.1955f, -0.02f}, {0.2f, 0.001f, 0.14f}, kMat);
+    Box("Screwdriver", bench, {0.05f, 0.197f, -0.1f}, {0.06f, 0.004f, 0.006f}, Color::RGBA8(255, 193, 7));
+
+    GameObject* target = GameObject::Create("Camera Target");
+    GameObject* cam = GameObject::Create("Main Camera", target);
+    cam->tag = "MainCamera";
+    cam->transform.localPosition = {1.05f, 1.95f, -2.3f};
+    cam->transform.SetLocalEulerAngles({22, 0, 0});
+    cam->AddComponent<Camera>()->fieldOfView = 50.f;
+    return table;
+}
+
+// ------------------------------------------------------------------ UI helpers
+
+GameObject* Card(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size) {
+    GameObject* o = CreateUIObject(name, parent);
+    RectTransform::Of(o)->Place(anchor, anchor, position, size);
+    AddImage(o, kPanelColor)->cornerRadius = 24;
+    return o;
+}
+
+// The left column: the case message, the progress list and the built-PC panel share its place.
+constexpr Vec2 kColumnPos{30, -150};
+constexpr Vec2 kColumnSize{480, 560};
+
+GameObject* BuildCaseMessage(GameObject* canvas) {
+    GameObject* panel = Card(canvas, "PCCaseMessagePanel", {0, 1}, kColumnPos, kColumnSize);
+    RectTransform::Of(panel)->pivot = {0, 1};
+    GameObject* icon = CreateUIObject("Icon", panel);
+    RectTransform::Of(icon)->Place({0.5f, 1}, {0.5f, 1}, {0, -50}, {150, 190});
+    AddImage(icon, Color::RGBA8(38, 50, 56))->cornerRadius = 16;
+    GameObject* glass = CreateUIObject("Glass", icon);
+    RectTransform::Of(glass)->Stretch(18, 18, 18, 18);
+    AddImage(glass, Color::RGBA8(0, 172, 193, 200))->cornerRadius = 10;
+    Text* title = BuildLabel(panel, "Title", "A NEW PC", LanguageKey("buildingNewPCTitle"), 36, {0.5f, 1},
+                             {0, -290}, {420, 56});
+    title->bold = true;
+    BuildLabel(panel, "Text", "Pick a case first: every other part goes into it.",
+               LanguageKey("buildingNewPCText"), 28, {0.5f, 1}, {0, -400}, {420, 150}, TextAnchor::UpperCenter,
+               ui_style::kMuted);
+    return panel;
+}
+
+GameObject* BuildProgressPanel(GameObject* canvas, BuildingController* c) {
+    GameObject* panel = Card(canvas, "BuildingProgressPanel", {0, 1}, kColumnPos, kColumnSize);
+    RectTransform::Of(panel)->pivot = {0, 1};
+    Text* status = BuildLabel(panel, "StatusText", "", "", 32, {0.5f, 1}, {0, -50}, {440, 60});
+    status->bold = true;
+    c->StatusText = status;
+    GameObject* list = CreateUIObject("Lines", panel);
+    RectTransform::Of(list)->Stretch(16, 16, 16, 96);
+    GameObject* viewport = CreateUIObject("Viewport", list);
+    RectTransform::Of(viewport)->Stretch();
+    viewport->AddComponent<RectMask2D>();
+    AddImage(viewport, Color{0, 0, 0, 0});
+    GameObject* content = CreateUIObject("Content", viewport);
+    RectTransform* crt = RectTransform::Of(content);
+    crt->anchorMin = {0, 1};
+    crt->anchorMax = {1, 1};
+    crt->pivot = {0.5f, 1};
+    crt->sizeDelta = {0, 0};
+    auto* layout = content->AddComponent<VerticalLayoutGroup>();
+    layout->spacing = 8;
+    layout->childForceExpandHeight = false;
+    content->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    auto* scroll = list->AddComponent<ScrollRect>();
+    scroll->content = crt;
+    scroll->viewport = RectTransform::Of(viewport);
+    auto* snap = list->AddComponent<ScrollViewMagnitude>();
+    snap->magnitudeDirection = {0, 1};
+    c->BuildingProgressLinesContent = content;
+    c->BuildingProgressScrollViewMagnitude = Ref<ScrollViewMagnitude>(snap);
+    return panel;
+}
+
+Button* FinishButton(GameObject* parent, Vec2 position) {
+    Button* b = BuildPanelButton(parent, "BuildingFinishButton", "Back to the room",
+                                 LanguageKey("buildingFinishButton"), kNextColor, {0.5f, 0}, position, {400, 96});
+    b->gameObject()->tag = "BuildingFinishButton";
+    return b;
+}
+
+GameObject* BuildBuiltPanel(GameObject* canvas, BuildingController* c) {
+    GameObject* panel = Card(canvas, "BuildingColorPickerPanel", {0, 1}, kColumnPos, kColumnSize);
+    RectTransform::Of(panel)->pivot = {0, 1};
+    Text* title = BuildLabel(panel, "Title", "PC BUILT", LanguageKey("buildingBuiltTitle"), 38, {0.5f, 1},
+                             {0, -70}, {420, 60}, TextAnchor::MiddleCenter, kNextColor);
+    title->bold = true;
+    BuildLabel(panel, "Text", "Your new PC stands in the room. Its parts are listed below.",
+               LanguageKey("buildingBuiltText"), 28, {0.5f, 1}, {0, -200}, {420, 150}, TextAnchor::UpperCenter,
+               ui_style::kMuted);
+    OnTap(FinishButton(panel, {0, 80}), c, [](BuildingController& self) { self.Close(); });
+    return panel;
+}
+
+// The step list area: the item container (rows, or the built PC's tiles), its loading mark and the
+// empty-list panel.
+void BuildStepList(GameObject* canvas, BuildingController* c) {
+    GameObject* area = CreateUIObject("HWList", canvas);
+    RectTransform* art = RectTransform::Of(area);
+    art->Place({0, 0}, {0, 0}, {30, 30}, {1530, 300});
+    AddImage(area, kPanelColor)->cornerRadius = 24;
+    GameObject* viewport = CreateUIObject("Viewport", area);
+    RectTransform::Of(viewport)->Stretch(20, 20, 20, 20);
+    viewport->AddComponent<RectMask2D>();
+    AddImage(viewport, Color{0, 0, 0, 0});
+    GameObject* content = CreateUIObject("HWScrollContent", viewport);
+    RectTransform* crt = RectTransform::Of(content);
+    crt->anchorMin = {0, 0};
+    crt->anchorMax = {0, 1};
+    crt->pivot = {0, 0.5f};
+    crt->sizeDelta = {0, 0};
+    auto* layout = content->AddComponent<HorizontalLayoutGroup>();
+    layout->spacing = 16;
+    layout->childControlWidth = false;
+    layout->childControlHeight = false;
+    layout->childForceExpandWidth = false;
+    layout->childForceExpandHeight = false;
+    layout->childAlignment = TextAnchor::MiddleLeft;
+    content->AddComponent<ContentSizeFitter>()->horizontalFit = ContentSizeFitter::FitMode::PreferredSize;
+    auto* scroll = area->AddComponent<ScrollRect>();
+    scroll->content = crt;
+    scroll->viewport = RectTransform::Of(viewport);
+    scroll->horizontal = true;
+    scroll->vertical = false;
+    c->HWScrollContent = content;
+
+    GameObject* loading = CreateUIObject("HWLoadingCircle", area);
+    RectTransform::Of(loading)->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {80, 80});
+    AddImage(loading, ui_style::kAccent)->cornerRadius = 40;
+    loading->SetActive(false);
+    c->HWLoadingCircle = loading;
+
+    GameObject* none = CreateUIObject("NoItemPanel", area);
+    RectTransform::Of(none)->Stretch(20, 20, 20, 20);
+    Text* header = BuildLabel(none, "NoItemHeader", "", "", 40, {0.5f, 0.5f}, {0, 50}, {1400, 64});
+    header->bold = true;
+    BuildLabel(none, "NoItemMain", "", "", 28, {0.5f, 0.5f}, {0, -30}, {1400, 80}, TextAnchor::MiddleCenter,
+               ui_style::kMuted);
+    none->SetActive(false);
+    c->NoItemPanel = none;
+}
+
+void BuildStepStrip(GameObject* canvas, BuildingController* c) {
+    GameObject* strip = CreateUIObject("StepStrip", canvas);
+    RectTransform::Of(strip)->Place({1, 1}, {1, 1}, {-30, -34}, {1560, 76});
+    auto* layout = strip->AddComponent<HorizontalLayoutGroup>();
+    layout->spacing = 10;
+    for (int i = 0; i < building_steps::kCount; ++i) {
+        GameObject* chip = CreateUIObject("Step" + std::to_string(i), strip);
+        Image* image = AddImage(chip, Color::RGBA8(255, 255, 255, 235));
+        image->cornerRadius = 18;
+        image->raycastTarget = false;
+        Text* t = CreateText(chip, "Text", std::to_string(i + 1) + ". " + building_steps::KindWord(i), 20,
+                             TextAnchor::MiddleCenter);
+        t->bold = true;
+        RectTransform::Of(t->gameObject())->Stretch(6, 0, 6, 0);
+    }
+    c->StepStrip = strip;
+}
+
+void BuildStepButtons(GameObject* canvas, BuildingController* c) {
+    Button* next = BuildPanelButton(canvas, "NextButton", "Next", LanguageKey("buildingNext"), kNextColor,
+                                    {1, 0}, {-180, 255}, {300, 150});
+    next->gameObject()->tag = "BuildingNext";
+    OnTap(next, c, [](BuildingController& self) { self.NextCategory(); });
+    c->NextButton = next->gameObject();
+    Button* prev = BuildPanelButton(canvas, "PrevButton", "Back", LanguageKey("buildingPrev"), kPrevColor,
+                                    {1, 0}, {-180, 100}, {300, 130});
+    OnTap(prev, c, [](BuildingController& self) { self.PrevCategory(); });
+    c->PrevButton = prev->gameObject();
+
+    GameObject* loading = Card(canvas, "PCConstructingLoading", {1, 0}, {-180, 180}, {300, 300});
+    GameObject* dot = CreateUIObject("Circle", loading);
+    RectTransform::Of(dot)->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {90, 90});
+    AddImage(dot, kNextColor)->cornerRadius = 45;
+    BuildLabel(loading, "Text", "Assembling...", LanguageKey("buildingConstructing"), 28, {0.5f, 0.5f},
+               {0, -60}, {280, 60});
+    loading->SetActive(false);
+    c->PCConstructingLoading = loading;
+}
+
+void BuildFade(GameObject* canvas, BuildingController* c) {
+    GameObject* fade = CreateUIObject("FadePanel", canvas);
+    RectTransform::Of(fade)->Stretch();
+    AddImage(fade, Color::RGBA8(0, 0, 0))->cornerRadius = 0;
+    fade->AddComponent<CanvasGroup>()->alpha = 0;
+    fade->AddComponent<Modal>();
+    auto* anim = fade->AddComponent<engine::Animation>();
+    anim->playAutomatically = false;
+    fade->SetActive(false);
+    c->FadePanel = fade;
+
+    GameObject* finish = Card(canvas, "BuildingFinishPanel", {0.5f, 0.5f}, {0, 0}, {760, 420});
+    finish->AddComponent<Modal>();
+    Text* title = BuildLabel(finish, "Title", "PC UPDATED", LanguageKey("buildingEditedTitle"), 40, {0.5f, 1},
+                             {0, -70}, {680, 64}, TextAnchor::MiddleCenter, kNextColor);
+    title->bold = true;
+    BuildLabel(finish, "Text", "The PC is back in the room with its new parts.", LanguageKey("buildingEditedText"),
+               28, {0.5f, 1}, {0, -170}, {680, 100}, TextAnchor::UpperCenter, ui_style::kMuted);
+    OnTap(FinishButton(finish, {0, 70}), c, [](BuildingController& self) { self.Close(); });
+    finish->SetActive(false);
+    c->BuildingFinishPanel = finish;
+}
+
+void BuildWorkshop(Scene&) {
+    CreateGameController();
+    CreatePrefabsController();
+    GameObject* table = BuildWorld();
+
+    Canvas* canvasComponent = CreateCanvas("Canvas");
+    GameObject* canvas = canvasComponent->gameObject();
+    auto* c = canvas->AddComponent<BuildingController>();
+    c->WorkshopTable = table;
+    for (int i = 0; i < main_room::kMonitorCount; ++i)
+        c->Monitors.push_back("DeskMonitor" + std::to_string(i));
+    for (int i = 0; i < main_room::kCaseModelCount; ++i) {
+        c->PCModels.push_back("PCCase" + std::to_string(i));
+        c->PCModelColorSlots.push_back(0); // the room's models take the colour in their body slot
+    }
+    c->lineTemplates = WorkshopLineTemplates();
+    c->noneNameColor = kNoneName;
+    c->indicatorNone = kNoneIndicator;
+
+    Button* close = BuildPanelButton(canvas, "CloseButton", "Close", LanguageKey("panelClose"), kPrevColor, {0, 1},
+                                     {150, -72}, {240, 96});
+    OnTap(close, c, [](BuildingController& self) { self.Close(); });
+    BuildStepStrip(canvas, c);
+    c->PCCaseMessagePanel = BuildCaseMessage(canvas);
+    c->BuildingProgressPanel = BuildProgressPanel(canvas, c);
+    GameObject* built = BuildBuiltPanel(canvas, c);
+    built->SetActive(false);
+    c->BuildingColorPickerPanel = built;
+    BuildStepList(canvas, c);
+    BuildStepButtons(canvas, c);
+    BuildFade(canvas, c);
+}
+
+// One progress line: a tag, the part's name and its rarity mark; the line's own image is the
+// highlight of the current step, off in the template.
+GameObject* BuildLine(GameObject* parent, const std::string& name, const char* tag, const char* tagKey) {
+    GameObject* line = CreateUIObject(name, parent);
+    RectTransform::Of(line)->sizeDelta = {440, 62};
+    line->AddComponent<LayoutElement>()->preferredHeight = 62;
+    Image* highlight = AddImage(line, Color::RGBA8(227, 242, 253));
+    highlight->cornerRadius = 14;
+    highlight->SetEnabled(false);
+    GameObject* badge = CreateUIObject("Tag", line);
+    RectTransform::Of(badge)->Place({0, 0.5f}, {0, 0.5f}, {10, 0}, {82, 40});
+    AddImage(badge, Color::RGBA8(38, 50, 56))->cornerRadius = 10;
+    Text* label = CreateText(badge, "Label", tag, 18, TextAnchor::MiddleCenter, ui_style::kTextLight);
+    label->bold = true;
+    RectTransform::Of(label->gameObject())->Stretch();
+    AddTranslator(label, tagKey);
+    Text* text = CreateText(line, "Name", "", 22, TextAnchor::MiddleLeft);
+    text->wrap = false;
+    RectTransform::Of(text->gameObject())->Stretch(104, 0, 44, 0);
+    GameObject* indicator = CreateUIObject("Indicator", line);
+    RectTransform::Of(indicator)->Place({1, 0.5f}, {1, 0.5f}, {-14, 0}, {22, 22});
+    AddImage(indicator, kNoneIndicator)->cornerRadius = 11;
+    return line;
+}
+
+struct LineTemplate {
+    const char* name;
+    const char* tag;
+    const char* key;
+};
+
+constexpr LineTemplate kLines[] = {
+    {"BuildingLineMotherBoard", "MB", LanguageKey("pcMenuTagMotherboard")},
+    {"BuildingLineCPU", "CPU", LanguageKey("pcMenuTagCPU")},
+    {"BuildingLineRAM", "RAM", LanguageKey("pcMenuTagRAM")},
+    {"BuildingLineVideoCard", "GPU", LanguageKey("pcMenuTagGPU")},
+    {"BuildingLineDisk", "DISK", LanguageKey("pcMenuTagDisk")},
+    {"BuildingLinePowerSupply", "PSU", LanguageKey("pcMenuTagPowerSupply")},
+    {"BuildingLineCooler", "COOL", LanguageKey("pcMenuTagCooler")},
+};
+
+} // namespace
+
+std::vector<std::string> WorkshopLineTemplates() {
+    std::vector<std::string> out;
+    for (const LineTemplate& l : kLines)
+        out.emplace_back(l.name);
+    return out;
+}
+
+void RegisterWorkshopScene(Engine& engine) {
+    for (const LineTemplate& l : kLines)
+        engine.templates().Register(l.name, [l](GameObject* parent) { return BuildLine(parent, l.name, l.tag, l.key); });
+
+    AnimationClips& clips = AnimationSystem::Of(engine).clips();
+    using K = Keyframe;
+    AnimationClip fade{BuildingController::kFadeClip, 0.6f, WrapMode::ClampForever};
+    fade.Add(AnimProperty::Alpha, {K{0, {0, 0, 0}}, K{0.6f, {130.f / 255.f, 0, 0}}});
+    clips.Register(fade);
+    // A new case settles on the table.
+    const float s = BuildingController::kCaseScale;
+    AnimationClip settle{BuildingController::kPCAnimationClip, 0.3f};
+    settle.Add(AnimProperty::Scale,
+               {K{0, {s * 0.85f, s * 0.85f, s * 0.85f}, Interpolation::Smooth}, K{0.3f, {s, s, s}}});
+    clips.Register(settle);
+
+    engine.scenes().Register(BuildingController::kBuildIndex, "Workshop", BuildWorkshop);
+}
+
+} // namespace pcw
