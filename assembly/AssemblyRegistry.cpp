@@ -27,9 +27,10 @@ void RegisterAssembly(engine::Engine& engine) {
     RegisterWorkshopScene(engine);
     BuildingExceptionPanel::RegisterTemplates(engine);
     RoomMenus& menus = RoomMenus::Of(engine);
-    menus.AddMainMenuEntry({"BuildPCButton", "Build PC", LanguageKey("mainMenuBuildPC"), 10, [] { CreateNewPC(); }});
-    menus.AddPCMenuEntry(
-        {"UpgradeButton", "Upgrade", LanguageKey("pcMenuUpgrade"), 10, [](int pcIndex) { EditActivePC(pcIndex); }});
+    menus.AddMainMenuEntry(
+        {"BuildPCButton", "Build PC", LanguageKey("mainMenuBuildPC"), 10, [] { CreateNewPC(); }});
+    menus.AddPCMenuEntry({"UpgradeButton", "Upgrade", LanguageKey("pcMenuUpgrade"), 10,
+                          [](int pcIndex) { EditActivePC(pcIndex); }});
 }
 
 } // namespace pcw

@@ -357,10 +357,11 @@ void BuildingController::ShowItemList() {
             GameObject* chip = strip->Child(i);
             const bool current = i == step;
             if (auto* image = chip->GetComponent<Image>())
-                image->color = current  ? ui_style::kAccent
+                image->color = current    ? ui_style::kAccent
                                : i < step ? Color::RGBA8(200, 230, 201)
                                           : Color::RGBA8(255, 255, 255, 235);
-            if (Text* t = TextAt(chip, "Text")) t->color = current ? ui_style::kTextLight : ui_style::kTextDark;
+            if (Text* t = TextAt(chip, "Text"))
+                t->color = current ? ui_style::kTextLight : ui_style::kTextDark;
         }
     GameObject* content = HWScrollContent.get();
     if (content && content->childCount() > 0) return;

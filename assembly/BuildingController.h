@@ -66,8 +66,8 @@ public:
 
     // ---- screen objects, set by the scene's builder ----
     engine::Ref<engine::GameObject> WorkshopTable;
-    std::vector<std::string> Monitors; // templates, by the bought monitor's prefabId
-    std::vector<std::string> PCModels; // case model templates, by a case's prefabIndex
+    std::vector<std::string> Monitors;  // templates, by the bought monitor's prefabId
+    std::vector<std::string> PCModels;  // case model templates, by a case's prefabIndex
     std::vector<int> PCModelColorSlots; // the material slot of each model that takes the colour
     engine::Ref<engine::GameObject> PCCaseMessagePanel;
     engine::Ref<engine::GameObject> BuildingProgressPanel;

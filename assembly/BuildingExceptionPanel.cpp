@@ -49,7 +49,8 @@ const std::vector<MessageKind>& Kinds() {
          "The motherboard does not take this type of memory.", LanguageKey("buildingValueMotherboard"),
          "Motherboard", LanguageKey("buildingValueRAM"), "Memory"},
         {E::RAMCountLimit, LanguageKey("buildingExceptionRAMCountLimit"),
-         "Every memory slot of the motherboard is in use.", "", "", LanguageKey("buildingValueSlots"), "Slots"},
+         "Every memory slot of the motherboard is in use.", "", "", LanguageKey("buildingValueSlots"),
+         "Slots"},
         {E::MBRAMSizeLimit, LanguageKey("buildingExceptionMBRAMSizeLimit"),
          "The module is larger than the motherboard supports.", "", "", LanguageKey("buildingValueMaximum"),
          "Maximum"},
@@ -73,8 +74,8 @@ const std::vector<MessageKind>& Kinds() {
          "Every SATA port of the motherboard is in use.", "", "", LanguageKey("buildingValuePorts"), "Ports"},
         {E::SSDSATALimit, LanguageKey("buildingExceptionSSDSATALimit"),
          "Every SATA port of the motherboard is in use.", "", "", LanguageKey("buildingValuePorts"), "Ports"},
-        {E::SSDM2Limit, LanguageKey("buildingExceptionSSDM2Limit"), "Every M.2 slot of the motherboard is in use.",
-         "", "", LanguageKey("buildingValueSlots"), "Slots"},
+        {E::SSDM2Limit, LanguageKey("buildingExceptionSSDM2Limit"),
+         "Every M.2 slot of the motherboard is in use.", "", "", LanguageKey("buildingValueSlots"), "Slots"},
         {E::PSMBPowerError, LanguageKey("buildingExceptionPSMBPowerError"),
          "The power supply lacks the motherboard's main power connector.", "", "",
          LanguageKey("buildingValueMotherboard"), "Motherboard"},
@@ -88,7 +89,8 @@ const std::vector<MessageKind>& Kinds() {
         {E::CoolerNotSupportedSocket, LanguageKey("buildingExceptionCoolerNotSupportedSocket"),
          "The cooler does not fit the motherboard's socket.", LanguageKey("buildingValueMotherboard"),
          "Motherboard"},
-        {E::InstallComponentBeforeContinuing, LanguageKey("buildingExceptionInstallComponentBeforeContinuing"),
+        {E::InstallComponentBeforeContinuing,
+         LanguageKey("buildingExceptionInstallComponentBeforeContinuing"),
          "Install this step's part before you go on."},
     };
     return kinds;
@@ -114,8 +116,8 @@ void ValueRow(GameObject* parent, const std::string& name, const char* labelKey,
     bg->raycastTarget = false;
     BuildLabel(parent, name + "Label", label, labelKey, 26, {0.5f, 1}, {-170, y - 32}, {380, 56},
                TextAnchor::MiddleLeft, ui_style::kMuted);
-    Text* value = BuildLabel(parent, name, "", "", 28, {0.5f, 1}, {170, y - 32}, {380, 56},
-                             TextAnchor::MiddleRight);
+    Text* value =
+        BuildLabel(parent, name, "", "", 28, {0.5f, 1}, {170, y - 32}, {380, 56}, TextAnchor::MiddleRight);
     value->bold = true;
 }
 
@@ -135,12 +137,12 @@ GameObject* BuildPanel(GameObject* parent) {
     };
     c->ErrorIndicator = indicator("ErrorIndicator", kErrorColor, "!");
     c->WarningIndicator = indicator("WarningIndicator", kWarningColor, "?");
-    Text* error = BuildLabel(p.window, "ErrorMainText", "Assembly error", LanguageKey("buildingErrorHeader"), 40,
-                             {0.5f, 1}, {0, -160}, {800, 60}, TextAnchor::MiddleCenter, kErrorColor);
+    Text* error = BuildLabel(p.window, "ErrorMainText", "Assembly error", LanguageKey("buildingErrorHeader"),
+                             40, {0.5f, 1}, {0, -160}, {800, 60}, TextAnchor::MiddleCenter, kErrorColor);
     error->bold = true;
     c->ErrorMainText = error->gameObject();
-    Text* warning = BuildLabel(p.window, "WarningMainText", "Warning", LanguageKey("buildingWarningHeader"), 40,
-                               {0.5f, 1}, {0, -160}, {800, 60}, TextAnchor::MiddleCenter, kWarningColor);
+    Text* warning = BuildLabel(p.window, "WarningMainText", "Warning", LanguageKey("buildingWarningHeader"),
+                               40, {0.5f, 1}, {0, -160}, {800, 60}, TextAnchor::MiddleCenter, kWarningColor);
     warning->bold = true;
     c->WarningMainText = warning->gameObject();
 
@@ -150,7 +152,8 @@ GameObject* BuildPanel(GameObject* parent) {
     for (const MessageKind& k : Kinds()) {
         GameObject* child = CreateUIObject(BuildingExceptionName(k.kind), kinds);
         RectTransform::Of(child)->Stretch();
-        BuildLabel(child, "Text", k.text, k.key, 30, {0.5f, 1}, {0, -48}, {800, 96}, TextAnchor::MiddleCenter);
+        BuildLabel(child, "Text", k.text, k.key, 30, {0.5f, 1}, {0, -48}, {800, 96},
+                   TextAnchor::MiddleCenter);
         const BuildingExceptionPanel::ValueFields f = BuildingExceptionPanel::FieldsOf(k.kind);
         float y = -110;
         if (f.value1 >= 0) {
@@ -183,7 +186,8 @@ void BuildingExceptionPanel::InstantiateExceptionFromQuery() {
     const std::vector<BuildingTask>& queue = exceptionsQuery();
     if (queue.empty()) return;
     GameObject* canvas = Engine::Current().Find("Canvas");
-    GameObject* panel = PrefabsController::InstantiatePrefab(PrefabsController::Get(kTemplate), canvas, false);
+    GameObject* panel =
+        PrefabsController::InstantiatePrefab(PrefabsController::Get(kTemplate), canvas, false);
     auto* c = panel ? panel->GetComponent<BuildingExceptionPanelController>() : nullptr;
     if (!c) {
         engine::Log::Write("[BUILDING] No assembly message panel in this scene");
@@ -238,7 +242,9 @@ void BuildingExceptionPanelController::GenerateExceptionUI(const BuildingTask& b
     const BuildingExceptionPanel::ValueFields f = BuildingExceptionPanel::FieldsOf(buildingTask.exception);
     const std::vector<std::string> none;
     const std::vector<std::string>& args = buildingTask.args ? *buildingTask.args : none;
-    auto arg = [&](int i) { return i >= 0 && i < static_cast<int>(args.size()) ? args[static_cast<size_t>(i)] : ""; };
+    auto arg = [&](int i) {
+        return i >= 0 && i < static_cast<int>(args.size()) ? args[static_cast<size_t>(i)] : "";
+    };
     if (f.value1 >= 0) SetText(shown, "Value1", arg(f.value1));
     if (f.value2 >= 0) SetText(shown, "Value2", arg(f.value2));
 }

@@ -143,13 +143,15 @@ void BuildingController::InstantiatePCPrefab(const PCCase& pcCase) {
     if (!table || PCModels.empty()) return;
     int m = pcCase.prefabIndex;
     if (m < 0 || m >= static_cast<int>(PCModels.size())) {
-        engine::Log::Write("[BUILDING] Case model " + std::to_string(m) + " is out of range; the first is used");
+        engine::Log::Write("[BUILDING] Case model " + std::to_string(m) +
+                           " is out of range; the first is used");
         m = 0;
     }
     engine::Animation* animation = nullptr;
     {
         Engine::BuildScope scope; // the model is set up before it wakes
-        GameObject* model = Engine::Current().templates().Instantiate(PCModels[static_cast<size_t>(m)], table);
+        GameObject* model =
+            Engine::Current().templates().Instantiate(PCModels[static_cast<size_t>(m)], table);
         if (!model) return;
         if (auto* mesh = model->GetComponent<MeshBox>()) {
             const size_t i = static_cast<size_t>(m);

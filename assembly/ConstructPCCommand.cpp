@@ -24,7 +24,8 @@ template <class T> bool PCHolds(const PC& pc, const std::string& hash) {
 } // namespace
 
 ConstructPCCommand::ConstructPCCommand(BuildingMode mode, PC builtPC, PC startPC, std::string editedPCHash)
-    : mode_(mode), built_(std::move(builtPC)), start_(std::move(startPC)), editedPCHash_(std::move(editedPCHash)) {}
+    : mode_(mode), built_(std::move(builtPC)), start_(std::move(startPC)),
+      editedPCHash_(std::move(editedPCHash)) {}
 
 std::string ConstructPCCommand::Key() const {
     return mode_ == BuildingMode::Editor ? "ConstructPC:" + editedPCHash_ : "ConstructPC:new";

@@ -61,9 +61,9 @@ GameObject* BuildWorld() {
     GameObject* room = GameObject::Create("Workshop Room");
     Box("Floor", room, {0, -0.02f, 0}, {12, 0.04f, 10}, kFloor);
     Box("BackWall", room, {0, 2.0f, 2.2f}, {12, 4.0f, 0.1f}, kWall);
-    Box("Pegboard", room, {0.2f, 1.75f, 2.14f}, {2.6f, 1.1f, 0.02f}, Color::RGBA8(205, 180, 140));
+    Box("Pegboard", room, {0.2f, 1.45f, 2.14f}, {2.6f, 0.8f, 0.02f}, Color::RGBA8(205, 180, 140));
     for (int i = 0; i < 4; ++i)
-        Box("Tool" + std::to_string(i), room, {-0.8f + 0.6f * static_cast<float>(i), 1.8f, 2.1f},
+        Box("Tool" + std::to_string(i), room, {-0.8f + 0.6f * static_cast<float>(i), 1.5f, 2.1f},
             {0.08f, 0.45f, 0.04f}, i % 2 ? kMetal : Color::RGBA8(229, 57, 53));
 
     // The bench in its own scale: sizes here are a quarter of the world's.
@@ -83,8 +83,8 @@ GameObject* BuildWorld() {
     GameObject* target = GameObject::Create("Camera Target");
     GameObject* cam = GameObject::Create("Main Camera", target);
     cam->tag = "MainCamera";
-    cam->transform.localPosition = {1.05f, 1.95f, -2.3f};
-    cam->transform.SetLocalEulerAngles({22, 0, 0});
+    cam->transform.localPosition = {-0.89f, 2.25f, -3.6f};
+    cam->transform.SetLocalEulerAngles({27, 0, 0});
     cam->AddComponent<Camera>()->fieldOfView = 50.f;
     return table;
 }
@@ -99,8 +99,8 @@ GameObject* Card(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 
 }
 
 // The left column: the case message, the progress list and the built-PC panel share its place.
-constexpr Vec2 kColumnPos{30, -150};
-constexpr Vec2 kColumnSize{480, 560};
+constexpr Vec2 kColumnPos{30, -130};
+constexpr Vec2 kColumnSize{480, 600};
 
 GameObject* BuildCaseMessage(GameObject* canvas) {
     GameObject* panel = Card(canvas, "PCCaseMessagePanel", {0, 1}, kColumnPos, kColumnSize);
@@ -115,19 +115,19 @@ GameObject* BuildCaseMessage(GameObject* canvas) {
                              {0, -290}, {420, 56});
     title->bold = true;
     BuildLabel(panel, "Text", "Pick a case first: every other part goes into it.",
-               LanguageKey("buildingNewPCText"), 28, {0.5f, 1}, {0, -400}, {420, 150}, TextAnchor::UpperCenter,
-               ui_style::kMuted);
+               LanguageKey("buildingNewPCText"), 28, {0.5f, 1}, {0, -400}, {420, 150},
+               TextAnchor::UpperCenter, ui_style::kMuted);
     return panel;
 }
 
 GameObject* BuildProgressPanel(GameObject* canvas, BuildingController* c) {
     GameObject* panel = Card(canvas, "BuildingProgressPanel", {0, 1}, kColumnPos, kColumnSize);
     RectTransform::Of(panel)->pivot = {0, 1};
-    Text* status = BuildLabel(panel, "StatusText", "", "", 32, {0.5f, 1}, {0, -50}, {440, 60});
+    Text* status = BuildLabel(panel, "StatusText", "", "", 32, {0.5f, 1}, {0, -42}, {440, 56});
     status->bold = true;
     c->StatusText = status;
     GameObject* list = CreateUIObject("Lines", panel);
-    RectTransform::Of(list)->Stretch(16, 16, 16, 96);
+    RectTransform::Of(list)->Stretch(16, 12, 16, 84);
     GameObject* viewport = CreateUIObject("Viewport", list);
     RectTransform::Of(viewport)->Stretch();
     viewport->AddComponent<RectMask2D>();
@@ -139,7 +139,7 @@ GameObject* BuildProgressPanel(GameObject* canvas, BuildingController* c) {
     crt->pivot = {0.5f, 1};
     crt->sizeDelta = {0, 0};
     auto* layout = content->AddComponent<VerticalLayoutGroup>();
-    layout->spacing = 8;
+    layout->spacing = 6;
     layout->childForceExpandHeight = false;
     content->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
     auto* scroll = list->AddComponent<ScrollRect>();
@@ -153,8 +153,9 @@ GameObject* BuildProgressPanel(GameObject* canvas, BuildingController* c) {
 }
 
 Button* FinishButton(GameObject* parent, Vec2 position) {
-    Button* b = BuildPanelButton(parent, "BuildingFinishButton", "Back to the room",
-                                 LanguageKey("buildingFinishButton"), kNextColor, {0.5f, 0}, position, {400, 96});
+    Button* b =
+        BuildPanelButton(parent, "BuildingFinishButton", "Back to the room",
+                         LanguageKey("buildingFinishButton"), kNextColor, {0.5f, 0}, position, {400, 96});
     b->gameObject()->tag = "BuildingFinishButton";
     return b;
 }
@@ -166,8 +167,8 @@ GameObject* BuildBuiltPanel(GameObject* canvas, BuildingController* c) {
                              {0, -70}, {420, 60}, TextAnchor::MiddleCenter, kNextColor);
     title->bold = true;
     BuildLabel(panel, "Text", "Your new PC stands in the room. Its parts are listed below.",
-               LanguageKey("buildingBuiltText"), 28, {0.5f, 1}, {0, -200}, {420, 150}, TextAnchor::UpperCenter,
-               ui_style::kMuted);
+               LanguageKey("buildingBuiltText"), 28, {0.5f, 1}, {0, -200}, {420, 150},
+               TextAnchor::UpperCenter, ui_style::kMuted);
     OnTap(FinishButton(panel, {0, 80}), c, [](BuildingController& self) { self.Close(); });
     return panel;
 }
@@ -222,7 +223,7 @@ void BuildStepList(GameObject* canvas, BuildingController* c) {
 
 void BuildStepStrip(GameObject* canvas, BuildingController* c) {
     GameObject* strip = CreateUIObject("StepStrip", canvas);
-    RectTransform::Of(strip)->Place({1, 1}, {1, 1}, {-30, -34}, {1560, 76});
+    RectTransform::Of(strip)->Place({1, 1}, {1, 1}, {-30, -30}, {1560, 80});
     auto* layout = strip->AddComponent<HorizontalLayoutGroup>();
     layout->spacing = 10;
     for (int i = 0; i < building_steps::kCount; ++i) {
@@ -240,16 +241,16 @@ void BuildStepStrip(GameObject* canvas, BuildingController* c) {
 
 void BuildStepButtons(GameObject* canvas, BuildingController* c) {
     Button* next = BuildPanelButton(canvas, "NextButton", "Next", LanguageKey("buildingNext"), kNextColor,
-                                    {1, 0}, {-180, 255}, {300, 150});
+                                    {1, 0}, {-30, 190}, {300, 140});
     next->gameObject()->tag = "BuildingNext";
     OnTap(next, c, [](BuildingController& self) { self.NextCategory(); });
     c->NextButton = next->gameObject();
     Button* prev = BuildPanelButton(canvas, "PrevButton", "Back", LanguageKey("buildingPrev"), kPrevColor,
-                                    {1, 0}, {-180, 100}, {300, 130});
+                                    {1, 0}, {-30, 30}, {300, 140});
     OnTap(prev, c, [](BuildingController& self) { self.PrevCategory(); });
     c->PrevButton = prev->gameObject();
 
-    GameObject* loading = Card(canvas, "PCConstructingLoading", {1, 0}, {-180, 180}, {300, 300});
+    GameObject* loading = Card(canvas, "PCConstructingLoading", {1, 0}, {-30, 30}, {300, 300});
     GameObject* dot = CreateUIObject("Circle", loading);
     RectTransform::Of(dot)->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {90, 90});
     AddImage(dot, kNextColor)->cornerRadius = 45;
@@ -275,8 +276,9 @@ void BuildFade(GameObject* canvas, BuildingController* c) {
     Text* title = BuildLabel(finish, "Title", "PC UPDATED", LanguageKey("buildingEditedTitle"), 40, {0.5f, 1},
                              {0, -70}, {680, 64}, TextAnchor::MiddleCenter, kNextColor);
     title->bold = true;
-    BuildLabel(finish, "Text", "The PC is back in the room with its new parts.", LanguageKey("buildingEditedText"),
-               28, {0.5f, 1}, {0, -170}, {680, 100}, TextAnchor::UpperCenter, ui_style::kMuted);
+    BuildLabel(finish, "Text", "The PC is back in the room with its new parts.",
+               LanguageKey("buildingEditedText"), 28, {0.5f, 1}, {0, -170}, {680, 100},
+               TextAnchor::UpperCenter, ui_style::kMuted);
     OnTap(FinishButton(finish, {0, 70}), c, [](BuildingController& self) { self.Close(); });
     finish->SetActive(false);
     c->BuildingFinishPanel = finish;
@@ -301,8 +303,8 @@ void BuildWorkshop(Scene&) {
     c->noneNameColor = kNoneName;
     c->indicatorNone = kNoneIndicator;
 
-    Button* close = BuildPanelButton(canvas, "CloseButton", "Close", LanguageKey("panelClose"), kPrevColor, {0, 1},
-                                     {150, -72}, {240, 96});
+    Button* close = BuildPanelButton(canvas, "CloseButton", "Close", LanguageKey("panelClose"), kPrevColor,
+                                     {0, 1}, {30, -30}, {250, 80});
     OnTap(close, c, [](BuildingController& self) { self.Close(); });
     BuildStepStrip(canvas, c);
     c->PCCaseMessagePanel = BuildCaseMessage(canvas);
@@ -319,13 +321,13 @@ void BuildWorkshop(Scene&) {
 // highlight of the current step, off in the template.
 GameObject* BuildLine(GameObject* parent, const std::string& name, const char* tag, const char* tagKey) {
     GameObject* line = CreateUIObject(name, parent);
-    RectTransform::Of(line)->sizeDelta = {440, 62};
-    line->AddComponent<LayoutElement>()->preferredHeight = 62;
+    RectTransform::Of(line)->sizeDelta = {440, 50};
+    line->AddComponent<LayoutElement>()->preferredHeight = 50;
     Image* highlight = AddImage(line, Color::RGBA8(227, 242, 253));
     highlight->cornerRadius = 14;
     highlight->SetEnabled(false);
     GameObject* badge = CreateUIObject("Tag", line);
-    RectTransform::Of(badge)->Place({0, 0.5f}, {0, 0.5f}, {10, 0}, {82, 40});
+    RectTransform::Of(badge)->Place({0, 0.5f}, {0, 0.5f}, {10, 0}, {82, 36});
     AddImage(badge, Color::RGBA8(38, 50, 56))->cornerRadius = 10;
     Text* label = CreateText(badge, "Label", tag, 18, TextAnchor::MiddleCenter, ui_style::kTextLight);
     label->bold = true;
@@ -367,7 +369,8 @@ std::vector<std::string> WorkshopLineTemplates() {
 
 void RegisterWorkshopScene(Engine& engine) {
     for (const LineTemplate& l : kLines)
-        engine.templates().Register(l.name, [l](GameObject* parent) { return BuildLine(parent, l.name, l.tag, l.key); });
+        engine.templates().Register(
+            l.name, [l](GameObject* parent) { return BuildLine(parent, l.name, l.tag, l.key); });
 
     AnimationClips& clips = AnimationSystem::Of(engine).clips();
     using K = Keyframe;

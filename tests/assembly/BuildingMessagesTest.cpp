@@ -14,7 +14,9 @@ using V = std::vector<std::string>;
 struct BuildingMessagesTest : assembly_test::WorkshopFixture {
     BuildingMessagesTest() { Open(BuildingMode::Builder); }
 
-    std::string Kind(BuildingException kind) { return panel + "/Window/ExceptionsPanel/" + BuildingExceptionName(kind); }
+    std::string Kind(BuildingException kind) {
+        return panel + "/Window/ExceptionsPanel/" + BuildingExceptionName(kind);
+    }
     // The kinds whose child is shown: exactly one while a message is open.
     V ShownKinds() {
         V out;
@@ -53,7 +55,8 @@ TEST_F(BuildingMessagesTest, QueuedMessagesShowOneAtATimeInOrder) {
 }
 
 TEST_F(BuildingMessagesTest, ASecondCloseOfTheSameMessageDoesNothing) {
-    BuildingExceptionPanel{BuildingTask(BuildingException::WrongSocket).SetError().SetArgs({"AM4", "LGA 1151"})};
+    BuildingExceptionPanel{
+        BuildingTask(BuildingException::WrongSocket).SetError().SetArgs({"AM4", "LGA 1151"})};
     BuildingExceptionPanel{BuildingTask(BuildingException::PSVCPowerError).SetError()};
     BuildingExceptionPanel{BuildingTask(BuildingException::PSSATAPowerError).SetError()};
     h.Advance(0.3);

@@ -65,8 +65,9 @@ TEST_F(WorkshopTest, AnEditStartsOnTheCoolerStepWithTheCaseModelAndTheProgressLi
     EXPECT_TRUE(h.IsShown("Canvas/BuildingProgressPanel"));
     EXPECT_FALSE(h.IsShown("Canvas/PCCaseMessagePanel"));
     EXPECT_EQ(h.TextOf("Canvas/BuildingProgressPanel/StatusText"), "SELECT COOLER");
-    EXPECT_EQ(Texts(lines, "Name"), (V{"Arkboard Z1", "Corelon C7 7700", "Memtex DDR4 8GB", "Memtex DDR4 16GB",
-                                       "Pixelwerk G1060", "Spinmax S1", "Voltix VX 600", "Frostline F120"}));
+    EXPECT_EQ(Texts(lines, "Name"),
+              (V{"Arkboard Z1", "Corelon C7 7700", "Memtex DDR4 8GB", "Memtex DDR4 16GB", "Pixelwerk G1060",
+                 "Spinmax S1", "Voltix VX 600", "Frostline F120"}));
     EXPECT_EQ(Highlights(), (std::vector<bool>{false, false, false, false, false, false, false, true}));
     EXPECT_EQ(PartHashes(c().StartPC), PartHashes(c().ActivePC));
     // The PC's parts lead the step lists, several of a kind in reverse order.
@@ -172,12 +173,21 @@ TEST_F(WorkshopTest, PrevTakesTheStepsPartsOutByMode) {
     const V all{"CASE1A", "MB001A", "CPU01A", "VC001A", "RAM01A", "HDD01A", "PSU01A", "COOL1A"};
     const Case cases[] = {
         {"case step", BuildingMode::Builder, 0, all, true},
-        {"board of a new PC", BuildingMode::Builder, 1,
-         {"CASE1A", "CPU01A", "VC001A", "RAM01A", "HDD01A", "PSU01A", "COOL1A"}, true},
+        {"board of a new PC",
+         BuildingMode::Builder,
+         1,
+         {"CASE1A", "CPU01A", "VC001A", "RAM01A", "HDD01A", "PSU01A", "COOL1A"},
+         true},
         {"board of an edit", BuildingMode::Editor, 1, all, false},
-        {"memory", BuildingMode::Editor, 3, {"CASE1A", "MB001A", "CPU01A", "VC001A", "HDD01A", "PSU01A", "COOL1A"},
+        {"memory",
+         BuildingMode::Editor,
+         3,
+         {"CASE1A", "MB001A", "CPU01A", "VC001A", "HDD01A", "PSU01A", "COOL1A"},
          false},
-        {"cooler", BuildingMode::Editor, 8, {"CASE1A", "MB001A", "CPU01A", "VC001A", "RAM01A", "HDD01A", "PSU01A"},
+        {"cooler",
+         BuildingMode::Editor,
+         8,
+         {"CASE1A", "MB001A", "CPU01A", "VC001A", "RAM01A", "HDD01A", "PSU01A"},
          false},
     };
     for (const Case& k : cases) {
@@ -210,7 +220,8 @@ TEST_F(WorkshopTest, ANewPCIsAppendedWithSourceCreatedAFreshHashAndItsPartsLeave
     EXPECT_EQ(pcs[0].hwHash, "PC-A");
     EXPECT_EQ(pcs[1].source, HWSourceType::Created);
     EXPECT_EQ(pcs[1].hwHash.size(), 5u);
-    EXPECT_EQ(PartHashes(pcs[1]), (V{"CASE-N", "MB-N", "CPU-N", "RAM-N1", "RAM-N2", "HDD-N", "PSU-N", "COOL-N"}));
+    EXPECT_EQ(PartHashes(pcs[1]),
+              (V{"CASE-N", "MB-N", "CPU-N", "RAM-N1", "RAM-N2", "HDD-N", "PSU-N", "COOL-N"}));
     ASSERT_TRUE(pcs[1].InstalledBIOS());
     EXPECT_EQ(pcs[1].bios->cpuBaseClock, 100);
     const Inventory& inv = *user().inventory;
@@ -225,8 +236,8 @@ TEST_F(WorkshopTest, ANewPCIsAppendedWithSourceCreatedAFreshHashAndItsPartsLeave
     EXPECT_FALSE(h.IsShown("Canvas/BuildingProgressPanel"));
     EXPECT_FALSE(h.IsShown("Canvas/NextButton"));
     EXPECT_EQ(Texts("Canvas/HWList/Viewport/HWScrollContent", "HWButton/ShortName"),
-              (V{"Boxwell Tower 3", "Arkboard Z1", "Corelon C7 7700", "Memtex DDR4 8GB", "Memtex DDR4 8GB", "Spinmax S1",
-                 "Voltix VX 600", "Frostline F120"}));
+              (V{"Boxwell Tower 3", "Arkboard Z1", "Corelon C7 7700", "Memtex DDR4 8GB", "Memtex DDR4 8GB",
+                 "Spinmax S1", "Voltix VX 600", "Frostline F120"}));
     EXPECT_FALSE(h.IsShown("Canvas/HWList/NoItemPanel"));
     ASSERT_TRUE(h.Tap("Canvas/BuildingColorPickerPanel/BuildingFinishButton"));
     h.Frames(3);
@@ -241,8 +252,9 @@ TEST_F(WorkshopTest, ANewPCInAFullRoomShowsTheErrorAndSavesNothingWhileAnEditIsN
     BuildThroughTheSteps();
     c().NextCategory();
     h.Frames(2);
-    EXPECT_EQ(h.log().Count("[POPUP] ERROR: " + LanguageTranslator::TranslateByKey("popupErrorRoomNotEnoughSpace")),
-              1u);
+    EXPECT_EQ(
+        h.log().Count("[POPUP] ERROR: " + LanguageTranslator::TranslateByKey("popupErrorRoomNotEnoughSpace")),
+        1u);
     EXPECT_EQ(saved(), record);
     EXPECT_EQ(user().inventory->pc.size(), 1u);
     EXPECT_EQ(Step(), 8);
@@ -280,7 +292,8 @@ TEST_F(WorkshopTest, AnEditedPCKeepsItsPlaceHashAndSourceGetsAResetBIOSAndReturn
     EXPECT_EQ(pcs[0].source, HWSourceType::Bought);
     EXPECT_EQ(pcs[0].softWare.os.osName, "LINUX");
     EXPECT_EQ(pcs[0].bios->cpuBaseClock, 100);
-    EXPECT_EQ(PartHashes(pcs[0]), (V{"CASE-N", "MB001A", "CPU01A", "VC001A", "RAM-N2", "HDD01A", "PSU01A", "COOL-N"}));
+    EXPECT_EQ(PartHashes(pcs[0]),
+              (V{"CASE-N", "MB001A", "CPU01A", "VC001A", "RAM-N2", "HDD01A", "PSU01A", "COOL-N"}));
     EXPECT_EQ(JSON::To(pcs[1]), other);
     const Inventory& inv = *user().inventory;
     EXPECT_EQ(Hashes(inv.pcCase), (V{"CASE1A"}));
@@ -399,8 +412,8 @@ TEST_F(WorkshopTest, TheProgressListShowsEachPartOrItsMissingLineAndLightsTheCur
     c().SetStep(3);
     c().GeneratePCHWList();
     const std::string none = LanguageTranslator::TranslateByKey("buildingNotInstalled");
-    EXPECT_EQ(Texts(lines, "Name"), (V{"Arkboard Z1", "Corelon C7 7700", "Memtex DDR4 8GB", "Memtex DDR4 16GB", none, none,
-                                       none, none}));
+    EXPECT_EQ(Texts(lines, "Name"), (V{"Arkboard Z1", "Corelon C7 7700", "Memtex DDR4 8GB",
+                                       "Memtex DDR4 16GB", none, none, none, none}));
     EXPECT_EQ(Highlights(), (std::vector<bool>{false, false, true, true, false, false, false, false}));
     engine::GameObject* cardLine = h.Find(lines)->Child(4);
     EXPECT_EQ(cardLine->Find("Name")->GetComponent<engine::Text>()->color, c().noneNameColor);
@@ -420,7 +433,8 @@ TEST_F(WorkshopTest, TheProgressListShowsEachPartOrItsMissingLineAndLightsTheCur
         EXPECT_EQ(names[5], "Spinmax S1");
         EXPECT_EQ(names[6], "Flashly F2");
         const bool lit = step != 0;
-        EXPECT_EQ(Highlights(), (std::vector<bool>{false, false, false, false, false, lit, lit, false, false}));
+        EXPECT_EQ(Highlights(),
+                  (std::vector<bool>{false, false, false, false, false, lit, lit, false, false}));
     }
 }
 

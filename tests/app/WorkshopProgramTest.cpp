@@ -1,0 +1,103 @@
+// The workshop as a player reaches it: a saved game with three PCs, the second carried onto the
+// desk, its Upgrade button, steps back and forth, Escape, and the room again; the saved record is
+// the same text as before the visit.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <sys/wait.h>
+
+#include "engine/KeyValueStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct WorkshopProgram : ::testing::Test {
+    fs::path dir;
+    fs::path data;
+    std::string err;
+
+    WorkshopProgram() {
+        std::random_device rd;
+        dir = fs::temp_directory_path() / ("pcw-workshop-" + std::to_string(rd()) + std::to_string(rd()));
+        data = dir / "data";
+        fs::create_directories(data);
+        std::ifstream in(fs::path(PCW_SOURCE_ASSETS).parent_path() / "tests/room/data/three-pcs.user.json");
+        const std::string user{std::istreambuf_iterator<char>(in), {}};
+        auto store = engine::OpenSqliteStore(data / "store.db");
+        store->SetString("User", user);
+        const size_t at = user.find("\"userHash\":\"") + 12;
+        store->SetString("UserHash", user.substr(at, user.find('"', at) - at));
+    }
+    ~WorkshopProgram() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    int Run(const std::string& script) {
+        std::ofstream(dir / "run.txt") << script;
+        const std::string cmd = std::string(PCW_BINARY) + " --headless --seed 1 --data-dir " + data.string() +
+                                " --script " + (dir / "run.txt").string() + " 2>" +
+                                (dir / "err.txt").string();
+        const int rc = std::system(cmd.c_str());
+        std::ifstream in(dir / "err.txt");
+        err.assign(std::istreambuf_iterator<char>(in), {});
+        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    }
+    std::string Stored(const std::string& key) {
+        auto store = engine::OpenSqliteStore(data / "store.db");
+        return store ? store->GetString(key) : std::string();
+    }
+};
+
+TEST_F(WorkshopProgram, FromTheRoomIntoTheWorkshopAndBackWithEscapeChangesNothing) {
+    ASSERT_EQ(Run("wait 3\n"), 0) << err; // the record as the room saves it
+    const std::string before = Stored("User");
+    ASSERT_FALSE(before.empty());
+
+    ASSERT_EQ(Run("wait 3\n"
+                  "drag 1 PCTable\n"
+                  "wait 2.5\n"
+                  "tap Canvas/PCContextMenu/Info/Actions/UpgradeButton\n"
+                  "wait 1\n"
+                  "tap Canvas/PrevButton\n" // the cooler out
+                  "tap Canvas/PrevButton\n" // the power supply out
+                  "tap Canvas/NextButton\n" // the SSD is enough
+                  "tap Canvas/NextButton\n" // no power supply: a message
+                  "wait 0.5\n"
+                  "tap Canvas/BuildingExceptionPanel/Window/CloseButton\n"
+                  "wait 0.5\n"
+                  "tap Canvas/PrevButton\n"
+                  "key escape\n"
+                  "wait 1.5\n"
+                  "drag 1 PCTable\n" // the room is back: its cases answer again
+                  "wait 2.5\n"
+                  "tap Canvas/PCContextMenu/Info/Actions/UpgradeButton\n"
+                  "wait 1\n"),
+              0)
+        << err;
+    EXPECT_NE(err.find("[BUILDING] EDITORING PC INDEX: 1"), std::string::npos) << err;
+    EXPECT_EQ(Stored("User"), before);
+}
+
+TEST_F(WorkshopProgram, TheMainMenuOpensANewBuildOnTheCaseStep) {
+    ASSERT_EQ(Run("wait 3\n"
+                  "tap Canvas/MainMenu/BuildPCButton\n"
+                  "wait 1\n"
+                  "tap Canvas/NextButton\n"
+                  "wait 0.5\n"
+                  "tap Canvas/BuildingExceptionPanel/Window/CloseButton\n"
+                  "wait 0.5\n"
+                  "tap Canvas/CloseButton\n"
+                  "wait 1.5\n"
+                  "tap Canvas/MainMenu/BuildPCButton\n"),
+              0)
+        << err;
+}
+
+} // namespace
