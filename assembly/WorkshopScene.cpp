@@ -61,10 +61,10 @@ GameObject* BuildWorld() {
     GameObject* room = GameObject::Create("Workshop Room");
     Box("Floor", room, {0, -0.02f, 0}, {12, 0.04f, 10}, kFloor);
     Box("BackWall", room, {0, 2.0f, 2.2f}, {12, 4.0f, 0.1f}, kWall);
-    Box("Pegboard", room, {0.2f, 1.45f, 2.14f}, {2.6f, 0.8f, 0.02f}, Color::RGBA8(205, 180, 140));
+    Box("Pegboard", room, {0.2f, 1.3f, 2.14f}, {2.6f, 0.64f, 0.02f}, Color::RGBA8(205, 180, 140));
     for (int i = 0; i < 4; ++i)
-        Box("Tool" + std::to_string(i), room, {-0.8f + 0.6f * static_cast<float>(i), 1.5f, 2.1f},
-            {0.08f, 0.45f, 0.04f}, i % 2 ? kMetal : Color::RGBA8(229, 57, 53));
+        Box("Tool" + std::to_string(i), room, {-0.8f + 0.6f * static_cast<float>(i), 1.32f, 2.1f},
+            {0.08f, 0.36f, 0.04f}, i % 2 ? kMetal : Color::RGBA8(229, 57, 53));
 
     // The bench in its own scale: sizes here are a quarter of the world's.
     GameObject* table = GameObject::Create("WorkshopTable");
