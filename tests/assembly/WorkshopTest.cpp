@@ -55,6 +55,28 @@ TEST_F(WorkshopTest, ANewBuildStartsOnTheCaseStepWithTheCaseMessageAndAnEmptyQue
     EXPECT_EQ(c().NoItemHeader[7], "YOU HAVE NO POWER SUPPLY");
 }
 
+TEST_F(WorkshopTest, TheRoomsBuildAndUpgradeButtonsOpenTheWorkshopInTheirMode) {
+    OpenRoom();
+    BuildingController::buildingMode() = BuildingMode::Editor;
+    ASSERT_TRUE(h.Tap("Canvas/MainMenu/BuildPCButton"));
+    h.Frames(3);
+    EXPECT_EQ(Scene(), BuildingController::kBuildIndex);
+    EXPECT_EQ(BuildingController::buildingMode(), BuildingMode::Builder);
+    EXPECT_EQ(Step(), 0);
+
+    user().inventory->pc.push_back(SamplePC("B"));
+    OpenRoom();
+    MainController::activePCIndex() = 1;
+    MainController::Find()->OpenPCMenuEntry("UpgradeButton");
+    h.Frames(3);
+    EXPECT_EQ(Scene(), BuildingController::kBuildIndex);
+    EXPECT_EQ(BuildingController::buildingMode(), BuildingMode::Editor);
+    EXPECT_EQ(BuildingController::EditoringPCIndex(), 1);
+    EXPECT_EQ(c().editedPCHash, "PC-B");
+    EXPECT_EQ(Step(), 8);
+    EXPECT_TRUE(RayCastController::RayCastsEnabled());
+}
+
 TEST_F(WorkshopTest, AnEditStartsOnTheCoolerStepWithTheCaseModelAndTheProgressList) {
     PC& a = user().inventory->pc[0];
     a.RAMs = {pc_samples::Stick("RAM-A1"), pc_samples::Stick("RAM-A2", "Memtex", 16)};
@@ -239,6 +261,8 @@ TEST_F(WorkshopTest, ANewPCIsAppendedWithSourceCreatedAFreshHashAndItsPartsLeave
               (V{"Boxwell Tower 3", "Arkboard Z1", "Corelon C7 7700", "Memtex DDR4 8GB", "Memtex DDR4 8GB",
                  "Spinmax S1", "Voltix VX 600", "Frostline F120"}));
     EXPECT_FALSE(h.IsShown("Canvas/HWList/NoItemPanel"));
+    ASSERT_TRUE(h.Tap("Canvas/HWList/Viewport/HWScrollContent/HWItem/HWButton")); // the case's card
+    EXPECT_EQ(h.engine().FindLastWithTag("BuildingFinishButton")->name, "BuildingFinishButton");
     ASSERT_TRUE(h.Tap("Canvas/BuildingColorPickerPanel/BuildingFinishButton"));
     h.Frames(3);
     EXPECT_EQ(Scene(), 1);
