@@ -10,6 +10,7 @@
 #include "engine/world/Light.h"
 #include "engine/world/MeshBox.h"
 #include "room/MainRoomWorld.h"
+#include "shell/BackKey.h"
 #include "shell/GameController.h"
 #include "shell/LanguageTranslator.h"
 #include "shell/ModalPanel.h"
@@ -279,7 +280,9 @@ void BuildFade(GameObject* canvas, BuildingController* c) {
     BuildLabel(finish, "Text", "The PC is back in the room with its new parts.",
                LanguageKey("buildingEditedText"), 28, {0.5f, 1}, {0, -170}, {680, 100},
                TextAnchor::UpperCenter, ui_style::kMuted);
-    OnTap(FinishButton(finish, {0, 70}), c, [](BuildingController& self) { self.Close(); });
+    Button* done = FinishButton(finish, {0, 70});
+    OnTap(done, c, [](BuildingController& self) { self.Close(); });
+    BackKey::Add(finish, done); // the fade holds every other control
     finish->SetActive(false);
     c->BuildingFinishPanel = finish;
 }

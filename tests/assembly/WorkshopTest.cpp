@@ -327,6 +327,9 @@ TEST_F(WorkshopTest, AnEditedPCKeepsItsPlaceHashAndSourceGetsAResetBIOSAndReturn
     EXPECT_EQ(saved(), JSON::To(user()));
     EXPECT_EQ(h.ClipsPlayed("Canvas/FadePanel"), (V{"CanvasGroupAlpha130"}));
     EXPECT_TRUE(h.IsShown("Canvas/BuildingFinishPanel"));
+    ASSERT_TRUE(h.Key("escape")); // the back key still leaves
+    h.Frames(3);
+    EXPECT_EQ(Scene(), MainController::kBuildIndex);
 }
 
 // Services that live across scenes change the record while the workshop is open: the visit is
