@@ -3,6 +3,7 @@
 #include "app/DemoScene.h"
 #include "assembly/AssemblyRegistry.h"
 #include "engine/Engine.h"
+#include "items_ui/ItemsUiRegistry.h"
 #include "room/RoomRegistry.h"
 #include "shell/ShellRegistry.h"
 #include "shops/ShopsRegistry.h"
@@ -14,6 +15,7 @@ void RegisterGame(engine::Engine& engine) {
     RegisterShell(engine);
     RegisterLoadingScene(engine);
     RegisterRoom(engine);
+    RegisterItemsUi(engine);
     RegisterAssembly(engine);
     RegisterShops(engine);
     RegisterDemoScene(engine, kDemoScene);

@@ -3,6 +3,8 @@
 // window draws it (and a headless run can inspect it). Keeping it plain data lets the drawing
 // be tested without a display.
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,8 @@ struct Rect {
     bool Contains(float px, float py) const { return px >= x && py >= y && px < x + w && py < y + h; }
     bool operator==(const Rect&) const = default;
 };
+
+struct DrawList;
 
 enum class TextAlign { Left, Center, Right };
 
@@ -34,6 +38,7 @@ struct DrawCommand {
         Image,   // a sprite by resource path, tinted; fill < 1 cuts it from the left
         Polygon, // a flat-shaded convex polygon (3D faces, already projected)
         Clip,    // clip later commands to rect; an empty rect ends the clip
+        Texture, // a picture drawn offscreen (a camera's target texture), scaled into rect, tinted
     };
     Kind kind = Kind::Rect;
     Rect rect;
@@ -49,6 +54,10 @@ struct DrawCommand {
     std::vector<std::array<float, 2>> points; // Polygon, screen pixels
     // Text with styled runs: the runs in order; text then holds them joined without tags.
     std::vector<TextSpan> spans;
+    // Texture: the picture, its run-wide id and its version (a new version: a new picture).
+    std::shared_ptr<const DrawList> picture;
+    uint64_t pictureId = 0;
+    uint64_t pictureVersion = 0;
     bool operator==(const DrawCommand&) const = default;
 };
 

@@ -3,6 +3,7 @@
 // button chosen by a mode. A constructor opens one card and keeps nothing; callers discard the object.
 // The card copies what it shows, so the item may be gone by the time its button is pressed: the
 // caller's action finds its target again by hash.
+#include <array>
 #include <functional>
 #include <type_traits>
 
@@ -11,6 +12,8 @@
 #include "shell/ItemCard.h"
 
 namespace pcw {
+
+class HWContextMenuController;
 
 enum class HWContextMenuMode : int {
     Inventory = 0,
@@ -45,6 +48,17 @@ public:
         const float price = offer.price;
         Open(ItemRef(&offer.hardWare), HWContextMenuMode::Purchase, std::move(submitButtonAction), &price);
     }
+
+    // The ten switchable controls under "HWContextMenuPanel", in the template's order.
+    static constexpr std::array<const char*, 10> kControls{"SellButton",  "SelectButton", "DeselectButton",
+                                                           "OKButton",    "BuyButton",    "WheelButton",
+                                                           "SantaButton", "Deposit",      "Withdraw",
+                                                           "Quantity"};
+    // Shows the mode's controls and hides the others; Building and values outside the modes leave
+    // the controls as they are.
+    static void GenerateHWContextMode(HWContextMenuController& card, HWContextMenuMode mode);
+    static void SelectMode(HWContextMenuController& card);
+    static void DeselectMode(HWContextMenuController& card);
 
 private:
     static void Open(ItemRef item, HWContextMenuMode mode, Action action, const float* offerPrice);

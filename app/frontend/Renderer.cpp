@@ -376,6 +376,8 @@ Renderer::~Renderer() {
         if (t.texture) SDL_DestroyTexture(t.texture);
     for (auto& l : layers_)
         if (l.texture) SDL_DestroyTexture(l.texture);
+    for (auto& [k, p] : pictures_)
+        if (p.texture) SDL_DestroyTexture(p.texture);
 }
 
 void Renderer::Draw(const engine::DrawList& list) {
@@ -429,6 +431,9 @@ void Renderer::Draw(const engine::DrawList& list) {
             break;
         case engine::DrawCommand::Kind::Clip:
             SetClip(c.rect);
+            break;
+        case engine::DrawCommand::Kind::Texture:
+            DrawPicture(c);
             break;
         }
         if (c.kind != engine::DrawCommand::Kind::Clip) drewSomething_ = true;
@@ -1025,7 +1030,56 @@ void Renderer::Evict() {
     });
     EvictOldest(scaled_, kScaledLimit, frame_, [](ScaledImage& i) { SDL_DestroyTexture(i.texture); });
     EvictOldest(shapes_, kShapeLimit, frame_, [](ShapeTexture& t) { SDL_DestroyTexture(t.texture); });
+    // A picture not shown this frame belongs to a view that is gone or hidden.
+    EvictOldest(pictures_, 0, frame_, [](PictureTexture& p) {
+        if (p.texture) SDL_DestroyTexture(p.texture);
+    });
     fonts_.Trim(kFontLimit);
+}
+
+void Renderer::DrawPicture(const engine::DrawCommand& c) {
+    const engine::DrawList* picture = c.picture.get();
+    const std::optional<SDL_Rect> dst = PixelRect(c.rect);
+    if (!picture || !dst) return;
+    const SDL_Color tint = ToSdl(c.color);
+    if (tint.a == 0) return;
+    PictureTexture& entry = pictures_[c.pictureId];
+    entry.lastUse = frame_;
+    if (!entry.texture || entry.version != c.pictureVersion) {
+        const int w = std::clamp(picture->width, 1, 4096), h = std::clamp(picture->height, 1, 4096);
+        SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+        if (!surface) return;
+        PixelArea area;
+        area.pixels = static_cast<uint32_t*>(surface->pixels);
+        area.pitch = surface->pitch / 4;
+        area.box = {0, 0, w, h};
+        const SDL_Color bg = ToSdl(picture->clear);
+        area.opaque = bg.a == 255;
+        FillArea(area, area.box,
+                 static_cast<uint32_t>(bg.a) << 24 | static_cast<uint32_t>(bg.r << 16 | bg.g << 8 | bg.b));
+        for (const auto& p : picture->commands) {
+            if (p.kind != engine::DrawCommand::Kind::Polygon || p.points.size() < 3) continue;
+            bool finite = true;
+            for (const auto& pt : p.points)
+                finite = finite && std::isfinite(pt[0]) && std::isfinite(pt[1]);
+            if (!finite) continue;
+            const SDL_Color pc = ToSdl(p.color);
+            FillConvexPolygon(area, p.points.data(), p.points.size(), Rgba{pc.r, pc.g, pc.b, pc.a}, area.box);
+        }
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+        entry.texture = SDL_CreateTextureFromSurface(renderer_, surface.get());
+        entry.version = c.pictureVersion;
+        ++picturesRasterised_;
+        if (!entry.texture) {
+            engine::Log::Write(std::string("[RENDERER] no texture for an offscreen picture: ") + SDL_GetError());
+            return;
+        }
+        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    }
+    SDL_SetTextureColorMod(entry.texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(entry.texture, tint.a);
+    SDL_RenderCopy(renderer_, entry.texture, nullptr, &*dst);
+    drewSomething_ = true;
 }
 
 // ---------------------------------------------------------------- offscreen

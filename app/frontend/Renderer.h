@@ -97,6 +97,9 @@ public:
     size_t cachedShapeTextures() const { return shapes_.size(); }
     // Polygon runs of the last frame drawn again from their texture, unchanged.
     int reusedLayers() const { return reusedLayers_; }
+    // Offscreen pictures rasterised since the renderer was made (a picture shown again unchanged
+    // is not counted).
+    int picturesRasterised() const { return picturesRasterised_; }
 
 private:
     struct TextTexture {
@@ -121,6 +124,9 @@ private:
     void DrawTextIn(const engine::Rect& box, const std::string& text, float fontSize, bool bold,
                     engine::TextAlign align, bool wrap, engine::Color color);
     void DrawImage(const engine::DrawCommand& c);
+    // A camera's offscreen picture, scaled into the command's rect; rasterised again only when
+    // its version changes.
+    void DrawPicture(const engine::DrawCommand& c);
     // The pixels that drawing can reach now: the output within the clip.
     PixelBox Visible() const;
     void DrawRounded(const engine::Rect& r, float radius, float outline, SDL_Color color);
@@ -162,6 +168,11 @@ private:
         SDL_Texture* texture = nullptr;
         uint64_t lastUse = 0;
     };
+    struct PictureTexture {
+        SDL_Texture* texture = nullptr;
+        uint64_t version = 0;
+        uint64_t lastUse = 0;
+    };
     struct Layer {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
@@ -182,6 +193,7 @@ private:
     std::unordered_map<ShapeKey, ShapeTexture, ShapeKeyHash> shapes_;
     std::unordered_map<std::string, ScaledImage> scaled_;
     std::vector<Layer> layers_;
+    std::unordered_map<uint64_t, PictureTexture> pictures_; // by picture id
     std::vector<float> signature_; // scratch
     Uint32 opaqueFormat_ = SDL_PIXELFORMAT_ARGB8888;
     bool drewSomething_ = false; // this frame, since the clear
@@ -189,6 +201,7 @@ private:
     bool covered_ = false;       // and it did
     int outW_ = 1, outH_ = 1;
     int reusedLayers_ = 0;
+    int picturesRasterised_ = 0;
 };
 
 struct SurfaceDeleter {

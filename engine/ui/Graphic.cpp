@@ -206,6 +206,19 @@ void Image::Draw(const Rect& screen, float alpha, float canvasScale, DrawList& o
 }
 
 void RawImage::Draw(const Rect& screen, float alpha, float canvasScale, DrawList& out) const {
+    if (renderTexture) {
+        Color c = WithGroupAlpha(drawColor(), alpha);
+        if (c.a <= 0) return;
+        DrawCommand cmd;
+        cmd.kind = DrawCommand::Kind::Texture;
+        cmd.rect = screen;
+        cmd.color = c;
+        cmd.picture = renderTexture->picture();
+        cmd.pictureId = renderTexture->id();
+        cmd.pictureVersion = renderTexture->version();
+        out.commands.push_back(std::move(cmd));
+        return;
+    }
     if (texture.empty() || texture.placeholder) {
         Image img;
         img.color = drawColor();

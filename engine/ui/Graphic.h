@@ -1,6 +1,7 @@
 #pragma once
 // What the UI draws: images (a sprite or a flat rounded rectangle), raw images and texts, and
 // the groups that fade or switch off a subtree.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/world/RenderTexture.h"
 
 namespace engine {
 
@@ -50,10 +52,12 @@ public:
     void Draw(const Rect& screen, float alpha, float canvasScale, DrawList& out) const override;
 };
 
-// A picture drawn as it is, by resource path; no rounding, no fill.
+// A picture drawn as it is, by resource path or from a render texture; no rounding, no fill.
 class RawImage : public Graphic {
 public:
     Sprite texture;
+    // Set: shows a camera's offscreen picture in place of the sprite.
+    std::shared_ptr<RenderTexture> renderTexture;
     void SetTexture(std::string_view path) { texture = Resources::LoadSprite(path); }
     void Draw(const Rect& screen, float alpha, float canvasScale, DrawList& out) const override;
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/world/RenderTexture.h"
 #include "engine/world/World3D.h"
 
 namespace engine {
@@ -11,9 +12,11 @@ Camera* Camera::main() {
 }
 
 int Camera::pixelWidth() const {
+    if (targetTexture) return targetTexture->width();
     return Engine::HasCurrent() ? Engine::Current().screenWidth() : 1280;
 }
 int Camera::pixelHeight() const {
+    if (targetTexture) return targetTexture->height();
     return Engine::HasCurrent() ? Engine::Current().screenHeight() : 720;
 }
 

@@ -2,16 +2,23 @@
 // The perspective camera. Screen points are pixels of the engine's screen from the top left,
 // y down (as the pointer and the draw list have them); a screen point's z is the depth in front
 // of the camera in world units.
+#include <memory>
+
 #include "engine/GameObject.h"
 #include "engine/world/Math3D.h"
 
 namespace engine {
+
+class RenderTexture;
 
 class Camera : public Behaviour {
 public:
     float fieldOfView = 60.f; // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.f;
+    // Set: the camera draws into this picture (at its size) instead of the screen, and sees only
+    // what lies under its own root object; it is never the main camera.
+    std::shared_ptr<RenderTexture> targetTexture;
 
     // The world's main camera (tagged "MainCamera", else the first active); null when none.
     static Camera* main();

@@ -5,6 +5,7 @@
 #include "engine/world/Camera.h"
 #include "engine/world/Light.h"
 #include "engine/world/MeshBox.h"
+#include "engine/world/RenderTexture.h"
 
 namespace engine {
 
@@ -37,7 +38,7 @@ Camera* World3D::mainCamera() const {
     Camera* first = nullptr;
     for (auto& r : cameras_.items) {
         Camera* c = r.get();
-        if (!c || !c->isActiveAndEnabled()) continue;
+        if (!c || !c->isActiveAndEnabled() || c->targetTexture) continue;
         if (c->gameObject()->tag == "MainCamera") return c;
         if (!first) first = c;
     }
@@ -149,9 +150,42 @@ void World3D::HandlePointer(WorldPointerEvent::Phase phase, float x, float y) {
 }
 
 void World3D::OnDraw(Engine&, DrawList& out) {
+    // Cameras that draw into a texture own what lies under their root; the main view leaves it out.
+    std::vector<Camera*> targets;
+    for (auto& r : cameras_.items)
+        if (Camera* c = r.get(); c && c->isActiveAndEnabled() && c->targetTexture) targets.push_back(c);
+    std::vector<MeshBox*> allBoxes = boxes();
+    std::vector<Light*> allLights = lights();
+    if (!targets.empty()) {
+        std::vector<const GameObject*> roots;
+        for (Camera* c : targets)
+            roots.push_back(c->gameObject()->root());
+        auto ownerOf = [&](GameObject* o) -> int {
+            const GameObject* root = o->root();
+            for (size_t i = 0; i < roots.size(); ++i)
+                if (roots[i] == root) return static_cast<int>(i);
+            return -1;
+        };
+        std::vector<std::vector<MeshBox*>> ownBoxes(targets.size());
+        std::vector<std::vector<Light*>> ownLights(targets.size());
+        std::vector<MeshBox*> mainBoxes;
+        std::vector<Light*> mainLights;
+        for (MeshBox* b : allBoxes) {
+            int i = ownerOf(b->gameObject());
+            (i < 0 ? mainBoxes : ownBoxes[static_cast<size_t>(i)]).push_back(b);
+        }
+        for (Light* l : allLights) {
+            int i = ownerOf(l->gameObject());
+            (i < 0 ? mainLights : ownLights[static_cast<size_t>(i)]).push_back(l);
+        }
+        for (size_t i = 0; i < targets.size(); ++i)
+            targets[i]->targetTexture->Render(*targets[i], ownBoxes[i], ownLights[i], ambient);
+        allBoxes.swap(mainBoxes);
+        allLights.swap(mainLights);
+    }
     Camera* cam = mainCamera();
     if (!cam) return;
-    boxRenderer_.Draw(*cam, boxes(), lights(), ambient, out);
+    boxRenderer_.Draw(*cam, allBoxes, allLights, ambient, out);
 }
 
 } // namespace engine
