@@ -50,10 +50,9 @@ public:
     }
 
     // The ten switchable controls under "HWContextMenuPanel", in the template's order.
-    static constexpr std::array<const char*, 10> kControls{"SellButton",  "SelectButton", "DeselectButton",
-                                                           "OKButton",    "BuyButton",    "WheelButton",
-                                                           "SantaButton", "Deposit",      "Withdraw",
-                                                           "Quantity"};
+    static constexpr std::array<const char*, 10> kControls{
+        "SellButton",  "SelectButton", "DeselectButton", "OKButton", "BuyButton",
+        "WheelButton", "SantaButton",  "Deposit",        "Withdraw", "Quantity"};
     // Shows the mode's controls and hides the others; Building and values outside the modes leave
     // the controls as they are.
     static void GenerateHWContextMode(HWContextMenuController& card, HWContextMenuMode mode);

@@ -64,7 +64,8 @@ template <class T> std::string HeaderTextOf(const T& item) {
 
 // The wear bar's fill: wear / 100 for hardware (clamped to the bar), full for software.
 template <class T> float WearFillOf(const T& item) {
-    if constexpr (requires { item.wear; } && !requires { item.osName; } && !requires { item.programName; }) {
+    if constexpr (
+        requires { item.wear; } && !requires { item.osName; } && !requires { item.programName; }) {
         const float f = item.wear / 100.0f;
         return f < 0 ? 0 : (f > 1 ? 1 : f);
     } else {

@@ -19,8 +19,9 @@ namespace {
 using namespace engine;
 
 // The buttons' names, in the order of ItemKinds.
-constexpr const char* kKindNames[] = {"PCCase", "MotherBoard", "CPU",         "RAM",           "VideoCard", "HDD",
-                                      "SSD",    "PowerSupply", "Cooler",      "ThermalGrease", "OS",        "OSProgram"};
+constexpr const char* kKindNames[] = {"PCCase",    "MotherBoard",   "CPU", "RAM",
+                                      "VideoCard", "HDD",           "SSD", "PowerSupply",
+                                      "Cooler",    "ThermalGrease", "OS",  "OSProgram"};
 
 template <class T> std::string KindLabel() {
     std::string noun(ItemKind<T>::catalogueNoun);

@@ -168,12 +168,14 @@ GameObject* BuildCard(GameObject* parent) {
     Button* ok = BuildPanelButton(panel, "OKButton", "OK", LanguageKey("popupOkButton"), ui_style::kAccent,
                                   {0.5f, 0}, kControlsAt, {420, 96});
     OnTap(ok, c, [](HWContextMenuController& card) { card.Close(); });
-    Button* buy = ActionButton(panel, c, "BuyButton", "$0.00", "", Color::RGBA8(67, 160, 71), {kControlsAt.x + 190, kControlsAt.y}, {360, 96});
+    Button* buy = ActionButton(panel, c, "BuyButton", "$0.00", "", Color::RGBA8(67, 160, 71),
+                               {kControlsAt.x + 190, kControlsAt.y}, {360, 96});
     ActionButton(panel, c, "WheelButton", "Spin the wheel", LanguageKey("hwContextMenuWheel"),
                  Color::RGBA8(142, 36, 170));
     ActionButton(panel, c, "SantaButton", "Santa game", LanguageKey("hwContextMenuSanta"),
                  Color::RGBA8(198, 40, 40));
-    ActionButton(panel, c, "Deposit", "Deposit", LanguageKey("hwContextMenuDeposit"), Color::RGBA8(0, 137, 123));
+    ActionButton(panel, c, "Deposit", "Deposit", LanguageKey("hwContextMenuDeposit"),
+                 Color::RGBA8(0, 137, 123));
     ActionButton(panel, c, "Withdraw", "Withdraw", LanguageKey("hwContextMenuWithdraw"),
                  Color::RGBA8(0, 137, 123));
     Text* price = buy->gameObject()->Find("Text")->GetComponent<Text>();

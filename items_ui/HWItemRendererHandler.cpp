@@ -45,10 +45,10 @@ struct Palette {
 };
 // Eight finishes the icon numbers walk through, so neighbouring models look apart.
 const Palette kPalettes[HWItemRendererHandler::kModelsPerGroup] = {
-    {C(38, 41, 48), C(229, 57, 53), C(180, 184, 190)},   {C(236, 239, 241), C(30, 136, 229), C(120, 124, 130)},
-    {C(33, 33, 33), C(0, 200, 83), C(200, 200, 200)},    {C(55, 71, 79), C(255, 145, 0), C(176, 190, 197)},
-    {C(26, 35, 126), C(0, 229, 255), C(197, 202, 233)},  {C(66, 66, 66), C(213, 0, 249), C(189, 189, 189)},
-    {C(245, 245, 245), C(255, 214, 0), C(97, 97, 97)},   {C(62, 39, 35), C(255, 111, 0), C(215, 204, 200)},
+    {C(38, 41, 48), C(229, 57, 53), C(180, 184, 190)},  {C(236, 239, 241), C(30, 136, 229), C(120, 124, 130)},
+    {C(33, 33, 33), C(0, 200, 83), C(200, 200, 200)},   {C(55, 71, 79), C(255, 145, 0), C(176, 190, 197)},
+    {C(26, 35, 126), C(0, 229, 255), C(197, 202, 233)}, {C(66, 66, 66), C(213, 0, 249), C(189, 189, 189)},
+    {C(245, 245, 245), C(255, 214, 0), C(97, 97, 97)},  {C(62, 39, 35), C(255, 111, 0), C(215, 204, 200)},
 };
 const Palette& PaletteOf(int index) {
     return kPalettes[static_cast<size_t>(((index % 8) + 8) % 8)];
@@ -138,7 +138,8 @@ void BuildSSD(GameObject& m, int i) {
     if (i % 2) { // an M.2 stick
         Box(m, "PCB", {0, 0, 0}, {1.2f, 0.24f, 0.02f}, C(24, 24, 28));
         for (int k = 0; k < 3; ++k)
-            Box(m, "Chip", {-0.3f + 0.3f * static_cast<float>(k), 0, -0.02f}, {0.22f, 0.16f, 0.02f}, C(40, 40, 44));
+            Box(m, "Chip", {-0.3f + 0.3f * static_cast<float>(k), 0, -0.02f}, {0.22f, 0.16f, 0.02f},
+                C(40, 40, 44));
         Box(m, "Label", {0.05f, 0, -0.035f}, {0.7f, 0.12f, 0.005f}, p.accent);
         Box(m, "Key", {-0.6f, 0, 0}, {0.06f, 0.2f, 0.02f}, C(230, 190, 70));
         return;
@@ -170,7 +171,8 @@ void BuildCooler(GameObject& m, int i) {
     }
     Box(m, "Base", {0, -0.55f, 0}, {0.4f, 0.06f, 0.4f}, C(200, 120, 60));
     for (int k = 0; k < 9; ++k)
-        Box(m, "Fin", {0, -0.4f + 0.11f * static_cast<float>(k), 0.0f}, {0.9f, 0.03f, 0.45f}, C(196, 200, 206));
+        Box(m, "Fin", {0, -0.4f + 0.11f * static_cast<float>(k), 0.0f}, {0.9f, 0.03f, 0.45f},
+            C(196, 200, 206));
     for (int k = 0; k < 3; ++k)
         Box(m, "HeatPipe", {-0.2f + 0.2f * static_cast<float>(k), -0.05f, 0.0f}, {0.04f, 1.0f, 0.04f},
             C(210, 130, 70));
@@ -209,7 +211,7 @@ GameObject* BuildView(GameObject* parent) {
     plane->transform.SetLocalEulerAngles({0, 32, 0});
     handler->Plane = plane;
     using Builder = void (*)(GameObject&, int);
-    const Builder positional[] = {BuildCase, BuildBoard, nullptr,  nullptr,    BuildRAM,
+    const Builder positional[] = {BuildCase, BuildBoard, nullptr,     nullptr,    BuildRAM,
                                   BuildHDD,  BuildSSD,   BuildSupply, BuildCooler};
     for (size_t g = 0; g < HWItemRendererHandler::kGroups.size(); ++g) {
         GameObject* group = GameObject::Create(HWItemRendererHandler::kGroups[g], plane);
@@ -224,7 +226,8 @@ GameObject* BuildView(GameObject* parent) {
             for (int i = 0; i < HWItemRendererHandler::kModelsPerGroup; ++i)
                 AddModel(*group, std::to_string(i), [i](GameObject& m) { BuildVideoCard(m, i, false); });
             for (int i = 0; i < HWItemRendererHandler::kModelsPerGroup; ++i)
-                AddModel(*group, std::to_string(i) + "_SANTA", [i](GameObject& m) { BuildVideoCard(m, i, true); });
+                AddModel(*group, std::to_string(i) + "_SANTA",
+                         [i](GameObject& m) { BuildVideoCard(m, i, true); });
         } else {
             for (int i = 0; i < HWItemRendererHandler::kModelsPerGroup; ++i)
                 AddModel(*group, std::to_string(i), [b = positional[g], i](GameObject& m) { b(m, i); });
@@ -250,9 +253,9 @@ GameObject* BuildView(GameObject* parent) {
     fillLight->intensity = 0.3f;
 
     handler->cameraOptions = {
-        {"BodyTypes", Spot(2.3f)}, {"MB", Spot(2.1f)},  {"CPU", Spot(1.25f)}, {"VideoCards", Spot(2.0f)},
-        {"RAM", Spot(1.9f)},       {"HDD", Spot(1.7f)}, {"SSD", Spot(1.6f)},  {"PS", Spot(1.9f)},
-        {"Cooler", Spot(2.0f)},
+        {"BodyTypes", Spot(2.3f)},  {"MB", Spot(2.1f)},  {"CPU", Spot(1.25f)},
+        {"VideoCards", Spot(2.0f)}, {"RAM", Spot(1.9f)}, {"HDD", Spot(1.7f)},
+        {"SSD", Spot(1.6f)},        {"PS", Spot(1.9f)},  {"Cooler", Spot(2.0f)},
     };
     return root;
 }

@@ -22,7 +22,7 @@ class Engine;
 namespace pcw {
 
 struct HWIconCameraRenderOptions {
-    std::string category;          // a group name
+    std::string category;           // a group name
     engine::Vector3 cameraPosition; // relative to the camera's parent
 };
 

@@ -1071,7 +1071,8 @@ void Renderer::DrawPicture(const engine::DrawCommand& c) {
         entry.version = c.pictureVersion;
         ++picturesRasterised_;
         if (!entry.texture) {
-            engine::Log::Write(std::string("[RENDERER] no texture for an offscreen picture: ") + SDL_GetError());
+            engine::Log::Write(std::string("[RENDERER] no texture for an offscreen picture: ") +
+                               SDL_GetError());
             return;
         }
         SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);

@@ -194,7 +194,7 @@ private:
     std::unordered_map<std::string, ScaledImage> scaled_;
     std::vector<Layer> layers_;
     std::unordered_map<uint64_t, PictureTexture> pictures_; // by picture id
-    std::vector<float> signature_; // scratch
+    std::vector<float> signature_;                          // scratch
     Uint32 opaqueFormat_ = SDL_PIXELFORMAT_ARGB8888;
     bool drewSomething_ = false; // this frame, since the clear
     bool wholeLayer_ = false;    // the first layer covers the screen in place of the clear

@@ -1,0 +1,123 @@
+// The item card as a player reaches it: in the room, the disassembly list of the PC on the desk opens
+// a part's card, OK closes it, and the record is left as it was; and the card's 3D view as the window
+// draws it (offscreen, with the renderer the window uses).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <set>
+#include <string>
+#include <sys/wait.h>
+
+#include "app/frontend/Renderer.h"
+#include "core/HWPattern.h"
+#include "engine/KeyValueStore.h"
+#include "items_ui/HWContextMenuShowcase.h"
+#include "room/GameSettingsController.h"
+#include "tests/support/Harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ItemCardProgram : ::testing::Test {
+    fs::path dir;
+    fs::path data;
+    std::string err;
+
+    ItemCardProgram() {
+        std::random_device rd;
+        dir = fs::temp_directory_path() / ("pcw-card-" + std::to_string(rd()) + std::to_string(rd()));
+        fs::create_directories(dir);
+        data = dir / "data";
+    }
+    ~ItemCardProgram() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    int Run(const std::string& script) {
+        std::ofstream(dir / "run.txt") << script;
+        const std::string cmd = std::string(PCW_BINARY) + " --headless --seed 1 --data-dir " + data.string() +
+                                " --script " + (dir / "run.txt").string() + " 2>" + (dir / "err.txt").string();
+        const int rc = std::system(cmd.c_str());
+        std::ifstream in(dir / "err.txt");
+        err.assign(std::istreambuf_iterator<char>(in), {});
+        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    }
+    std::string Stored(const std::string& key) {
+        auto store = engine::OpenSqliteStore(data / "store.db");
+        return store ? store->GetString(key) : std::string();
+    }
+    // A registered player, then the room fixture's saved game with three PCs in its place.
+    void PlayerWithThreePCs() {
+        const std::string reg = "Canvas/RegistrationPanel/Window/";
+        ASSERT_EQ(Run("wait 0.5\ntype " + reg + "NicknameStep/NicknameInputField Workshop_Ann\ntap " + reg +
+                      "NicknameStep/NextButton\nwait 0.6\ntap " + reg + "AvatarStep/Avatars/Avatar3\nwait 1\n"),
+                  0)
+            << err;
+        std::ifstream in(fs::path(PCW_TEST_DATA) / "../../room/data/three-pcs.user.json");
+        std::string user(std::istreambuf_iterator<char>(in), {});
+        ASSERT_FALSE(user.empty());
+        auto store = engine::OpenSqliteStore(data / "store.db");
+        ASSERT_TRUE(store);
+        store->SetString("UserHash", "14I4AKM61XyToKcW1fFrJgJMj"); // the file's userHash
+        store->SetString("User", user);
+    }
+};
+
+TEST_F(ItemCardProgram, ADisassemblyPartOpensItsCardAndOkLeavesTheRecordAsItWas) {
+    PlayerWithThreePCs();
+    ASSERT_EQ(Run("wait 3\n"
+                  "drag 1 PCTable\n"
+                  "wait 2.5\n"
+                  "tap Canvas/PCContextMenu/Info/Actions/DisassembleButton\n"
+                  "wait 0.8\n"
+                  "tap Canvas/DisassemblePanel/Window/List/Viewport/Content/HWButton\n"
+                  "wait 1\n"
+                  "tap Canvas/HWContextMenu/HWContextMenuPanel/OKButton\n"
+                  "wait 0.8\n"
+                  "tap Canvas/DisassemblePanel/Window/CloseButton\n"
+                  "wait 0.8\n"),
+              0)
+        << err;
+    // Looking takes nothing apart: the three PCs are still there.
+    const std::string after = Stored("User");
+    for (const char* pc : {"hJYB7", "fBSzd", "hPsZO"})
+        EXPECT_NE(after.find(std::string("\"hwHash\":\"") + pc + "\""), std::string::npos) << pc;
+    EXPECT_EQ(err.find("[ITEM CARD]"), std::string::npos) << "the card logs only what goes wrong";
+}
+
+// The card's view through the window's renderer: the picture under the card is the model, not a
+// flat ground.
+TEST(ItemCardPicture, TheViewIsDrawnUnderTheCardInTheWindowsRenderer) {
+    testing_support::Harness h;
+    engine::Engine::CurrentScope use(h.engine());
+    ASSERT_TRUE(pcw::LoadHWDBFromFile(fs::path(PCW_SOURCE_ASSETS) / "catalogue.json"));
+    pcw::GameSettingsController::activeGameSettings().energySaving = false;
+    h.engine().LoadScene(pcw::kItemCardShowcaseScene);
+    h.Frames(2);
+    ASSERT_TRUE(pcw::OpenShowcaseCard(4)); // a video card
+    h.Advance(1);
+    const engine::DrawList& list = h.Draw();
+    const engine::DrawCommand* view = nullptr;
+    for (const auto& c : list.commands)
+        if (c.kind == engine::DrawCommand::Kind::Texture) view = &c;
+    ASSERT_NE(view, nullptr);
+    app::SurfacePtr surface = app::RenderToSurface(list);
+    ASSERT_TRUE(surface);
+    std::set<uint32_t> colours;
+    const int x0 = static_cast<int>(view->rect.x), y0 = static_cast<int>(view->rect.y);
+    for (int y = y0; y < y0 + static_cast<int>(view->rect.h); y += 2)
+        for (int x = x0; x < x0 + static_cast<int>(view->rect.w); x += 2) {
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
+                                                                y * surface->pitch);
+            colours.insert(row[x] & 0xFFFFFFu);
+        }
+    EXPECT_GT(colours.size(), 12u) << "shaded faces of the model over the ground";
+}
+
+} // namespace
