@@ -174,7 +174,7 @@ void BuildCooler(GameObject& m, int i) {
         Box(m, "Fin", {0, -0.4f + 0.11f * static_cast<float>(k), 0.0f}, {0.9f, 0.03f, 0.45f},
             C(196, 200, 206));
     for (int k = 0; k < 3; ++k)
-        Box(m, "HeatPipe", {-0.2f + 0.2f * static_cast<float>(k), -0.05f, 0.0f}, {0.04f, 1.0f, 0.04f},
+        Box(m, "HeatPipe", {-0.2f + 0.2f * static_cast<float>(k), -0.05f, 0.12f}, {0.04f, 1.0f, 0.04f},
             C(210, 130, 70));
     Fan(m, {0, -0.03f, -0.25f}, 0.8f, -0.26f, p.main, C(30, 30, 30));
     Box(m, "Cap", {0, 0.5f, 0}, {0.92f, 0.04f, 0.47f}, p.accent);
@@ -253,9 +253,9 @@ GameObject* BuildView(GameObject* parent) {
     fillLight->intensity = 0.3f;
 
     handler->cameraOptions = {
-        {"BodyTypes", Spot(2.3f)},  {"MB", Spot(2.1f)},  {"CPU", Spot(1.25f)},
-        {"VideoCards", Spot(2.0f)}, {"RAM", Spot(1.9f)}, {"HDD", Spot(1.7f)},
-        {"SSD", Spot(1.6f)},        {"PS", Spot(1.9f)},  {"Cooler", Spot(2.0f)},
+        {"BodyTypes", Spot(3.0f)}, {"MB", Spot(2.7f)},  {"CPU", Spot(1.35f)}, {"VideoCards", Spot(2.0f)},
+        {"RAM", Spot(1.9f)},       {"HDD", Spot(2.3f)}, {"SSD", Spot(2.2f)},  {"PS", Spot(2.1f)},
+        {"Cooler", Spot(2.5f)},
     };
     return root;
 }
