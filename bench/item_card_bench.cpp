@@ -56,7 +56,8 @@ struct CardRun {
 void BM_OpenAndFillVideoCardCard(benchmark::State& state) {
     CardRun run;
     engine::Engine::CurrentScope use(*run.engine);
-    const HWProduct<VideoCard> offer(HardWareDB::videoCards().front().factoryPrice, HardWareDB::videoCards().front());
+    const HWProduct<VideoCard> offer(HardWareDB::videoCards().front().factoryPrice,
+                                     HardWareDB::videoCards().front());
     for (auto _ : state) {
         HWContextMenu(offer, [] {});
         state.PauseTiming();

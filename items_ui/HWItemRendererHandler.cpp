@@ -253,9 +253,9 @@ GameObject* BuildView(GameObject* parent) {
     fillLight->intensity = 0.3f;
 
     handler->cameraOptions = {
-        {"BodyTypes", Spot(3.0f)}, {"MB", Spot(2.7f)},  {"CPU", Spot(1.35f)}, {"VideoCards", Spot(2.0f)},
-        {"RAM", Spot(1.9f)},       {"HDD", Spot(2.3f)}, {"SSD", Spot(2.2f)},  {"PS", Spot(2.1f)},
-        {"Cooler", Spot(2.5f)},
+        {"BodyTypes", Spot(3.0f)},  {"MB", Spot(2.7f)},  {"CPU", Spot(1.35f)},
+        {"VideoCards", Spot(2.0f)}, {"RAM", Spot(1.9f)}, {"HDD", Spot(2.3f)},
+        {"SSD", Spot(2.2f)},        {"PS", Spot(2.1f)},  {"Cooler", Spot(2.5f)},
     };
     return root;
 }

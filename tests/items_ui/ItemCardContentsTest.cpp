@@ -6,10 +6,10 @@
 #include "core/HardWareDB.h"
 #include "engine/Device.h"
 #include "engine/Resources.h"
-#include "shell/GameController.h"
 #include "engine/anim/Animation.h"
 #include "engine/ui/Graphic.h"
 #include "items_ui/HWContextMenuRows.h"
+#include "shell/GameController.h"
 #include "tests/items_ui/ItemCardTestSupport.h"
 
 namespace {
@@ -137,8 +137,9 @@ TEST_F(CardContents, EveryKindShowsItsRowsInOrderWithTheirLabelsAndUnits) {
                 {"Cooler type", "Box Cooler"},
                 {"Sockets", "LGA 775"},
                 {"Max. cooling TDP", "65W"}});
-    ExpectCard(*this, First<pcw::ThermalGrease>(),
-               {{"Manufacturer", "COOLERMOSTER"}, {"Model", "CryoGel Basic"}, {"Thermal conductivity", "0.80"}});
+    ExpectCard(
+        *this, First<pcw::ThermalGrease>(),
+        {{"Manufacturer", "COOLERMOSTER"}, {"Model", "CryoGel Basic"}, {"Thermal conductivity", "0.80"}});
     ExpectCard(*this, First<pcw::OS>(),
                {{"System", "WINDOWS"}, {"Version", "HOME"}, {"Architecture", "x64"}, {"Licence", "1 YEAR"}});
     ExpectCard(*this, First<pcw::OSProgram>(),
@@ -191,8 +192,8 @@ TEST_F(CardContents, StarsWearAndHeaderFollowTheItem) {
         float rating;
         std::vector<float> fills;
     } stars[] = {
-        {0, {0, 0, 0, 0, 0}},       {5, {1, 1, 1, 1, 1}},       {4.25f, {1, 1, 1, 1, 0.25f}},
-        {3.5f, {1, 1, 1, 0.5f, 0}}, {7.5f, {1, 1, 1, 1, 1}},    {-2, {0, 0, 0, 0, 0}},
+        {0, {0, 0, 0, 0, 0}},       {5, {1, 1, 1, 1, 1}},    {4.25f, {1, 1, 1, 1, 0.25f}},
+        {3.5f, {1, 1, 1, 0.5f, 0}}, {7.5f, {1, 1, 1, 1, 1}}, {-2, {0, 0, 0, 0, 0}},
     };
     for (const auto& c : stars)
         EXPECT_EQ(pcw::StarFills(c.rating, 5), c.fills) << c.rating;
@@ -219,8 +220,9 @@ TEST_F(CardContents, StarsWearAndHeaderFollowTheItem) {
 
     // Both spellings of the cooler folder find the drawn icon.
     for (const char* folder : {"Cooler", "COOLER"})
-        EXPECT_FALSE(engine::Resources::LoadSprite(std::string("Sprites/Inventory/HWIcons/") + folder + "/6_INTOL")
-                         .placeholder)
+        EXPECT_FALSE(
+            engine::Resources::LoadSprite(std::string("Sprites/Inventory/HWIcons/") + folder + "/6_INTOL")
+                .placeholder)
             << folder;
 }
 

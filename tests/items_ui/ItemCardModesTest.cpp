@@ -21,7 +21,8 @@ using CardModes = CardFixture;
 std::set<std::string> ShownControls(pcw::HWContextMenuController& card) {
     std::set<std::string> shown;
     for (const char* name : HWContextMenu::kControls)
-        if (card.gameObject()->Find(std::string("HWContextMenuPanel/") + name)->activeSelf()) shown.insert(name);
+        if (card.gameObject()->Find(std::string("HWContextMenuPanel/") + name)->activeSelf())
+            shown.insert(name);
     return shown;
 }
 
@@ -31,9 +32,17 @@ TEST_F(CardModes, EachModeShowsItsOwnControlsAndBuildingOrAnUnknownModeKeepsTheT
         int mode;
         std::set<std::string> shown;
     } cases[] = {
-        {0, {"SellButton"}},  {1, templateState},          {2, {"SelectButton"}}, {3, {"DeselectButton"}},
-        {4, {"BuyButton", "Quantity"}},                    {5, {"OKButton"}},     {6, {"WheelButton"}},
-        {7, {"SantaButton"}}, {8, {"Withdraw"}},           {9, {"Deposit"}},      {42, templateState},
+        {0, {"SellButton"}},
+        {1, templateState},
+        {2, {"SelectButton"}},
+        {3, {"DeselectButton"}},
+        {4, {"BuyButton", "Quantity"}},
+        {5, {"OKButton"}},
+        {6, {"WheelButton"}},
+        {7, {"SantaButton"}},
+        {8, {"Withdraw"}},
+        {9, {"Deposit"}},
+        {42, templateState},
     };
     const pcw::CPU cpu = First<pcw::CPU>();
     for (const auto& c : cases) {
@@ -94,7 +103,8 @@ TEST_F(CardModes, ThePurchaseCardShowsTheOfferPriceAndTheTotalOfItsQuantity) {
     const struct {
         const char* typed;
         int quantity;
-    } typed[] = {{"150", 99}, {"0", 1}, {"-3", 1}, {"abc", 1}, {"", 1}, {"7", 7}, {"12x", 1}, {"99999999999999999999", 99}};
+    } typed[] = {{"150", 99}, {"0", 1}, {"-3", 1},  {"abc", 1},
+                 {"", 1},     {"7", 7}, {"12x", 1}, {"99999999999999999999", 99}};
     for (const auto& t : typed) {
         box->OnInputFieldValueChange(t.typed);
         EXPECT_EQ(box->Quantity, t.quantity) << '"' << t.typed << '"';

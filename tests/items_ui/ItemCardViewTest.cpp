@@ -93,7 +93,8 @@ TEST_F(CardView, EachKindPicksItsGroupAndModel) {
             groupsShown += group->activeSelf();
         EXPECT_EQ(groupsShown, 1);
     }
-    EXPECT_EQ(cases[1].card->renderer()->Plane->Find("VideoCards")->Child(2), cases[1].card->renderer()->shownModel())
+    EXPECT_EQ(cases[1].card->renderer()->Plane->Find("VideoCards")->Child(2),
+              cases[1].card->renderer()->shownModel())
         << "position 2 of the group";
     EXPECT_EQ(h.log().Count("[HW ITEM RENDERER] No model 42 in \"Cooler\""), 1u);
 }
