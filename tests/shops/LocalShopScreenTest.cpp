@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "items_ui/HWContextMenuController.h"
 #include "player/User.h"
 #include "shell/LanguageTranslator.h"
 #include "shell/RayCastController.h"
@@ -43,7 +44,20 @@ struct ShopScreenTest : shops_test::ShopsFixture {
     }
     // A toast is under "Canvas" from its call to the end of its clip.
     bool Toast(const std::string& name) { return h.driver().FindAny("Canvas/" + name) != nullptr; }
-    std::size_t CardsOpened() { return h.log().Count("[ITEM CARD] Card not built yet, mode 4"); }
+    void CloseCards() {
+        if (engine::GameObject* canvas = h.engine().Find("Canvas"))
+            for (const auto& child : canvas->children())
+                if (auto* card = child->GetComponent<pcw::HWContextMenuController>()) card->Close();
+        h.Advance(1);
+    }
+    // Purchase cards opened over the shop (open or closing).
+    std::size_t CardsOpened() {
+        std::size_t n = 0;
+        if (engine::GameObject* canvas = h.engine().Find("Canvas"))
+            for (const auto& child : canvas->children())
+                n += child->GetComponent<pcw::HWContextMenuController>() != nullptr;
+        return n;
+    }
 };
 
 const char* kCounters[] = {"PC CASE", "MOTHERBOARD",  "CPU",    "RAM", "VIDEOCARD",
@@ -153,6 +167,7 @@ TEST_F(ShopScreenTest, ABoxRunsItsOneActionOncePerPressAndNotWhileTapsAreOff) {
     ProductBoxController* box = BoxController(0);
     int first = 0, second = 0;
     ASSERT_TRUE(TapBox(0)) << "an empty box ignores the tap";
+    CloseCards(); // the offer's card, which would cover the box
     box->OnMouseClick([&] { ++first; });
     box->OnMouseClick([&] { ++second; });
     ASSERT_TRUE(TapBox(0));

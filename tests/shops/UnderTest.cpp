@@ -1,5 +1,7 @@
-// The shops stand on the room (the world map and the main room), so their tests register the two.
+// The shops stand on the room (the world map and the main room) and open the item card, so their
+// tests register those too.
 #include "core/Random.h"
+#include "items_ui/ItemsUiRegistry.h"
 #include "room/RoomRegistry.h"
 #include "shell/ShellRegistry.h"
 #include "shops/ShopsRegistry.h"
@@ -14,6 +16,7 @@ void RegisterUnderTest(engine::Engine& engine) {
     pcw::RegisterShell(engine);
     pcw::RegisterLoadingScene(engine);
     pcw::RegisterRoom(engine);
+    pcw::RegisterItemsUi(engine);
     pcw::RegisterShops(engine);
 }
 } // namespace testing_support
