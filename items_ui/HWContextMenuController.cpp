@@ -68,7 +68,11 @@ void HWContextMenuController::DestroyRenderer() {
 
 template <class T>
 void HWContextMenuController::Fill(const T& item, const HWSpecificationsList& rows, const char* purpose) {
-    if (Image* icon = HWIcon.get()) icon->SetSprite(item.iconSprite());
+    if (Image* icon = HWIcon.get()) {
+        icon->SetSprite(item.iconSprite());
+        // An item without a drawn icon (an empty grease, broken data) shows a blank, not a tile.
+        icon->color = icon->sprite.placeholder ? Color{1, 1, 1, 0} : Color{1, 1, 1, 1};
+    }
     const Color rarity = item.rarityColor();
     if (Image* header = HeaderPanel.get()) header->color = rarity;
     if (Image* fade = FadePanel.get()) fade->color = rarity.WithAlpha(0.22f);

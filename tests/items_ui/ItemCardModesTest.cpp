@@ -45,6 +45,12 @@ TEST_F(CardModes, EachModeShowsItsOwnControlsAndBuildingOrAnUnknownModeKeepsTheT
         {42, templateState},
     };
     const pcw::CPU cpu = First<pcw::CPU>();
+    HWContextMenu(cpu, HWContextMenuMode::BuildingSelect, [] {});
+    EXPECT_EQ(h.engine().FindLastWithTag("HWContextMenuSelect"),
+              Card()->gameObject()->Find("HWContextMenuPanel/SelectButton"))
+        << "the tutorial finds the select button by its tag";
+    Card()->Close();
+    h.Advance(1);
     for (const auto& c : cases) {
         HWContextMenu(cpu, static_cast<HWContextMenuMode>(c.mode), [] {});
         h.Advance(0.4);

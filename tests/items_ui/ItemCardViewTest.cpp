@@ -133,4 +133,24 @@ TEST_F(CardView, TheViewDrawsItsModelOffscreenAndNotIntoTheMainView) {
     EXPECT_EQ(view->texture()->version(), version);
 }
 
+TEST_F(CardView, ItemsWithMissingPartsOpenWithABlankOrTheFirstModel) {
+    pcw::GameSettingsController::activeGameSettings().energySaving = false;
+    pcw::CPU cpu = First<pcw::CPU>();
+    cpu.iconIndex = -5;
+    cpu.thermalGrease = pcw::ThermalGrease();
+    pcw::Cooler cooler = First<pcw::Cooler>();
+    cooler.suppSockets.clear();
+    pcw::PCCase bare = First<pcw::PCCase>();
+    bare.ps = pcw::PowerSupply();
+    bare.integratedPS = false;
+
+    EXPECT_EQ(Open(*this, cpu)->renderer()->shownModel()->name, "0_INTOL") << "no model -5_INTOL: the first";
+    EXPECT_EQ(h.log().Count("[HW ITEM RENDERER] No model \"-5_INTOL\""), 1u);
+    EXPECT_NE(Open(*this, cooler)->renderer()->shownModel(), nullptr);
+    EXPECT_NE(Open(*this, bare)->renderer()->shownModel(), nullptr);
+    pcw::HWContextMenuController* grease = Open(*this, pcw::ThermalGrease());
+    EXPECT_EQ(grease->HWIcon->color.a, 0.f) << "no drawn icon: a blank";
+    EXPECT_EQ(grease->HeaderText->text, " ");
+}
+
 } // namespace
