@@ -36,7 +36,7 @@ void BuildShowcase(Scene&) {
     GameObject* root = CreateUIObject("Showcase", canvas->gameObject());
     RectTransform::Of(root)->Stretch();
     AddImage(root, Color::RGBA8(236, 239, 244))->cornerRadius = 0;
-    BuildLabel(root, "Title", "Item cards", "", 44, {0.5f, 1}, {0, -60}, {1200, 70});
+    BuildLabel(root, "Title", "Item cards", "", 40, {0.5f, 1}, {0, -10}, {1200, 70});
     GameObject* grid = CreateUIObject("Kinds", root);
     RectTransform::Of(grid)->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -40}, {1500, 600});
     auto* layout = grid->AddComponent<GridLayoutGroup>();

@@ -19,6 +19,22 @@ constexpr Vec2 kWindow{1560, 900};
 constexpr float kRowHeight = 46;
 // Where the mode's controls stand: at the bottom, centred under the rows.
 constexpr Vec2 kControlsAt{320, 34};
+constexpr float kStar = 58;
+
+// Shows a star image's fill as the width of the mask over its gold star.
+class StarFill : public Behaviour {
+public:
+    Ref<GameObject> mask;
+    void Update() override {
+        auto* image = GetComponent<Image>();
+        GameObject* m = mask.get();
+        if (!image || !m) return;
+        const float width = kStar * image->fillAmount;
+        RectTransform* rt = RectTransform::Of(m);
+        if (rt->sizeDelta.x != width) rt->sizeDelta = {width, 0};
+    }
+};
+
 constexpr Color kStarOff = Color::RGBA8(222, 226, 232);
 constexpr Color kStarOn = Color::RGBA8(255, 179, 0);
 constexpr Color kWearOn = Color::RGBA8(67, 160, 71);
@@ -113,16 +129,16 @@ GameObject* BuildCard(GameObject* parent) {
     c->RawIcon = rawImage;
 
     GameObject* logo = CreateUIObject("ManufacturerLogo", w);
-    RectTransform::Of(logo)->Place({0, 1}, {0, 1}, {40, -608}, {240, 80});
+    RectTransform::Of(logo)->Place({0, 1}, {0, 1}, {40, -602}, {108, 108});
     Image* logoImage = AddImage(logo, Color{1, 1, 1, 1});
     logoImage->raycastTarget = false;
     c->ManufacturerLogo = logoImage;
 
     // Wear bar and stars, under the picture.
-    BuildLabel(w, "WearLabel", "Wear", LanguageKey("hwContextMenuWear"), 26, {0, 1}, {300, -612}, {340, 34},
+    BuildLabel(w, "WearLabel", "Wear", LanguageKey("hwContextMenuWear"), 26, {0, 1}, {180, -606}, {460, 34},
                TextAnchor::MiddleLeft, ui_style::kMuted);
     GameObject* track = CreateUIObject("WearTrack", w);
-    RectTransform::Of(track)->Place({0, 1}, {0, 1}, {300, -652}, {340, 22});
+    RectTransform::Of(track)->Place({0, 1}, {0, 1}, {180, -650}, {460, 22});
     AddImage(track, kStarOff)->cornerRadius = 11;
     GameObject* wear = CreateUIObject("WearScale", track);
     RectTransform::Of(wear)->Stretch();
@@ -130,19 +146,30 @@ GameObject* BuildCard(GameObject* parent) {
     wearImage->cornerRadius = 11;
     c->WearScale = wearImage;
 
-    BuildLabel(w, "RatingLabel", "Rating", LanguageKey("hwContextMenuRating"), 26, {0, 1}, {40, -712},
+    BuildLabel(w, "RatingLabel", "Rating", LanguageKey("hwContextMenuRating"), 26, {0, 1}, {40, -722},
                {600, 34}, TextAnchor::MiddleLeft, ui_style::kMuted);
     GameObject* stars = CreateUIObject("Stars", w);
-    RectTransform::Of(stars)->Place({0, 1}, {0, 1}, {40, -752}, {600, 56});
+    RectTransform::Of(stars)->Place({0, 1}, {0, 1}, {40, -760}, {600, 58});
     for (int i = 0; i < 5; ++i) {
         GameObject* slot = CreateUIObject("Star" + std::to_string(i), stars);
-        RectTransform::Of(slot)->Place({0, 0.5f}, {0, 0.5f}, {static_cast<float>(i) * 72.f, 0}, {56, 56});
-        AddImage(slot, kStarOff)->cornerRadius = 14;
-        GameObject* fill = CreateUIObject("Fill", slot);
-        RectTransform::Of(fill)->Stretch();
-        Image* f = AddImage(fill, kStarOn);
-        f->cornerRadius = 14;
+        RectTransform::Of(slot)->Place({0, 0.5f}, {0, 0.5f}, {static_cast<float>(i) * 66.f, 0},
+                                       {kStar, kStar});
+        Text* empty = CreateText(slot, "Empty", "★", kStar, TextAnchor::MiddleCenter, kStarOff);
+        RectTransform::Of(empty->gameObject())->Stretch();
+        // The gold star shows through a mask as wide as the star's fill.
+        GameObject* mask = CreateUIObject("Mask", slot);
+        RectTransform* mrt = RectTransform::Of(mask);
+        mrt->anchorMin = {0, 0};
+        mrt->anchorMax = {0, 1};
+        mrt->pivot = {0, 0.5f};
+        mrt->sizeDelta = {0, 0};
+        mask->AddComponent<RectMask2D>();
+        Text* full = CreateText(mask, "Full", "★", kStar, TextAnchor::MiddleCenter, kStarOn);
+        RectTransform::Of(full->gameObject())->Place({0, 0.5f}, {0, 0.5f}, {0, 0}, {kStar, kStar});
+        Image* f = AddImage(slot, Color{1, 1, 1, 0});
+        f->raycastTarget = false;
         f->SetFillAmount(0);
+        slot->AddComponent<StarFill>()->mask = mask;
         c->Stars.emplace_back(f);
     }
 
