@@ -122,4 +122,36 @@ TEST(ItemCardPicture, TheViewIsDrawnUnderTheCardInTheWindowsRenderer) {
     EXPECT_GT(colours.size(), 12u) << "shaded faces of the model over the ground";
 }
 
+// The window keeps the view's picture as a texture and rasterises it again only when it changes.
+TEST(ItemCardPicture, TheWindowRasterisesTheViewOnlyWhenItsPictureChanges) {
+    testing_support::Harness h;
+    engine::Engine::CurrentScope use(h.engine());
+    ASSERT_TRUE(pcw::LoadHWDBFromFile(fs::path(PCW_SOURCE_ASSETS) / "catalogue.json"));
+    pcw::GameSettingsController::activeGameSettings().energySaving = false;
+    h.engine().LoadScene(pcw::kItemCardShowcaseScene);
+    h.Frames(2);
+    ASSERT_TRUE(pcw::OpenShowcaseCard(2)); // a processor
+    h.Advance(1);
+
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    const engine::DrawList& first = h.Draw();
+    app::SurfacePtr surface(
+        SDL_CreateRGBSurfaceWithFormat(0, first.width, first.height, 32, SDL_PIXELFORMAT_ARGB8888));
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface.get());
+    ASSERT_NE(sdl, nullptr);
+    {
+        app::Renderer renderer(sdl, surface->format->format);
+        renderer.Draw(h.Draw());
+        h.Frames(2);
+        renderer.Draw(h.Draw());
+        EXPECT_EQ(renderer.picturesRasterised(), 1) << "the same picture, drawn from its texture";
+        engine::GameObject* view = h.engine().Find("HWItemRenderer");
+        ASSERT_NE(view, nullptr);
+        view->Find("Plane")->transform.SetLocalEulerAngles({0, 40, 0});
+        renderer.Draw(h.Draw());
+        EXPECT_EQ(renderer.picturesRasterised(), 2) << "a turned model is a new picture";
+    }
+    SDL_DestroyRenderer(sdl);
+}
+
 } // namespace
