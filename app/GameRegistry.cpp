@@ -7,6 +7,7 @@
 #include "room/RoomRegistry.h"
 #include "shell/ShellRegistry.h"
 #include "shops/ShopsRegistry.h"
+#include "software/SoftwareRegistry.h"
 #include "startup/LoadingScene.h"
 
 namespace pcw {
@@ -17,6 +18,7 @@ void RegisterGame(engine::Engine& engine) {
     RegisterRoom(engine);
     RegisterItemsUi(engine);
     RegisterAssembly(engine);
+    RegisterSoftware(engine);
     RegisterShops(engine);
     RegisterDemoScene(engine, kDemoScene);
 }
