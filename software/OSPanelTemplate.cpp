@@ -66,16 +66,17 @@ GameObject* Fill(GameObject* parent, const std::string& name, Color c) {
     return o;
 }
 
-Text* Label(GameObject* parent, const std::string& name, const std::string& text, const std::string& key, float size,
-            Vec2 anchor, Vec2 position, Vec2 box, Color color, TextAnchor align = TextAnchor::MiddleCenter,
-            bool bold = false) {
+Text* Label(GameObject* parent, const std::string& name, const std::string& text, const std::string& key,
+            float size, Vec2 anchor, Vec2 position, Vec2 box, Color color,
+            TextAnchor align = TextAnchor::MiddleCenter, bool bold = false) {
     Text* t = BuildLabel(parent, name, text, key, size, anchor, position, box, align, color);
     t->bold = bold;
     t->raycastTarget = false;
     return t;
 }
 
-GameObject* Dots(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position, float size, Color c) {
+GameObject* Dots(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position, float size,
+                 Color c) {
     GameObject* o = CreateUIObject(name, parent);
     Place(o, anchor, position, {size, size});
     o->AddComponent<LoadingCircle>();
@@ -89,8 +90,8 @@ GameObject* Dots(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 
     return o;
 }
 
-OSProgressBar* Bar(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size, Color track,
-                   Color fill) {
+OSProgressBar* Bar(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size,
+                   Color track, Color fill) {
     GameObject* o = Box(parent, name, track, size.y / 2);
     Place(o, anchor, position, size);
     GameObject* f = Fill(o, "Fill", fill);
@@ -225,9 +226,10 @@ void BuildInstaller(GameObject* screen, SoftwareController* c, const Theme& them
         Label(main, "Title", "Install MACOS", LanguageKey("osMacInstallTitle"), 38, {0.5f, 0.5f}, {0, 0},
               {760, 60}, theme.cardText, TextAnchor::MiddleCenter, true);
         Label(main, "Description", "The disk is ready. Continue to copy the system.",
-              LanguageKey("osMacInstallDescription"), 26, {0.5f, 0.5f}, {0, -56}, {740, 44}, ui_style::kMuted);
-        Button* cont = BuildPanelButton(main, "ContinueButton", "Continue", LanguageKey("osContinue"), theme.accent,
-                                        {0.5f, 0}, {0, 90}, {320, 88});
+              LanguageKey("osMacInstallDescription"), 26, {0.5f, 0.5f}, {0, -56}, {740, 44},
+              ui_style::kMuted);
+        Button* cont = BuildPanelButton(main, "ContinueButton", "Continue", LanguageKey("osContinue"),
+                                        theme.accent, {0.5f, 0}, {0, 90}, {320, 88});
         cont->gameObject()->AddComponent<ButtonLoading>();
         Dots(cont->gameObject(), "LoadingCircle", {0.5f, 0.5f}, {0, 0}, 56, kWhite)->SetActive(false);
         Bar(main, "ProgressBar", {0.5f, 0}, {0, 90}, {560, 14}, ui_style::kField, Color::RGBA8(40, 42, 50))
@@ -254,7 +256,8 @@ void BuildLoading(GameObject* screen, SoftwareController* c, const Theme& theme)
     GameObject* s = StateScreen(screen, theme, SoftwareState::OSLoading, theme.boot);
     AddHandler(s, c, SoftwareState::OSLoading);
     Logo(s, theme, {0, 70}, 200);
-    Label(s, "Name", theme.name, "", 34, {0.5f, 0.5f}, {0, -70}, {600, 50}, kWhite, TextAnchor::MiddleCenter, true);
+    Label(s, "Name", theme.name, "", 34, {0.5f, 0.5f}, {0, -70}, {600, 50}, kWhite, TextAnchor::MiddleCenter,
+          true);
     if (std::string(theme.name) == "MACOS")
         Bar(s, "ProgressBar", {0.5f, 0.5f}, {0, -150}, {360, 10}, Color::RGBA8(70, 70, 76), kWhite);
     else
@@ -271,8 +274,8 @@ void BuildAuthorization(GameObject* screen, SoftwareController* c, const Theme& 
     GameObject* avatar = Box(s, "Avatar", kWhite, 105);
     Place(avatar, {0.5f, 0.5f}, {0, 90}, {210, 210});
     avatar->GetComponent<Image>()->SetSprite("Sprites/Avatars/0");
-    Text* name = Label(s, "UserName", "", "", 44, {0.5f, 0.5f}, {0, -70}, {900, 64}, text, TextAnchor::MiddleCenter,
-                       true);
+    Text* name = Label(s, "UserName", "", "", 44, {0.5f, 0.5f}, {0, -70}, {900, 64}, text,
+                       TextAnchor::MiddleCenter, true);
     name->richText = false;
     Label(s, "Welcome", "Welcome", LanguageKey("osWelcome"), 28, {0.5f, 0.5f}, {0, -125}, {600, 44},
           light ? ui_style::kMuted : Color{1, 1, 1, 0.75f});
@@ -348,8 +351,8 @@ void BuildBootScreens(GameObject* screen, SoftwareController* c) {
     AddImage(image, kWhite);
     Label(logo, "BoardName", "", "", 24, {0, 1}, {330, -40}, {620, 40}, Color::RGBA8(200, 200, 200),
           TextAnchor::MiddleLeft);
-    Label(logo, "Hint", "Press DEL to enter setup", LanguageKey("osBIOSHint"), 22, {0, 0}, {330, 36}, {620, 36},
-          Color::RGBA8(140, 140, 140), TextAnchor::MiddleLeft);
+    Label(logo, "Hint", "Press DEL to enter setup", LanguageKey("osBIOSHint"), 22, {0, 0}, {330, 36},
+          {620, 36}, Color::RGBA8(140, 140, 140), TextAnchor::MiddleLeft);
     auto* anim = logo->AddComponent<engine::Animation>();
     anim->playAutomatically = false;
     auto* handler = logo->AddComponent<SoftwareStateHandler>();
@@ -359,8 +362,8 @@ void BuildBootScreens(GameObject* screen, SoftwareController* c) {
     c->BIOSLoadingStatePanel = logo;
 
     GameObject* boot = Fill(screen, "BootInitializingStatePanel", kBlack);
-    c->BootLines = Label(boot, "Lines", "", "", 28, {0, 1}, {640, -160}, {1200, 260}, Color::RGBA8(210, 210, 210),
-                         TextAnchor::UpperLeft);
+    c->BootLines = Label(boot, "Lines", "", "", 28, {0, 1}, {640, -160}, {1200, 260},
+                         Color::RGBA8(210, 210, 210), TextAnchor::UpperLeft);
     c->BootLines->richText = false;
     Dots(boot, "LoadingCircle", {0.5f, 0}, {0, 90}, 64, Color::RGBA8(210, 210, 210));
     boot->SetActive(false);
@@ -369,12 +372,13 @@ void BuildBootScreens(GameObject* screen, SoftwareController* c) {
 
 void BuildChoice(GameObject* screen, SoftwareController* c) {
     GameObject* choice = Fill(screen, "SelectionOSInstallingStatePanel", Color::RGBA8(24, 28, 38));
-    Label(choice, "Title", "Install an operating system", LanguageKey("osChooseTitle"), 44, {0.5f, 1}, {0, -80},
-          {1100, 64}, kWhite, TextAnchor::MiddleCenter, true);
-    Label(choice, "Subtitle", "This PC has no system yet. Choose one to install.", LanguageKey("osChooseSubtitle"),
-          26, {0.5f, 1}, {0, -136}, {1100, 44}, Color::RGBA8(170, 176, 190));
+    Label(choice, "Title", "Install an operating system", LanguageKey("osChooseTitle"), 44, {0.5f, 1},
+          {0, -80}, {1100, 64}, kWhite, TextAnchor::MiddleCenter, true);
+    Label(choice, "Subtitle", "This PC has no system yet. Choose one to install.",
+          LanguageKey("osChooseSubtitle"), 26, {0.5f, 1}, {0, -136}, {1100, 44}, Color::RGBA8(170, 176, 190));
     auto card = [&](const std::string& name, const char* os, Color color, const std::string& header,
-                    const char* headerKey, const std::string& description, const char* descriptionKey, float x) {
+                    const char* headerKey, const std::string& description, const char* descriptionKey,
+                    float x) {
         Button* b = CreateButton(choice, name, "", color);
         Place(b->gameObject(), {0.5f, 0.5f}, {x, -50}, {460, 380});
         b->GetComponent<Image>()->cornerRadius = 26;
@@ -392,13 +396,13 @@ void BuildChoice(GameObject* screen, SoftwareController* c) {
         return b;
     };
     Button* linux = card("InstallLinuxButton", "LINUX", Color::RGBA8(233, 84, 32), "Free system",
-                         LanguageKey("osFreeHeader"), "Download LINUX UBUNTU for free", LanguageKey("osFreeDescription"),
-                         -260);
+                         LanguageKey("osFreeHeader"), "Download LINUX UBUNTU for free",
+                         LanguageKey("osFreeDescription"), -260);
     linux->gameObject()->tag = "OSLinuxInstall";
     OnTap(linux, c, [](SoftwareController& self) { self.InstallLinux(); });
-    Button* windows = card("InstallWindowsButton", "WINDOWS", Color::RGBA8(0, 120, 215), "From your inventory",
-                           LanguageKey("osOwnedHeader"), "Install a system you own", LanguageKey("osOwnedDescription"),
-                           260);
+    Button* windows = card("InstallWindowsButton", "WINDOWS", Color::RGBA8(0, 120, 215),
+                           "From your inventory", LanguageKey("osOwnedHeader"), "Install a system you own",
+                           LanguageKey("osOwnedDescription"), 260);
     OnTap(windows, c, [](SoftwareController& self) { self.InstallWindows(); });
     choice->SetActive(false);
     c->SelectionOSInstallingStatePanel = choice;
@@ -437,12 +441,12 @@ void BuildChoice(GameObject* screen, SoftwareController* c) {
     scroll->content = crt;
     scroll->viewport = RectTransform::Of(viewport);
     scroll->horizontal = false;
-    Label(main, "NoItems", "You have no operating system yet. Buy one in the shop.", LanguageKey("osNoPackages"), 28,
-          {0.5f, 0.5f}, {0, 10}, {860, 100}, ui_style::kMuted)
+    Label(main, "NoItems", "You have no operating system yet. Buy one in the shop.",
+          LanguageKey("osNoPackages"), 28, {0.5f, 0.5f}, {0, 10}, {860, 100}, ui_style::kMuted)
         ->gameObject()
         ->SetActive(false);
-    Button* close = BuildPanelButton(main, "CloseButton", "Back", LanguageKey("osBack"), Color::RGBA8(96, 125, 139),
-                                     {0.5f, 0}, {0, 60}, {300, 80});
+    Button* close = BuildPanelButton(main, "CloseButton", "Back", LanguageKey("osBack"),
+                                     Color::RGBA8(96, 125, 139), {0.5f, 0}, {0, 60}, {300, 80});
     OnTap(close, c, [](SoftwareController& self) { self.CloseSelectionWindowsPackagePanel(); });
     list->SetActive(false);
     c->SelectionWindowsPackagePanel = list;
@@ -453,15 +457,17 @@ void BuildBIOS(GameObject* screen, SoftwareController* c) {
     GameObject* bios = Fill(screen, "BIOSStatePanel", Color::RGBA8(15, 21, 181));
     GameObject* head = Box(bios, "Header", Color::RGBA8(190, 190, 190));
     Place(head, {0.5f, 1}, {0, -28}, {1300, 56});
-    Label(head, "Title", "BIOS SETUP UTILITY", LanguageKey("osBIOSTitle"), 30, {0.5f, 0.5f}, {0, 0}, {800, 48},
-          Color::RGBA8(15, 21, 181), TextAnchor::MiddleCenter, true);
+    Label(head, "Title", "BIOS SETUP UTILITY", LanguageKey("osBIOSTitle"), 30, {0.5f, 0.5f}, {0, 0},
+          {800, 48}, Color::RGBA8(15, 21, 181), TextAnchor::MiddleCenter, true);
     GameObject* frame = Box(bios, "Frame", Color{1, 1, 1, 0.12f}, 4);
     RectTransform::Of(frame)->Stretch(40, 130, 40, 90);
-    c->BIOSInfo = Label(frame, "Info", "", "", 30, {0, 1}, {620, -150}, {1140, 260}, kWhite, TextAnchor::UpperLeft);
+    c->BIOSInfo =
+        Label(frame, "Info", "", "", 30, {0, 1}, {620, -150}, {1140, 260}, kWhite, TextAnchor::UpperLeft);
     c->BIOSInfo->richText = false;
     Button* exit = BuildPanelButton(bios, "ExitButton", "Save & Exit", LanguageKey("osBIOSExit"),
                                     Color::RGBA8(190, 190, 190), {0.5f, 0}, {0, 60}, {320, 76});
-    if (GameObject* t = exit->gameObject()->Find("Text")) t->GetComponent<Text>()->color = Color::RGBA8(15, 21, 181);
+    if (GameObject* t = exit->gameObject()->Find("Text"))
+        t->GetComponent<Text>()->color = Color::RGBA8(15, 21, 181);
     OnTap(exit, c, [](SoftwareController& self) { self.Reboot(); });
     bios->SetActive(false);
     c->BIOSStatePanel = bios;
@@ -477,10 +483,11 @@ void BuildFaultPanels(GameObject* monitor, RectTransform* screenRect, SoftwareCo
           {760, 60}, Color::RGBA8(229, 57, 53), TextAnchor::MiddleCenter, true);
     Label(card, "Description", "Some parts do not fit together. Fix them in the workshop.",
           LanguageKey("osCannotStartDescription"), 26, {0.5f, 1}, {0, -116}, {760, 44}, ui_style::kMuted);
-    c->ErrorReasons = Label(card, "Reasons", "", "", 26, {0.5f, 0.5f}, {0, -10}, {700, 150}, ui_style::kTextDark);
+    c->ErrorReasons =
+        Label(card, "Reasons", "", "", 26, {0.5f, 0.5f}, {0, -10}, {700, 150}, ui_style::kTextDark);
     c->ErrorReasons->richText = false;
-    Button* ok = BuildPanelButton(card, "OKButton", "OK", LanguageKey("osOK"), ui_style::kAccent, {0.5f, 0}, {0, 64},
-                                  {260, 80});
+    Button* ok = BuildPanelButton(card, "OKButton", "OK", LanguageKey("osOK"), ui_style::kAccent, {0.5f, 0},
+                                  {0, 64}, {260, 80});
     OnTap(ok, c, [](SoftwareController& self) { self.HideErrorPanel(); });
     error->SetActive(false);
     c->ErrorPanel = error;
@@ -488,12 +495,12 @@ void BuildFaultPanels(GameObject* monitor, RectTransform* screenRect, SoftwareCo
     GameObject* bsod = Box(monitor, "BSODPanel", Color::RGBA8(16, 96, 200));
     RectTransform::Of(bsod)->Stretch(kBezel, kBezel, kBezel, kBezel);
     Label(bsod, "Face", ":(", "", 150, {0, 1}, {260, -160}, {320, 180}, kWhite, TextAnchor::MiddleLeft);
-    Label(bsod, "Text", "Your PC ran into a problem and had to turn off.", LanguageKey("osBSODText"), 36, {0, 1},
-          {600, -310}, {1100, 100}, kWhite, TextAnchor::UpperLeft);
+    Label(bsod, "Text", "Your PC ran into a problem and had to turn off.", LanguageKey("osBSODText"), 36,
+          {0, 1}, {600, -310}, {1100, 100}, kWhite, TextAnchor::UpperLeft);
     Label(bsod, "Hint", "Press the power button to start it again.", LanguageKey("osBSODHint"), 26, {0, 1},
           {600, -420}, {1100, 50}, Color{1, 1, 1, 0.8f}, TextAnchor::UpperLeft);
-    Button* dismiss = BuildPanelButton(bsod, "OKButton", "OK", LanguageKey("osOK"), Color{1, 1, 1, 0.2f}, {0, 0},
-                                       {200, 70}, {240, 76});
+    Button* dismiss = BuildPanelButton(bsod, "OKButton", "OK", LanguageKey("osOK"), Color{1, 1, 1, 0.2f},
+                                       {0, 0}, {200, 70}, {240, 76});
     OnTap(dismiss, c, [](SoftwareController& self) { self.HideBSODPanel(); });
     bsod->SetActive(false);
     c->BSODPanel = bsod;
@@ -528,13 +535,14 @@ void BuildMonitorBackgrounds(GameObject* parent, SoftwareController* c) {
         GameObject* led = Box(bezel, "Led", look.led, 4);
         Place(led, {1, 0}, {-60, 15}, {8, 8});
         if (i < presets.size() && !presets[i].model.empty())
-            Label(bezel, "Model", presets[i].model, "", 14, {0.5f, 0}, {0, 15}, {400, 20}, Color{1, 1, 1, 0.45f});
+            Label(bezel, "Model", presets[i].model, "", 14, {0.5f, 0}, {0, 15}, {400, 20},
+                  Color{1, 1, 1, 0.45f});
     }
     c->MonitorBackgrounds = backgrounds;
 }
 
-Button* ControlButton(GameObject* bar, const std::string& name, const std::string& label, const char* key, Color color,
-                      float x, float width) {
+Button* ControlButton(GameObject* bar, const std::string& name, const std::string& label, const char* key,
+                      Color color, float x, float width) {
     Button* b = BuildPanelButton(bar, name, label, key, color, {0, 0.5f}, {x + width / 2, 0}, {width, 76});
     if (GameObject* t = b->gameObject()->Find("Text")) t->GetComponent<Text>()->fontSize = 26;
     return b;
@@ -570,14 +578,15 @@ GameObject* BuildPanel(GameObject* parent) {
     // ---- the controls ----
     GameObject* bar = Box(root, "Controls", Color::RGBA8(30, 33, 42, 240), 22);
     Place(bar, {0.5f, 0}, {0, 70}, {1560, 100});
-    Button* power = ControlButton(bar, "PowerButton", "Power", LanguageKey("osPower"), Color::RGBA8(67, 160, 71), 16,
-                                  180);
+    Button* power = ControlButton(bar, "PowerButton", "Power", LanguageKey("osPower"),
+                                  Color::RGBA8(67, 160, 71), 16, 180);
     power->gameObject()->tag = "OSPowerButton";
     OnTap(power, c, [](SoftwareController& self) { self.PowerButton(); });
-    Button* reboot = ControlButton(bar, "RebootButton", "Reboot", LanguageKey("osReboot"), Color::RGBA8(58, 123, 213),
-                                   208, 180);
+    Button* reboot = ControlButton(bar, "RebootButton", "Reboot", LanguageKey("osReboot"),
+                                   Color::RGBA8(58, 123, 213), 208, 180);
     OnTap(reboot, c, [](SoftwareController& self) { self.RebootButton(); });
-    Button* bios = ControlButton(bar, "BIOSButton", "BIOS", LanguageKey("osBIOS"), Color::RGBA8(92, 107, 192), 400, 160);
+    Button* bios =
+        ControlButton(bar, "BIOSButton", "BIOS", LanguageKey("osBIOS"), Color::RGBA8(92, 107, 192), 400, 160);
     OnTap(bios, c, [](SoftwareController& self) { self.StartBIOS(); });
     Button* remove = ControlButton(bar, "RemoveOSButton", "Remove OS", LanguageKey("osRemoveOS"),
                                    Color::RGBA8(251, 140, 0), 572, 220);
@@ -589,14 +598,16 @@ GameObject* BuildPanel(GameObject* parent) {
         GameObject* g = Box(bar, name + "Gauge", Color{1, 1, 1, 0.08f}, 16);
         Place(g, {0, 0.5f}, {x + 105, 0}, {210, 76});
         Label(g, "Label", label, key, 20, {0.5f, 1}, {0, -18}, {200, 26}, Color::RGBA8(170, 176, 190));
-        return Label(g, name, "25\xC2\xB0" "C", "", 32, {0.5f, 0}, {0, 22}, {200, 40}, kWhite,
-                     TextAnchor::MiddleCenter, true);
+        return Label(g, name,
+                     "25\xC2\xB0"
+                     "C",
+                     "", 32, {0.5f, 0}, {0, 22}, {200, 40}, kWhite, TextAnchor::MiddleCenter, true);
     };
     temperature->CPUTemperature = gauge("CPUTemperature", "CPU", LanguageKey("osCPUTemperature"), 840);
-    temperature->VideoCardTemperature = gauge("VideoCardTemperature", "Video card", LanguageKey("osGPUTemperature"),
-                                              1062);
-    Button* close = ControlButton(bar, "CloseButton", "Close", LanguageKey("panelClose"), Color::RGBA8(96, 125, 139),
-                                  1364, 180);
+    temperature->VideoCardTemperature =
+        gauge("VideoCardTemperature", "Video card", LanguageKey("osGPUTemperature"), 1062);
+    Button* close = ControlButton(bar, "CloseButton", "Close", LanguageKey("panelClose"),
+                                  Color::RGBA8(96, 125, 139), 1364, 180);
     close->gameObject()->tag = "OSCloseButton";
     OnTap(close, c, [](SoftwareController& self) { self.Close(); });
     return root;
@@ -616,7 +627,8 @@ void SoftwareController::RegisterTemplates(engine::Engine& e) {
     RegisterPanelClips(clips, kTemplate);
     // The boot logo fades in and stays a moment; its end finishes the state.
     AnimationClip logo("BIOSLogo", 2.0f);
-    logo.Add(AnimProperty::Alpha, {Keyframe{0, {0, 0, 0}}, Keyframe{0.6f, {1, 0, 0}}, Keyframe{2.0f, {1, 0, 0}}},
+    logo.Add(AnimProperty::Alpha,
+             {Keyframe{0, {0, 0, 0}}, Keyframe{0.6f, {1, 0, 0}}, Keyframe{2.0f, {1, 0, 0}}},
              "ManufacturerImage");
     logo.AddEvent(2.0f, "FinishState");
     clips.Register(std::move(logo));
@@ -625,7 +637,8 @@ void SoftwareController::RegisterTemplates(engine::Engine& e) {
     clips.Register(MakeShowClip("SelectionWindowsPackageShow"));
     AnimationClip hide("SelectionWindowsPackageHide", 0.25f);
     hide.Add(AnimProperty::Alpha, {Keyframe{0, {1, 0, 0}}, Keyframe{0.25f, {0, 0, 0}}});
-    hide.Add(AnimProperty::Active, {Keyframe{0, {1, 0, 0}, Interpolation::Constant}, Keyframe{0.25f, {0, 0, 0}}});
+    hide.Add(AnimProperty::Active,
+             {Keyframe{0, {1, 0, 0}, Interpolation::Constant}, Keyframe{0.25f, {0, 0, 0}}});
     clips.Register(std::move(hide));
     PrefabsController::Register(e, kTemplate, BuildPanel);
 }

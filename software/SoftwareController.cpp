@@ -122,7 +122,8 @@ void CloseItemCard() {
     GameObject* canvas = Engine::Current().Find("Canvas");
     if (!canvas) return;
     for (const auto& child : canvas->children())
-        if (child->Find("HWContextMenuPanel") && !child->pendingDestroy()) PlayClip(child.get(), "HWContextMenuHide");
+        if (child->Find("HWContextMenuPanel") && !child->pendingDestroy())
+            PlayClip(child.get(), "HWContextMenuHide");
 }
 
 } // namespace
@@ -197,8 +198,9 @@ float SoftwareController::SkillWait(float u, float t) const {
 bool SoftwareController::HasScreens(const std::string& osName) const {
     GameObject* screen = Screen.get();
     if (!screen || osName.empty()) return false;
-    for (SoftwareState s : {SoftwareState::OSInstallingStep1, SoftwareState::OSInstallingStep2, SoftwareState::OSLoading,
-                            SoftwareState::OSAuthorization, SoftwareState::OSWorkSpace})
+    for (SoftwareState s :
+         {SoftwareState::OSInstallingStep1, SoftwareState::OSInstallingStep2, SoftwareState::OSLoading,
+          SoftwareState::OSAuthorization, SoftwareState::OSWorkSpace})
         if (!screen->Find(OSScreenName(osName, s))) return false;
     return true;
 }
@@ -216,9 +218,13 @@ void SoftwareController::PowerButton() {
     os = p->softWare.os;
     switch (softwareState) {
     case SoftwareState::OSWorkSpace:
-    case SoftwareState::OSGaming: TurnOff(); return;
-    case SoftwareState::Off: break;
-    default: return;
+    case SoftwareState::OSGaming:
+        TurnOff();
+        return;
+    case SoftwareState::Off:
+        break;
+    default:
+        return;
     }
     const std::vector<BuildingTask> reasons = p->GetBuildingExceptions();
     if (reasons.empty()) {
@@ -296,18 +302,41 @@ void SoftwareController::SetState(SoftwareState state) {
     softwareState = state;
     const long e = epoch_;
     switch (state) {
-    case SoftwareState::BIOSLoading: StartRoutine(BIOSLoadingRoutine(e)); break;
-    case SoftwareState::BootInitializing: StartRoutine(BootInitializingRoutine(e)); break;
-    case SoftwareState::SelectionOSInstalling: StartRoutine(SelectionOSInstallingRoutine(e)); break;
-    case SoftwareState::LinuxDownloading: StartRoutine(LinuxDownloadingRoutine(e)); break;
-    case SoftwareState::SelectionWindowsPackage: StartRoutine(SelectionWindowsPackageRoutine(e)); break;
-    case SoftwareState::StartingOSInstalling: StartRoutine(StartingOSInstallingRoutine(e)); break;
-    case SoftwareState::OSInstallingStep1: StartRoutine(InstallingStep1Routine(e)); break;
-    case SoftwareState::OSInstallingStep2: StartRoutine(InstallingStep2Routine(e)); break;
-    case SoftwareState::OSAuthorization: StartRoutine(AuthorizationRoutine(e)); break;
-    case SoftwareState::OSWorkSpace: StartRoutine(WorkSpaceRoutine(e)); break;
-    case SoftwareState::BIOS: StartRoutine(BIOSRoutine(e)); break;
-    default: break;
+    case SoftwareState::BIOSLoading:
+        StartRoutine(BIOSLoadingRoutine(e));
+        break;
+    case SoftwareState::BootInitializing:
+        StartRoutine(BootInitializingRoutine(e));
+        break;
+    case SoftwareState::SelectionOSInstalling:
+        StartRoutine(SelectionOSInstallingRoutine(e));
+        break;
+    case SoftwareState::LinuxDownloading:
+        StartRoutine(LinuxDownloadingRoutine(e));
+        break;
+    case SoftwareState::SelectionWindowsPackage:
+        StartRoutine(SelectionWindowsPackageRoutine(e));
+        break;
+    case SoftwareState::StartingOSInstalling:
+        StartRoutine(StartingOSInstallingRoutine(e));
+        break;
+    case SoftwareState::OSInstallingStep1:
+        StartRoutine(InstallingStep1Routine(e));
+        break;
+    case SoftwareState::OSInstallingStep2:
+        StartRoutine(InstallingStep2Routine(e));
+        break;
+    case SoftwareState::OSAuthorization:
+        StartRoutine(AuthorizationRoutine(e));
+        break;
+    case SoftwareState::OSWorkSpace:
+        StartRoutine(WorkSpaceRoutine(e));
+        break;
+    case SoftwareState::BIOS:
+        StartRoutine(BIOSRoutine(e));
+        break;
+    default:
+        break;
     }
 }
 
@@ -327,7 +356,8 @@ void SoftwareController::PlayStateClip(GameObject* screen, const std::string& cl
 void SoftwareController::FinishState() {
     if (closing_) return;
     switch (softwareState) {
-    case SoftwareState::Off: return;
+    case SoftwareState::Off:
+        return;
     case SoftwareState::BIOSLoading:
         SetShown(BIOSLoadingStatePanel.get(), false);
         Log("BIOS Loading finished");
@@ -337,7 +367,9 @@ void SoftwareController::FinishState() {
         SetShown(BootInitializingStatePanel.get(), false);
         BootDecision();
         return;
-    case SoftwareState::SelectionOSInstalling: Log("Selection OS Installing finished"); return;
+    case SoftwareState::SelectionOSInstalling:
+        Log("Selection OS Installing finished");
+        return;
     case SoftwareState::LinuxDownloading:
         SetShown(SelectionOSInstallingStatePanel.get(), false);
         Log("Linux Downloading Ended");
@@ -370,9 +402,12 @@ void SoftwareController::FinishState() {
         SetShown(OSScreen(SoftwareState::OSLoading), false);
         SetState(SoftwareState::OSAuthorization);
         return;
-    case SoftwareState::OSAuthorization: SetState(SoftwareState::OSWorkSpace); return;
+    case SoftwareState::OSAuthorization:
+        SetState(SoftwareState::OSWorkSpace);
+        return;
     case SoftwareState::OSWorkSpace:
-    case SoftwareState::OSGaming: return;
+    case SoftwareState::OSGaming:
+        return;
     case SoftwareState::BIOS:
         SetShown(BIOSStatePanel.get(), false);
         SetState(SoftwareState::BIOSLoading);
@@ -384,10 +419,18 @@ void SoftwareController::BootDecision() {
     const PC* p = pc();
     if (!p) return;
     switch (pcw::BootDecision(InstallationStep1Complete, InstallationStep2Complete, p->softWare.os, os)) {
-    case BootStep::LoadAfterInstall: StartOSLoading(6.0f); return;
-    case BootStep::InstallStep2: SetState(SoftwareState::OSInstallingStep2); return;
-    case BootStep::ChooseOS: SetState(SoftwareState::SelectionOSInstalling); return;
-    case BootStep::StartInstaller: SetState(SoftwareState::StartingOSInstalling); return;
+    case BootStep::LoadAfterInstall:
+        StartOSLoading(6.0f);
+        return;
+    case BootStep::InstallStep2:
+        SetState(SoftwareState::OSInstallingStep2);
+        return;
+    case BootStep::ChooseOS:
+        SetState(SoftwareState::SelectionOSInstalling);
+        return;
+    case BootStep::StartInstaller:
+        SetState(SoftwareState::StartingOSInstalling);
+        return;
     case BootStep::LoadInstalled:
         Log(p->softWare.os.osName + " " + (p->softWare.os.IsNull() ? "True" : "False"));
         StartOSLoading(4.0f);
@@ -448,7 +491,8 @@ void SoftwareController::StartOSInstalling() {
 }
 
 void SoftwareController::ChoosePackage(const std::string& osHash) {
-    if (softwareState != SoftwareState::SelectionWindowsPackage && softwareState != SoftwareState::LinuxDownloading)
+    if (softwareState != SoftwareState::SelectionWindowsPackage &&
+        softwareState != SoftwareState::LinuxDownloading)
         return;
     const User* user = DataBaseController::localUser();
     if (!user || !user->inventory) return;
@@ -502,14 +546,16 @@ Routine SoftwareController::BIOSLoadingRoutine(long e) {
     if (const PC* p = pc(); p && logo) {
         const MotherBoard* board = p->InstalledBoard();
         const std::string maker = board ? board->manufacturer : "";
-        if (auto* image = At(logo, "ManufacturerImage") ? At(logo, "ManufacturerImage")->GetComponent<Image>() : nullptr) {
+        if (auto* image = At(logo, "ManufacturerImage") ? At(logo, "ManufacturerImage")->GetComponent<Image>()
+                                                        : nullptr) {
             // The boot pictures, else the maker's white logo.
             const std::string path = "Sprites/BIOSManufacturers/" + maker;
             image->SetSprite(Resources::Resolve(path, Resources::ImageExtensions())
                                  ? path
                                  : "Sprites/Inventory/ManufacturersWhite/" + maker);
         }
-        if (Text* t = TextAt(logo, "BoardName")) t->text = board ? board->manufacturer + " " + board->model : "";
+        if (Text* t = TextAt(logo, "BoardName"))
+            t->text = board ? board->manufacturer + " " + board->model : "";
     }
     SetShown(logo, true);
     PlayStateClip(logo, "BIOSLogo"); // its end event finishes the state
@@ -526,7 +572,8 @@ Routine SoftwareController::BootInitializingRoutine(long e) {
                 memoryGb += static_cast<int>(r.sizeOfRAM.size);
             lines += "Memory: " + std::to_string(memoryGb) + " GB  OK\n";
             lines += "Drives: " + std::to_string(p->HDDs.size() + p->SSDs.size()) + " found\n";
-            lines += p->softWare.os.IsNull() && os.IsNull() ? "No operating system found" : "Booting from disk...";
+            lines +=
+                p->softWare.os.IsNull() && os.IsNull() ? "No operating system found" : "Booting from disk...";
         }
         t->text = lines;
     }
@@ -579,8 +626,8 @@ Routine SoftwareController::SelectionWindowsPackageRoutine(long e) {
                 Log("No screens for the system " + item.osName + "; it is not offered");
                 continue;
             }
-            GameObject* copy =
-                PrefabsController::InstantiatePrefab(GameController::GenerateHWButtonPrefab(item), content, false);
+            GameObject* copy = PrefabsController::InstantiatePrefab(
+                GameController::GenerateHWButtonPrefab(item), content, false);
             auto* button = copy ? copy->GetComponent<Button>() : nullptr;
             if (!button) continue;
             Ref<SoftwareController> ref(this);
@@ -769,7 +816,8 @@ Routine SoftwareController::InstallingStep1Routine(long e) {
 }
 
 void SoftwareController::ContinueMacOSInstalling() {
-    if (closing_ || macContinueRunning_ || softwareState != SoftwareState::OSInstallingStep1 || os.osName != "MACOS")
+    if (closing_ || macContinueRunning_ || softwareState != SoftwareState::OSInstallingStep1 ||
+        os.osName != "MACOS")
         return;
     macContinueRunning_ = true;
     StartRoutine(MacOSContinueRoutine(epoch_));
@@ -822,7 +870,8 @@ Routine SoftwareController::InstallingStep2Routine(long e) {
     SetShownAt(main, "RestartingText", false);
     SetShownAt(main, "LoadingCircle", true);
     SetShown(steps, false);
-    OSProgressBar* bar = windows ? WindowsInstallationsProgressBarStep2.get() : LinuxInstallationsProgressBarStep2.get();
+    OSProgressBar* bar =
+        windows ? WindowsInstallationsProgressBarStep2.get() : LinuxInstallationsProgressBarStep2.get();
     SetBar(bar, 0.8f);
     co_await WaitSeconds(SkillWait(1, 0.5f));
     if (!Live(e)) co_return;
@@ -925,6 +974,7 @@ Routine SoftwareController::AuthorizationRoutine(long e) {
 
 Routine SoftwareController::WorkSpaceRoutine(long e) {
     SetShown(OSScreen(SoftwareState::OSWorkSpace), true);
+    Log(OSScreenName(os.osName, SoftwareState::OSWorkSpace));
     Fire(onOSWorkSpace());
     co_await NextFrame();
     (void)e;
@@ -944,7 +994,8 @@ Routine SoftwareController::BIOSRoutine(long e) {
             for (const RAM& r : p->RAMs)
                 memoryGb += static_cast<int>(r.sizeOfRAM.size);
             lines += "Memory\t" + std::to_string(memoryGb) + " GB\n";
-            lines += "Boot\t" + (p->softWare.os.IsNull() ? std::string("No system") : p->softWare.os.shortName());
+            lines +=
+                "Boot\t" + (p->softWare.os.IsNull() ? std::string("No system") : p->softWare.os.shortName());
         }
         info->text = lines;
     }

@@ -9,20 +9,34 @@ namespace pcw {
 
 const char* SoftwareStateName(SoftwareState state) {
     switch (state) {
-    case SoftwareState::Off: return "Off";
-    case SoftwareState::BIOSLoading: return "BIOSLoading";
-    case SoftwareState::BootInitializing: return "BootInitializing";
-    case SoftwareState::SelectionOSInstalling: return "SelectionOSInstalling";
-    case SoftwareState::LinuxDownloading: return "LinuxDownloading";
-    case SoftwareState::SelectionWindowsPackage: return "SelectionWindowsPackage";
-    case SoftwareState::StartingOSInstalling: return "StartingOSInstalling";
-    case SoftwareState::OSInstallingStep1: return "OSInstallingStep1";
-    case SoftwareState::OSInstallingStep2: return "OSInstallingStep2";
-    case SoftwareState::OSLoading: return "OSLoading";
-    case SoftwareState::OSAuthorization: return "OSAuthorization";
-    case SoftwareState::OSWorkSpace: return "OSWorkSpace";
-    case SoftwareState::OSGaming: return "OSGaming";
-    case SoftwareState::BIOS: return "BIOS";
+    case SoftwareState::Off:
+        return "Off";
+    case SoftwareState::BIOSLoading:
+        return "BIOSLoading";
+    case SoftwareState::BootInitializing:
+        return "BootInitializing";
+    case SoftwareState::SelectionOSInstalling:
+        return "SelectionOSInstalling";
+    case SoftwareState::LinuxDownloading:
+        return "LinuxDownloading";
+    case SoftwareState::SelectionWindowsPackage:
+        return "SelectionWindowsPackage";
+    case SoftwareState::StartingOSInstalling:
+        return "StartingOSInstalling";
+    case SoftwareState::OSInstallingStep1:
+        return "OSInstallingStep1";
+    case SoftwareState::OSInstallingStep2:
+        return "OSInstallingStep2";
+    case SoftwareState::OSLoading:
+        return "OSLoading";
+    case SoftwareState::OSAuthorization:
+        return "OSAuthorization";
+    case SoftwareState::OSWorkSpace:
+        return "OSWorkSpace";
+    case SoftwareState::OSGaming:
+        return "OSGaming";
+    case SoftwareState::BIOS:
+        return "BIOS";
     }
     return "Unknown";
 }
@@ -52,20 +66,31 @@ bool MacOSHardwareCompatible(const PC& pc) {
 
 float LoadFor(SoftwareState state) {
     switch (state) {
-    case SoftwareState::Off: return 0.0f;
-    case SoftwareState::BIOSLoading: return 0.2f;
-    case SoftwareState::BootInitializing: return 0.24f;
+    case SoftwareState::Off:
+        return 0.0f;
+    case SoftwareState::BIOSLoading:
+        return 0.2f;
+    case SoftwareState::BootInitializing:
+        return 0.24f;
     case SoftwareState::SelectionOSInstalling:
     case SoftwareState::LinuxDownloading:
     case SoftwareState::SelectionWindowsPackage:
-    case SoftwareState::StartingOSInstalling: return 0.3f;
-    case SoftwareState::OSInstallingStep1: return 0.4f;
-    case SoftwareState::OSInstallingStep2: return 0.45f;
-    case SoftwareState::OSLoading: return 0.55f;
-    case SoftwareState::OSAuthorization: return 0.6f;
-    case SoftwareState::OSWorkSpace: return 0.7f;
-    case SoftwareState::OSGaming: return 1.0f;
-    case SoftwareState::BIOS: return 0.0f;
+    case SoftwareState::StartingOSInstalling:
+        return 0.3f;
+    case SoftwareState::OSInstallingStep1:
+        return 0.4f;
+    case SoftwareState::OSInstallingStep2:
+        return 0.45f;
+    case SoftwareState::OSLoading:
+        return 0.55f;
+    case SoftwareState::OSAuthorization:
+        return 0.6f;
+    case SoftwareState::OSWorkSpace:
+        return 0.7f;
+    case SoftwareState::OSGaming:
+        return 1.0f;
+    case SoftwareState::BIOS:
+        return 0.0f;
     }
     return 0.0f;
 }
@@ -73,7 +98,8 @@ float LoadFor(SoftwareState state) {
 float CPUMaximumTemperature(const CPU& cpu, const Cooler& cooler, float room) {
     // Whole-number division truncates toward zero, as the model wants (-5 / 2 is -2).
     const int h = (cpu.TDP - cooler.maxCoolTDP) / 2;
-    const float max = cpu.maxTemperature + (1.0f - cpu.thermalGreaseArea) * 15.0f + static_cast<float>(h) - 10.0f;
+    const float max =
+        cpu.maxTemperature + (1.0f - cpu.thermalGreaseArea) * 15.0f + static_cast<float>(h) - 10.0f;
     if (!std::isfinite(max)) return room;
     return std::clamp(max, room, std::max(room, 1500.0f));
 }
@@ -86,7 +112,8 @@ float VideoCardMaximumTemperature(const PC& pc, float cpuMaximum) {
 
 std::string TemperatureText(float temperature) {
     const long whole = std::isfinite(temperature) ? static_cast<long>(std::trunc(temperature)) : 0;
-    return std::to_string(whole) + "\xC2\xB0" "C";
+    return std::to_string(whole) + "\xC2\xB0"
+                                   "C";
 }
 
 TemperatureHandler TemperatureHandler::Make(float min, float max, float noise) {

@@ -30,9 +30,9 @@ BootStep BootDecision(bool& step1Complete, bool& step2Complete, const OS& pcOS, 
 
 // The CPU is an "INTOL" one and every video card (if any) has an "RMD" chip.
 bool MacOSHardwareCompatible(const PC& pc);
-inline constexpr const char* kMacOSIncompatibleText =
-    "It looks like your hardware is incompatible with this OS! For this OS you need to have:\nCPU: INTOL\nGPU: "
-    "RMD or iGPU";
+inline constexpr const char* kMacOSIncompatibleText = "It looks like your hardware is incompatible with this "
+                                                      "OS! For this OS you need to have:\nCPU: INTOL\nGPU: "
+                                                      "RMD or iGPU";
 
 // ---- temperature model ----
 // The load of a state, 0 to 1; the BIOS setup (and anything unknown) gives 0.

@@ -73,7 +73,8 @@ void TemperatureController::Tick() {
 
 void TemperatureController::DisplayTemperature() {
     if (engine::Text* t = CPUTemperature.get()) t->text = TemperatureText(cpuTemperatureHandler.temperature);
-    if (engine::Text* t = VideoCardTemperature.get()) t->text = TemperatureText(videoCardTemperatureHandler.temperature);
+    if (engine::Text* t = VideoCardTemperature.get())
+        t->text = TemperatureText(videoCardTemperatureHandler.temperature);
 }
 
 } // namespace pcw

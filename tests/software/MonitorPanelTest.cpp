@@ -168,8 +168,9 @@ TEST_P(InstallTest, RunsBothPartsWritesAtTheStartOfThe2ndAndReachesTheDesktop) {
     EXPECT_EQ(installers, 1);
     ASSERT_TRUE(h.Tap(Screen("[" + os + "] OSInstallingStep1/MainPanel/InstallButton")));
     const bool windows = os == "WINDOWS";
-    const double rows = windows ? 101 * (W(0.03f, 0.02f) + W(0.11f, 0.04f) + W(0.01f, 0.02f))
-                                : 101 * (W(0.03f, 0.02f) + W(0.011f, 0.04f) + W(0.01f, 0.02f) + W(0.02f, 0.02f));
+    const double rows = windows
+                            ? 101 * (W(0.03f, 0.02f) + W(0.11f, 0.04f) + W(0.01f, 0.02f))
+                            : 101 * (W(0.03f, 0.02f) + W(0.011f, 0.04f) + W(0.01f, 0.02f) + W(0.02f, 0.02f));
     const double step1 = 0.1 + rows + (windows ? W(2, 1) + W(0.05f, 0.5f) + W(1.5f, 0.5f) : 1 + W(1, 1));
     const std::string before = saved();
     ExpectChain({{S::OSInstallingStep1, step1, windows ? 307 : 407}});
@@ -253,7 +254,8 @@ TEST_F(MacOSTest, TheContinueFlowWritesOnceThenLoadsWithTheCheck) {
     const OSProgressBar* bar =
         h.Find(Screen("[MACOS] OSInstallingStep2/MainPanel/ProgressBar"))->GetComponent<OSProgressBar>();
     EXPECT_NEAR(bar->value, 0.51f, 0.02f);
-    EXPECT_TRUE(user().inventory->os.size() == 1u && RecordPC().softWare.os.IsNull()) << "nothing written yet";
+    EXPECT_TRUE(user().inventory->os.size() == 1u && RecordPC().softWare.os.IsNull())
+        << "nothing written yet";
     // The bar's 10 s end 12 s after the tap, the write and the reboot 2 s later.
     ExpectChain({{S::OSInstallingStep1, 14 - 7.1, 6}});
     EXPECT_EQ(RecordPC().softWare.os.osName, "MACOS");
@@ -332,7 +334,11 @@ INSTANTIATE_TEST_SUITE_P(
         InterruptCase{"Logo", "", [](MonitorPanelTest&) {}, 1.5},
         InterruptCase{"Boot", "", [](MonitorPanelTest& t) { Until(t, S::BootInitializing); }, 1.0},
         InterruptCase{"Download", "", [](MonitorPanelTest& t) { Choose(t, ""); }, 1.0},
-        InterruptCase{"InstallerStart", "", [](MonitorPanelTest& t) { Choose(t, ""); Until(t, S::StartingOSInstalling); },
+        InterruptCase{"InstallerStart", "",
+                      [](MonitorPanelTest& t) {
+                          Choose(t, "");
+                          Until(t, S::StartingOSInstalling);
+                      },
                       1.0},
         InterruptCase{"MacInstallerStart", "", [](MonitorPanelTest& t) { StartInstall(t, "OS-M"); }, 1.5},
         InterruptCase{"LinuxPart1", "", [](MonitorPanelTest& t) { StartInstall(t, ""); }, 2.0},

@@ -32,7 +32,8 @@ struct MonitorFixture : room_test::RoomFixture {
         return pc;
     }
     static pcw::OS OwnedOS(const std::string& name, const std::string& hash) {
-        pcw::OS os(30.0f, pcw::Rarity::Normal, name, "HOME", pcw::OSArchitecture::X64, pcw::LicenseDuration::M1);
+        pcw::OS os(30.0f, pcw::Rarity::Normal, name, "HOME", pcw::OSArchitecture::X64,
+                   pcw::LicenseDuration::M1);
         os.hwHash = hash;
         return os;
     }
@@ -75,11 +76,14 @@ struct MonitorFixture : room_test::RoomFixture {
                                            << pcw::SoftwareStateName(state());
             const double took = RunWhile(step.state);
             EXPECT_GE(took, step.seconds - 1e-4) << pcw::SoftwareStateName(step.state);
-            EXPECT_LE(took, step.seconds + (step.waits + 1) * kFrame + 1e-4) << pcw::SoftwareStateName(step.state);
+            EXPECT_LE(took, step.seconds + (step.waits + 1) * kFrame + 1e-4)
+                << pcw::SoftwareStateName(step.state);
         }
     }
     // The power-on chain up to the boot decision.
-    std::vector<Step> Boot() { return {{SoftwareState::BIOSLoading, 3.0, 2}, {SoftwareState::BootInitializing, 2.5, 1}}; }
+    std::vector<Step> Boot() {
+        return {{SoftwareState::BIOSLoading, 3.0, 2}, {SoftwareState::BootInitializing, 2.5, 1}};
+    }
     // Loading (MACOS in 100 ticks) and its hide clip, then the log-in.
     std::vector<Step> Load(double seconds, bool macos = false) {
         return {{SoftwareState::OSLoading, seconds + 0.5, macos ? 101 : 2},

@@ -156,9 +156,12 @@ TEST(SoftwareRulesTest, TheWorkedCaseOverheatsOnTheFourthTick) {
 }
 
 TEST(SoftwareRulesTest, TemperaturesShowTheirWholeDegrees) {
-    EXPECT_EQ(TemperatureText(47.9f), "47\xC2\xB0" "C");
-    EXPECT_EQ(TemperatureText(-0.5f), "0\xC2\xB0" "C");
-    EXPECT_EQ(TemperatureText(105), "105\xC2\xB0" "C");
+    EXPECT_EQ(TemperatureText(47.9f), "47\xC2\xB0"
+                                      "C");
+    EXPECT_EQ(TemperatureText(-0.5f), "0\xC2\xB0"
+                                      "C");
+    EXPECT_EQ(TemperatureText(105), "105\xC2\xB0"
+                                    "C");
 }
 
 } // namespace

@@ -26,7 +26,10 @@ struct TemperatureTest : MonitorFixture {
     TemperatureController* model() { return h.Find(kPanel)->GetComponent<TemperatureController>(); }
     int Shown(const std::string& name) {
         const std::string text = h.TextOf(std::string(kPanel) + "/Controls/" + name + "Gauge/" + name);
-        EXPECT_NE(text.find("\xC2\xB0" "C"), std::string::npos) << text;
+        EXPECT_NE(text.find("\xC2\xB0"
+                            "C"),
+                  std::string::npos)
+            << text;
         return std::stoi(text);
     }
 };
