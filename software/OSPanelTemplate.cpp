@@ -22,7 +22,7 @@ namespace {
 
 using namespace engine;
 
-constexpr Vec2 kMonitorSize{1360, 790};
+constexpr Vec2 kMonitorSize{1340, 770};
 constexpr float kBezel = 30;
 constexpr Color kWhite = Color::RGBA8(255, 255, 255);
 constexpr Color kBlack = Color::RGBA8(0, 0, 0);
@@ -146,11 +146,11 @@ GameObject* Steps(GameObject* main, const Theme& theme, const std::vector<RowTex
     for (size_t i = 0; i < rows.size(); ++i) {
         GameObject* row = CreateUIObject(std::to_string(i), steps);
         Place(row, {0.5f, 1}, {0, -32 - 64.0f * static_cast<float>(i)}, {720, 56});
-        Dots(row, "LoadingCircle", {0, 0.5f}, {22, 0}, 36, theme.accent)->SetActive(false);
-        Text* done = Label(row, "Done", "\xE2\x9C\x93", "", 34, {0, 0.5f}, {22, 0}, {44, 44}, kDone);
+        Dots(row, "LoadingCircle", {0, 0.5f}, {4, 0}, 36, theme.accent)->SetActive(false);
+        Text* done = Label(row, "Done", "\xE2\x9C\x93", "", 34, {0, 0.5f}, {0, 0}, {44, 44}, kDone);
         done->bold = true;
         done->gameObject()->SetActive(false);
-        Label(row, "Text", rows[i].text, rows[i].key, 30, {0, 0.5f}, {380, 0}, {620, 50}, theme.cardText,
+        Label(row, "Text", rows[i].text, rows[i].key, 30, {0, 0.5f}, {60, 0}, {660, 50}, theme.cardText,
               TextAnchor::MiddleLeft);
     }
     return steps;
@@ -177,8 +177,8 @@ const std::vector<RowText> kLinuxRows = {
 };
 
 void Restarting(GameObject* main, const Theme& theme) {
-    Dots(main, "LoadingCircle", {0.5f, 0.5f}, {0, 10}, 96, theme.accent);
-    Label(main, "RestartingText", "Restarting...", LanguageKey("osRestarting"), 32, {0.5f, 0.5f}, {0, -90},
+    Dots(main, "LoadingCircle", {0.5f, 0.5f}, {0, -150}, 56, theme.accent);
+    Label(main, "RestartingText", "Restarting...", LanguageKey("osRestarting"), 32, {0.5f, 0.5f}, {0, -60},
           {600, 50}, theme.cardText)
         ->gameObject()
         ->SetActive(false);
@@ -308,28 +308,28 @@ void BuildWorkSpace(GameObject* screen, const Theme& theme) {
     const float n = static_cast<float>(apps.size());
     if (os == "WINDOWS") {
         GameObject* bar = Box(s, "TaskBar", theme.bar);
-        Place(bar, {0.5f, 0}, {0, 30}, {1300, 60});
+        Place(bar, {0.5f, 0}, {0, 0}, {1300, 60});
         GameObject* start = Box(bar, "StartButton", theme.accent, 8);
-        Place(start, {0, 0.5f}, {34, 0}, {44, 44});
+        Place(start, {0, 0.5f}, {12, 0}, {44, 44});
         for (size_t i = 0; i < apps.size(); ++i)
             icon(bar, apps[i], {0.5f, 0.5f}, {(static_cast<float>(i) - (n - 1) / 2) * 58, 0}, 46);
-        Label(bar, "Clock", "12:00", "", 24, {1, 0.5f}, {-70, 0}, {120, 40}, theme.barText);
+        Label(bar, "Clock", "12:00", "", 24, {1, 0.5f}, {-16, 0}, {120, 40}, theme.barText);
     } else if (os == "LINUX") {
         GameObject* top = Box(s, "TopBar", theme.bar);
-        Place(top, {0.5f, 1}, {0, -18}, {1300, 36});
-        Label(top, "Activities", "Activities", LanguageKey("osActivities"), 22, {0, 0.5f}, {90, 0}, {160, 32},
+        Place(top, {0.5f, 1}, {0, 0}, {1300, 36});
+        Label(top, "Activities", "Activities", LanguageKey("osActivities"), 22, {0, 0.5f}, {16, 0}, {160, 32},
               theme.barText);
         Label(top, "Clock", "12:00", "", 22, {0.5f, 0.5f}, {0, 0}, {120, 32}, theme.barText);
         GameObject* dock = Box(s, "Dock", theme.bar, 0);
-        Place(dock, {0, 0.5f}, {38, -18}, {76, 694});
+        Place(dock, {0, 0.5f}, {0, -18}, {76, 694});
         for (size_t i = 0; i < apps.size(); ++i)
             icon(dock, apps[i], {0.5f, 1}, {0, -50 - 70.0f * static_cast<float>(i)}, 54);
     } else {
         GameObject* top = Box(s, "MenuBar", theme.bar);
-        Place(top, {0.5f, 1}, {0, -16}, {1300, 32});
-        Label(top, "Clock", "12:00", "", 20, {1, 0.5f}, {-60, 0}, {100, 28}, theme.barText);
+        Place(top, {0.5f, 1}, {0, 0}, {1300, 32});
+        Label(top, "Clock", "12:00", "", 20, {1, 0.5f}, {-16, 0}, {100, 28}, theme.barText);
         GameObject* dock = Box(s, "Dock", theme.bar, 22);
-        Place(dock, {0.5f, 0}, {0, 50}, {n * 76 + 24, 84});
+        Place(dock, {0.5f, 0}, {0, 16}, {n * 76 + 24, 84});
         for (size_t i = 0; i < apps.size(); ++i)
             icon(dock, apps[i], {0.5f, 0.5f}, {(static_cast<float>(i) - (n - 1) / 2) * 76, 0}, 60);
     }
@@ -349,10 +349,10 @@ void BuildBootScreens(GameObject* screen, SoftwareController* c) {
     GameObject* image = CreateUIObject("ManufacturerImage", logo);
     Place(image, {0.5f, 0.5f}, {0, 40}, {460, 200});
     AddImage(image, kWhite);
-    Label(logo, "BoardName", "", "", 24, {0, 1}, {330, -40}, {620, 40}, Color::RGBA8(200, 200, 200),
+    Label(logo, "BoardName", "", "", 24, {0, 1}, {40, -36}, {900, 40}, Color::RGBA8(200, 200, 200),
           TextAnchor::MiddleLeft);
-    Label(logo, "Hint", "Press DEL to enter setup", LanguageKey("osBIOSHint"), 22, {0, 0}, {330, 36},
-          {620, 36}, Color::RGBA8(140, 140, 140), TextAnchor::MiddleLeft);
+    Label(logo, "Hint", "Press DEL to enter setup", LanguageKey("osBIOSHint"), 22, {0, 0}, {40, 32},
+          {900, 36}, Color::RGBA8(140, 140, 140), TextAnchor::MiddleLeft);
     auto* anim = logo->AddComponent<engine::Animation>();
     anim->playAutomatically = false;
     auto* handler = logo->AddComponent<SoftwareStateHandler>();
@@ -362,7 +362,7 @@ void BuildBootScreens(GameObject* screen, SoftwareController* c) {
     c->BIOSLoadingStatePanel = logo;
 
     GameObject* boot = Fill(screen, "BootInitializingStatePanel", kBlack);
-    c->BootLines = Label(boot, "Lines", "", "", 28, {0, 1}, {640, -160}, {1200, 260},
+    c->BootLines = Label(boot, "Lines", "", "", 28, {0, 1}, {48, -48}, {1200, 260},
                          Color::RGBA8(210, 210, 210), TextAnchor::UpperLeft);
     c->BootLines->richText = false;
     Dots(boot, "LoadingCircle", {0.5f, 0}, {0, 90}, 64, Color::RGBA8(210, 210, 210));
@@ -373,9 +373,9 @@ void BuildBootScreens(GameObject* screen, SoftwareController* c) {
 void BuildChoice(GameObject* screen, SoftwareController* c) {
     GameObject* choice = Fill(screen, "SelectionOSInstallingStatePanel", Color::RGBA8(24, 28, 38));
     Label(choice, "Title", "Install an operating system", LanguageKey("osChooseTitle"), 44, {0.5f, 1},
-          {0, -80}, {1100, 64}, kWhite, TextAnchor::MiddleCenter, true);
+          {0, -50}, {1100, 64}, kWhite, TextAnchor::MiddleCenter, true);
     Label(choice, "Subtitle", "This PC has no system yet. Choose one to install.",
-          LanguageKey("osChooseSubtitle"), 26, {0.5f, 1}, {0, -136}, {1100, 44}, Color::RGBA8(170, 176, 190));
+          LanguageKey("osChooseSubtitle"), 26, {0.5f, 1}, {0, -118}, {1100, 44}, Color::RGBA8(170, 176, 190));
     auto card = [&](const std::string& name, const char* os, Color color, const std::string& header,
                     const char* headerKey, const std::string& description, const char* descriptionKey,
                     float x) {
@@ -383,14 +383,14 @@ void BuildChoice(GameObject* screen, SoftwareController* c) {
         Place(b->gameObject(), {0.5f, 0.5f}, {x, -50}, {460, 380});
         b->GetComponent<Image>()->cornerRadius = 26;
         GameObject* tile = Box(b->gameObject(), "IconTile", Color{1, 1, 1, 0.95f}, 30);
-        Place(tile, {0.5f, 1}, {0, -110}, {150, 150});
+        Place(tile, {0.5f, 1}, {0, -40}, {150, 150});
         GameObject* icon = CreateUIObject("Icon", tile);
         RectTransform::Of(icon)->Stretch(18, 18, 18, 18);
         AddImage(icon, kWhite, std::string("Sprites/Inventory/HWIcons/OS/0_") + os)->raycastTarget = false;
         tile->GetComponent<Image>()->raycastTarget = false;
-        Label(b->gameObject(), "Header", header, headerKey, 36, {0.5f, 0}, {0, 130}, {420, 54}, kWhite,
+        Label(b->gameObject(), "Header", header, headerKey, 36, {0.5f, 0}, {0, 120}, {420, 54}, kWhite,
               TextAnchor::MiddleCenter, true);
-        Label(b->gameObject(), "Description", description, descriptionKey, 24, {0.5f, 0}, {0, 74}, {420, 64},
+        Label(b->gameObject(), "Description", description, descriptionKey, 24, {0.5f, 0}, {0, 50}, {420, 64},
               Color{1, 1, 1, 0.85f});
         Dots(b->gameObject(), "LoadingCircle", {0.5f, 0}, {0, 100}, 80, kWhite)->SetActive(false);
         return b;
@@ -416,7 +416,7 @@ void BuildChoice(GameObject* screen, SoftwareController* c) {
     anim->clip = "SelectionWindowsPackageShow";
     GameObject* main = Box(list, "MainPanel", ui_style::kPanel, 24);
     Place(main, {0.5f, 0.5f}, {0, 0}, {1040, 640});
-    Label(main, "Title", "Your operating systems", LanguageKey("osPackagesTitle"), 38, {0.5f, 1}, {0, -50},
+    Label(main, "Title", "Your operating systems", LanguageKey("osPackagesTitle"), 38, {0.5f, 1}, {0, -28},
           {900, 60}, ui_style::kTextDark, TextAnchor::MiddleCenter, true);
     GameObject* view = Box(main, "PackagesScrollView", ui_style::kField, 16);
     RectTransform::Of(view)->Stretch(40, 130, 40, 100);
@@ -446,7 +446,7 @@ void BuildChoice(GameObject* screen, SoftwareController* c) {
         ->gameObject()
         ->SetActive(false);
     Button* close = BuildPanelButton(main, "CloseButton", "Back", LanguageKey("osBack"),
-                                     Color::RGBA8(96, 125, 139), {0.5f, 0}, {0, 60}, {300, 80});
+                                     Color::RGBA8(96, 125, 139), {0.5f, 0}, {0, 30}, {300, 80});
     OnTap(close, c, [](SoftwareController& self) { self.CloseSelectionWindowsPackagePanel(); });
     list->SetActive(false);
     c->SelectionWindowsPackagePanel = list;
@@ -456,13 +456,13 @@ void BuildChoice(GameObject* screen, SoftwareController* c) {
 void BuildBIOS(GameObject* screen, SoftwareController* c) {
     GameObject* bios = Fill(screen, "BIOSStatePanel", Color::RGBA8(15, 21, 181));
     GameObject* head = Box(bios, "Header", Color::RGBA8(190, 190, 190));
-    Place(head, {0.5f, 1}, {0, -28}, {1300, 56});
+    Place(head, {0.5f, 1}, {0, 0}, {1300, 56});
     Label(head, "Title", "BIOS SETUP UTILITY", LanguageKey("osBIOSTitle"), 30, {0.5f, 0.5f}, {0, 0},
           {800, 48}, Color::RGBA8(15, 21, 181), TextAnchor::MiddleCenter, true);
     GameObject* frame = Box(bios, "Frame", Color{1, 1, 1, 0.12f}, 4);
     RectTransform::Of(frame)->Stretch(40, 130, 40, 90);
     c->BIOSInfo =
-        Label(frame, "Info", "", "", 30, {0, 1}, {620, -150}, {1140, 260}, kWhite, TextAnchor::UpperLeft);
+        Label(frame, "Info", "", "", 30, {0, 1}, {40, -40}, {1140, 260}, kWhite, TextAnchor::UpperLeft);
     c->BIOSInfo->richText = false;
     Button* exit = BuildPanelButton(bios, "ExitButton", "Save & Exit", LanguageKey("osBIOSExit"),
                                     Color::RGBA8(190, 190, 190), {0.5f, 0}, {0, 60}, {320, 76});
@@ -494,13 +494,13 @@ void BuildFaultPanels(GameObject* monitor, RectTransform* screenRect, SoftwareCo
 
     GameObject* bsod = Box(monitor, "BSODPanel", Color::RGBA8(16, 96, 200));
     RectTransform::Of(bsod)->Stretch(kBezel, kBezel, kBezel, kBezel);
-    Label(bsod, "Face", ":(", "", 150, {0, 1}, {260, -160}, {320, 180}, kWhite, TextAnchor::MiddleLeft);
+    Label(bsod, "Face", ":(", "", 150, {0, 1}, {120, -70}, {320, 180}, kWhite, TextAnchor::MiddleLeft);
     Label(bsod, "Text", "Your PC ran into a problem and had to turn off.", LanguageKey("osBSODText"), 36,
-          {0, 1}, {600, -310}, {1100, 100}, kWhite, TextAnchor::UpperLeft);
+          {0, 1}, {120, -290}, {1100, 100}, kWhite, TextAnchor::UpperLeft);
     Label(bsod, "Hint", "Press the power button to start it again.", LanguageKey("osBSODHint"), 26, {0, 1},
-          {600, -420}, {1100, 50}, Color{1, 1, 1, 0.8f}, TextAnchor::UpperLeft);
+          {120, -400}, {1100, 50}, Color{1, 1, 1, 0.8f}, TextAnchor::UpperLeft);
     Button* dismiss = BuildPanelButton(bsod, "OKButton", "OK", LanguageKey("osOK"), Color{1, 1, 1, 0.2f},
-                                       {0, 0}, {200, 70}, {240, 76});
+                                       {0, 0}, {120, 60}, {240, 76});
     OnTap(dismiss, c, [](SoftwareController& self) { self.HideBSODPanel(); });
     bsod->SetActive(false);
     c->BSODPanel = bsod;
@@ -508,7 +508,7 @@ void BuildFaultPanels(GameObject* monitor, RectTransform* screenRect, SoftwareCo
 
 void BuildMonitorBackgrounds(GameObject* parent, SoftwareController* c) {
     GameObject* backgrounds = CreateUIObject("MonitorBackgrounds", parent);
-    Place(backgrounds, {0.5f, 0.5f}, {0, 80}, kMonitorSize);
+    Place(backgrounds, {0.5f, 0.5f}, {0, 110}, kMonitorSize);
     struct Look {
         Color bezel, stand, led;
         float radius;
@@ -527,7 +527,7 @@ void BuildMonitorBackgrounds(GameObject* parent, SoftwareController* c) {
         GameObject* m = CreateUIObject("Monitor" + std::to_string(i), backgrounds);
         RectTransform::Of(m)->Stretch();
         GameObject* neck = Box(m, "Neck", look.stand, 6);
-        Place(neck, {0.5f, 0}, {0, -30}, {130, 70});
+        Place(neck, {0.5f, 0}, {0, -50}, {130, 90});
         GameObject* foot = Box(m, "Foot", look.stand, 10);
         Place(foot, {0.5f, 0}, {0, -62}, {420, 22});
         GameObject* bezel = Box(m, "Bezel", look.bezel, look.radius);
@@ -543,7 +543,7 @@ void BuildMonitorBackgrounds(GameObject* parent, SoftwareController* c) {
 
 Button* ControlButton(GameObject* bar, const std::string& name, const std::string& label, const char* key,
                       Color color, float x, float width) {
-    Button* b = BuildPanelButton(bar, name, label, key, color, {0, 0.5f}, {x + width / 2, 0}, {width, 76});
+    Button* b = BuildPanelButton(bar, name, label, key, color, {0, 0.5f}, {x, 0}, {width, 76});
     if (GameObject* t = b->gameObject()->Find("Text")) t->GetComponent<Text>()->fontSize = 26;
     return b;
 }
@@ -551,7 +551,7 @@ Button* ControlButton(GameObject* bar, const std::string& name, const std::strin
 GameObject* BuildPanel(GameObject* parent) {
     GameObject* root = CreateUIObject(SoftwareController::kTemplate, parent);
     RectTransform::Of(root)->Stretch();
-    AddImage(root, Color::RGBA8(12, 14, 20, 235))->cornerRadius = 0;
+    AddImage(root, Color::RGBA8(16, 18, 24))->cornerRadius = 0;
     root->AddComponent<Modal>();
     root->AddComponent<CanvasGroup>();
     root->AddComponent<EditorHelperActions>(); // DestroyMySelf at the end of the hide clip
@@ -561,7 +561,7 @@ GameObject* BuildPanel(GameObject* parent) {
 
     BuildMonitorBackgrounds(root, c);
     GameObject* monitor = CreateUIObject("Monitor", root);
-    Place(monitor, {0.5f, 0.5f}, {0, 80}, kMonitorSize);
+    Place(monitor, {0.5f, 0.5f}, {0, 110}, kMonitorSize);
     GameObject* screen = Box(monitor, "Screen", kBlack);
     RectTransform::Of(screen)->Stretch(kBezel, kBezel, kBezel, kBezel);
     screen->AddComponent<RectMask2D>();
@@ -577,7 +577,7 @@ GameObject* BuildPanel(GameObject* parent) {
 
     // ---- the controls ----
     GameObject* bar = Box(root, "Controls", Color::RGBA8(30, 33, 42, 240), 22);
-    Place(bar, {0.5f, 0}, {0, 70}, {1560, 100});
+    Place(bar, {0.5f, 0}, {0, 20}, {1560, 100});
     Button* power = ControlButton(bar, "PowerButton", "Power", LanguageKey("osPower"),
                                   Color::RGBA8(67, 160, 71), 16, 180);
     power->gameObject()->tag = "OSPowerButton";
@@ -596,12 +596,12 @@ GameObject* BuildPanel(GameObject* parent) {
     temperature->softwareController = c;
     auto gauge = [&](const std::string& name, const std::string& label, const char* key, float x) {
         GameObject* g = Box(bar, name + "Gauge", Color{1, 1, 1, 0.08f}, 16);
-        Place(g, {0, 0.5f}, {x + 105, 0}, {210, 76});
-        Label(g, "Label", label, key, 20, {0.5f, 1}, {0, -18}, {200, 26}, Color::RGBA8(170, 176, 190));
+        Place(g, {0, 0.5f}, {x, 0}, {210, 76});
+        Label(g, "Label", label, key, 18, {0.5f, 1}, {0, -6}, {200, 24}, Color::RGBA8(170, 176, 190));
         return Label(g, name,
                      "25\xC2\xB0"
                      "C",
-                     "", 32, {0.5f, 0}, {0, 22}, {200, 40}, kWhite, TextAnchor::MiddleCenter, true);
+                     "", 30, {0.5f, 0}, {0, 6}, {200, 40}, kWhite, TextAnchor::MiddleCenter, true);
     };
     temperature->CPUTemperature = gauge("CPUTemperature", "CPU", LanguageKey("osCPUTemperature"), 840);
     temperature->VideoCardTemperature =

@@ -35,7 +35,8 @@ struct MonitorProgram : ::testing::Test {
     int Run(const std::string& script) {
         std::ofstream(dir / "run.txt") << script;
         const std::string cmd = std::string(PCW_BINARY) + " --headless --seed 1 --data-dir " + data.string() +
-                                " --script " + (dir / "run.txt").string() + " 2>" + (dir / "err.txt").string();
+                                " --script " + (dir / "run.txt").string() + " 2>" +
+                                (dir / "err.txt").string();
         const int rc = std::system(cmd.c_str());
         std::ifstream in(dir / "err.txt");
         err.assign(std::istreambuf_iterator<char>(in), {});
@@ -49,7 +50,8 @@ struct MonitorProgram : ::testing::Test {
     void PlayerWithPCs() {
         const std::string reg = "Canvas/RegistrationPanel/Window/";
         ASSERT_EQ(Run("wait 0.5\ntype " + reg + "NicknameStep/NicknameInputField Scripted\ntap " + reg +
-                      "NicknameStep/NextButton\nwait 0.6\ntap " + reg + "AvatarStep/Avatars/Avatar3\nwait 1\n"),
+                      "NicknameStep/NextButton\nwait 0.6\ntap " + reg +
+                      "AvatarStep/Avatars/Avatar3\nwait 1\n"),
                   0)
             << err;
         std::ifstream in(fs::path(PCW_SOURCE_ASSETS).parent_path() / "tests/room/data/three-pcs.user.json");
@@ -74,20 +76,31 @@ TEST_F(MonitorProgram, ThePCOnTheDeskRunsInstallsTheFreeSystemAndKeepsIt) {
                   "wait 2.5\n"
                   "tap Canvas/PCContextMenu/Info/Actions/RunButton\n"
                   "wait 0.5\n"
-                  "tap " + panel + "Controls/PowerButton\n"
+                  "tap " +
+                  panel +
+                  "Controls/PowerButton\n"
                   "wait 6\n"
-                  "tap " + screen + "SelectionOSInstallingStatePanel/InstallLinuxButton\n"
+                  "tap " +
+                  screen +
+                  "SelectionOSInstallingStatePanel/InstallLinuxButton\n"
                   "wait 9\n"
-                  "tap " + screen + "[LINUX] OSInstallingStep1/MainPanel/InstallButton\n"
+                  "tap " +
+                  screen +
+                  "[LINUX] OSInstallingStep1/MainPanel/InstallButton\n"
                   "wait 60\n"
-                  "tap " + panel + "Controls/PowerButton\n"
+                  "tap " +
+                  panel +
+                  "Controls/PowerButton\n"
                   "wait 0.5\n"
-                  "tap " + panel + "Controls/CloseButton\n"
+                  "tap " +
+                  panel +
+                  "Controls/CloseButton\n"
                   "wait 1\n"),
               0)
         << err.substr(err.size() > 3000 ? err.size() - 3000 : 0);
     const std::string user = Stored("User");
-    EXPECT_NE(user.find("\"osName\":\"LINUX\",\"version\":\"UBUNTU\""), std::string::npos) << user.substr(0, 300);
+    EXPECT_NE(user.find("\"osName\":\"LINUX\",\"version\":\"UBUNTU\""), std::string::npos)
+        << user.substr(0, 300);
     EXPECT_NE(err.find("[SOFTWARE] [LINUX] OSWorkSpace"), std::string::npos) << "the desktop was reached";
     EXPECT_NE(err.find("[SOFTWARE] Ray casts enabled: True"), std::string::npos);
 }
