@@ -269,7 +269,7 @@ void BuildAuthorization(GameObject* screen, SoftwareController* c, const Theme& 
     AddHandler(s, c, SoftwareState::OSAuthorization);
     const bool light = std::string(theme.name) == "MACOS";
     const Color text = light ? theme.cardText : kWhite;
-    GameObject* ring = Box(s, "Ring", Color{1, 1, 1, 0.85f}, 118);
+    GameObject* ring = Box(s, "Ring", Color{1, 1, 1, 0.85f}, 40);
     Place(ring, {0.5f, 0.5f}, {0, 90}, {236, 236});
     GameObject* avatar = Box(s, "Avatar", kWhite, 105);
     Place(avatar, {0.5f, 0.5f}, {0, 90}, {210, 210});

@@ -31,6 +31,24 @@ void Log(const std::string& line) {
     engine::Log::Write("[SOFTWARE] " + line);
 }
 
+// "RAMModelDifference" as "RAM model difference", for the error panel's list.
+std::string ReadableReason(const std::string& name) {
+    std::string out;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char ch = name[i];
+        const bool upper = ch >= 'A' && ch <= 'Z';
+        const bool afterLower = i > 0 && name[i - 1] >= 'a' && name[i - 1] <= 'z';
+        const bool beforeLower = i + 1 < name.size() && name[i + 1] >= 'a' && name[i + 1] <= 'z';
+        const bool wordStart =
+            upper && i > 0 && (afterLower || (beforeLower && name[i - 1] >= 'A' && name[i - 1] <= 'Z'));
+        if (wordStart) out += ' ';
+        // A word of capitals (RAM, PCIE) stays; a capitalised word is written in small letters.
+        const bool acronym = upper && !beforeLower;
+        out += wordStart && !acronym ? static_cast<char>(ch - 'A' + 'a') : ch;
+    }
+    return out;
+}
+
 GameObject* At(GameObject* root, const std::string& path) {
     return root ? root->Find(path) : nullptr;
 }
@@ -237,7 +255,7 @@ void SoftwareController::PowerButton() {
     for (const BuildingTask& task : reasons) {
         const std::string name(EnumMemberName(task.exception).value_or("Unknown"));
         Log("The PC cannot start: " + name);
-        names += (names.empty() ? "" : "\n") + name;
+        names += (names.empty() ? "" : "\n") + ReadableReason(name);
     }
     if (Text* t = ErrorReasons.get()) t->text = names;
     ShowErrorPanel();
@@ -987,15 +1005,15 @@ Routine SoftwareController::BIOSRoutine(long e) {
     if (Text* info = BIOSInfo.get()) {
         std::string lines;
         if (const PC* p = pc()) {
-            if (const MotherBoard* b = p->InstalledBoard()) lines += "Board\t" + b->shortName() + "\n";
+            if (const MotherBoard* b = p->InstalledBoard()) lines += "Board: " + b->shortName() + "\n";
             if (const CPU* c = p->InstalledCPU())
-                lines += "CPU\t" + c->shortName() + " @ " + std::to_string(c->frequency) + " MHz\n";
+                lines += "CPU: " + c->shortName() + " @ " + std::to_string(c->frequency) + " MHz\n";
             int memoryGb = 0;
             for (const RAM& r : p->RAMs)
                 memoryGb += static_cast<int>(r.sizeOfRAM.size);
-            lines += "Memory\t" + std::to_string(memoryGb) + " GB\n";
+            lines += "Memory: " + std::to_string(memoryGb) + " GB\n";
             lines +=
-                "Boot\t" + (p->softWare.os.IsNull() ? std::string("No system") : p->softWare.os.shortName());
+                "Boot: " + (p->softWare.os.IsNull() ? std::string("No system") : p->softWare.os.shortName());
         }
         info->text = lines;
     }

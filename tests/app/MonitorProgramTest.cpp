@@ -103,6 +103,7 @@ TEST_F(MonitorProgram, ThePCOnTheDeskRunsInstallsTheFreeSystemAndKeepsIt) {
         << user.substr(0, 300);
     EXPECT_NE(err.find("[SOFTWARE] [LINUX] OSWorkSpace"), std::string::npos) << "the desktop was reached";
     EXPECT_NE(err.find("[SOFTWARE] Ray casts enabled: True"), std::string::npos);
+    EXPECT_EQ(err.find("Missing sprite"), std::string::npos) << "every picture of the panel is drawn";
 }
 
 } // namespace

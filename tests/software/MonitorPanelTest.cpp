@@ -84,6 +84,7 @@ TEST_F(MonitorPanelTest, APCWithAWarningShowsTheErrorPanelAndStaysOff) {
     EXPECT_TRUE(h.IsShown(std::string(kPanel) + "/Monitor/ErrorPanel"));
     EXPECT_FALSE(h.IsShown(kScreen));
     EXPECT_EQ(h.log().Count("RAMModelDifference"), 1u);
+    EXPECT_EQ(h.TextOf(std::string(kPanel) + "/Monitor/ErrorPanel/Card/Reasons"), "RAM model difference");
     EXPECT_EQ(saved(), before);
 }
 
