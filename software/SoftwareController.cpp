@@ -15,6 +15,7 @@
 #include "player/User.h"
 #include "shell/ButtonLoading.h"
 #include "shell/GameController.h"
+#include "shell/LanguageTranslator.h"
 #include "shell/PopupDialog.h"
 #include "shell/PrefabsController.h"
 #include "shell/RayCastController.h"
@@ -255,7 +256,11 @@ void SoftwareController::PowerButton() {
     for (const BuildingTask& task : reasons) {
         const std::string name(EnumMemberName(task.exception).value_or("Unknown"));
         Log("The PC cannot start: " + name);
-        names += (names.empty() ? "" : "\n") + ReadableReason(name);
+        // The workshop's message for the reason; its name in words where the language has none.
+        const std::string key = "buildingException" + name;
+        std::string text = LanguageTranslator::TranslateByKey(key);
+        if (text == key || text == "LANGUAGE NOT LOADED") text = ReadableReason(name);
+        names += (names.empty() ? "" : "\n") + text;
     }
     if (Text* t = ErrorReasons.get()) t->text = names;
     ShowErrorPanel();

@@ -7,6 +7,8 @@
 
 #include "core/OS.h"
 #include "engine/Log.h"
+#include "shell/LanguageTranslator.h"
+#include "shell/LanguagesController.h"
 #include "shell/RayCastController.h"
 #include "software/SoftwareCommands.h"
 #include "tests/software/MonitorTestSupport.h"
@@ -76,6 +78,8 @@ TEST_F(MonitorPanelTest, APCWithASystemLoadsItAndLogsInWithThePlayersNameAsPlain
 
 TEST_F(MonitorPanelTest, APCWithAWarningShowsTheErrorPanelAndStaysOff) {
     user().inventory->pc[0].RAMs = {pc_samples::Stick("R1", "Memtex"), pc_samples::Stick("R2", "Otherram")};
+    CreateLanguagesController();
+    h.Frames(1);
     ASSERT_TRUE(Open());
     const std::string before = saved();
     PowerOn();
@@ -84,7 +88,11 @@ TEST_F(MonitorPanelTest, APCWithAWarningShowsTheErrorPanelAndStaysOff) {
     EXPECT_TRUE(h.IsShown(std::string(kPanel) + "/Monitor/ErrorPanel"));
     EXPECT_FALSE(h.IsShown(kScreen));
     EXPECT_EQ(h.log().Count("RAMModelDifference"), 1u);
-    EXPECT_EQ(h.TextOf(std::string(kPanel) + "/Monitor/ErrorPanel/Card/Reasons"), "RAM model difference");
+    // The workshop's message for the reason.
+    EXPECT_EQ(h.TextOf(std::string(kPanel) + "/Monitor/ErrorPanel/Card/Reasons"),
+              LanguageTranslator::TranslateByKey(LanguageKey("buildingExceptionRAMModelDifference")));
+    EXPECT_NE(h.TextOf(std::string(kPanel) + "/Monitor/ErrorPanel/Card/Reasons").find("different models"),
+              std::string::npos);
     EXPECT_EQ(saved(), before);
 }
 
