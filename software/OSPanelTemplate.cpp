@@ -9,6 +9,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/ui/UIBuilder.h"
 #include "room/MainRoomScene.h"
+#include "shell/BackKey.h"
 #include "shell/ButtonLoading.h"
 #include "shell/EditorHelperActions.h"
 #include "shell/LanguageTranslator.h"
@@ -609,6 +610,18 @@ GameObject* BuildPanel(GameObject* parent) {
     Button* close = ControlButton(bar, "CloseButton", "Close", LanguageKey("panelClose"),
                                   Color::RGBA8(96, 125, 139), 1364, 180);
     close->gameObject()->tag = "OSCloseButton";
+    // The back key leaves the owned-systems list first, then the panel.
+    Ref<SoftwareController> ref(c);
+    BackKey::Add(root, [ref] {
+        SoftwareController* self = ref.get();
+        if (!self) return;
+        GameObject* list = self->SelectionWindowsPackagePanel.get();
+        if (list && list->activeInHierarchy() &&
+            self->softwareState == SoftwareState::SelectionWindowsPackage)
+            self->CloseSelectionWindowsPackagePanel();
+        else
+            self->Close();
+    });
     OnTap(close, c, [](SoftwareController& self) { self.Close(); });
     return root;
 }

@@ -31,7 +31,6 @@ class SoftwareController : public engine::Behaviour, public ActivePCPanel {
 public:
     static constexpr const char* kTemplate = "OSPanel";
     static constexpr const char* kHideClip = "OSPanelHide";
-    static constexpr const char* kKnownSystems[] = {"WINDOWS", "LINUX", "MACOS"};
 
     // ---- set by the room ----
     int pcReferenceID = -1;

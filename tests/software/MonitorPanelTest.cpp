@@ -397,6 +397,20 @@ TEST_F(MonitorPanelTest, ClosingEndsAnInstallationWithoutWriting) {
     EXPECT_TRUE(RecordPC().softWare.os.IsNull());
 }
 
+TEST_F(MonitorPanelTest, TheBackKeyLeavesTheListThenThePanel) {
+    ASSERT_TRUE(Open());
+    PowerOn();
+    Choose(*this, "OS-NONE");
+    ASSERT_EQ(state(), S::SelectionWindowsPackage);
+    ASSERT_TRUE(h.Key("escape"));
+    EXPECT_EQ(state(), S::SelectionOSInstalling);
+    EXPECT_TRUE(h.IsShown(kPanel));
+    ASSERT_TRUE(h.Key("escape"));
+    h.Advance(0.5);
+    EXPECT_EQ(h.Find(kPanel), nullptr);
+    EXPECT_TRUE(pcw::MainController::ActivePC()) << "the PC stays on the desk";
+}
+
 TEST_F(MonitorPanelTest, ASystemWithoutScreensIsNotOffered) {
     OS odd = OwnedOS("WINDOWS", "OS-ODD");
     odd.osName = "BEOS";
