@@ -298,14 +298,38 @@ TEST_P(InterruptTest, NothingOfTheOldPowerOnActsAfterATurnOff) {
     const std::string before = saved();
     const auto owned = user().inventory->os.size();
     c()->TurnOff();
+    const size_t choiceEnds = h.log().Count("Selection OS Installing finished");
     PowerOn();
     ASSERT_EQ(state(), S::BIOSLoading);
-    // The new chain's first two states take their full time.
-    const double logo = RunWhile(S::BIOSLoading, 10);
-    EXPECT_GE(logo, 3.0 - 1e-4);
-    ASSERT_EQ(state(), S::BootInitializing);
-    EXPECT_GE(RunWhile(S::BootInitializing, 10), 2.5 - 1e-4);
-    h.Advance(12);
+    // The new power-on for 45 s: each state it passes through lasts at least its own time (an old
+    // step finishing a state would cut it short), and it never turns off by itself.
+    const std::vector<std::pair<S, double>> shortest = {
+        {S::BIOSLoading, 3.0},
+        {S::BootInitializing, 2.5},
+        {S::OSLoading, 4.5},
+        {S::OSAuthorization, 1 + W(2, 1) + 0.5},
+        {S::OSInstallingStep2, W(1, 0.5f) + 101 * W(0.02f, 0.01f) + 2 * W(1, 0.5f)},
+    };
+    S current = state();
+    double since = Now();
+    const double start = Now();
+    std::vector<std::string> passed;
+    while (Now() - start < 45) {
+        h.Frames(1);
+        if (state() == current) continue;
+        passed.push_back(SoftwareStateName(current));
+        for (const auto& [s, seconds] : shortest) {
+            if (s == current) {
+                EXPECT_GE(Now() - since, seconds - 1e-4) << SoftwareStateName(s) << " cut short";
+            }
+        }
+        EXPECT_NE(state(), S::Off) << "turned off after " << SoftwareStateName(current);
+        current = state();
+        since = Now();
+    }
+    EXPECT_GE(passed.size(), 2u);
+    EXPECT_EQ(h.log().Count("Selection OS Installing finished"), choiceEnds)
+        << "no old step ended the choice";
     EXPECT_EQ(saved(), before);
     EXPECT_EQ(user().inventory->os.size(), owned);
     EXPECT_FALSE(h.IsShown("Canvas/PopupDialog"));
