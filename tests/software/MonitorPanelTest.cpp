@@ -2,11 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "core/OS.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "shell/LanguageTranslator.h"
 #include "shell/LanguagesController.h"
 #include "shell/RayCastController.h"
@@ -433,6 +437,21 @@ TEST_F(MonitorPanelTest, TheBackKeyLeavesTheListThenThePanel) {
     h.Advance(0.5);
     EXPECT_EQ(h.Find(kPanel), nullptr);
     EXPECT_TRUE(pcw::MainController::ActivePC()) << "the PC stays on the desk";
+}
+
+TEST_F(MonitorPanelTest, EverySystemOfTheCatalogueHasItsScreens) {
+    ASSERT_TRUE(Open());
+    const std::optional<std::string> catalogue = engine::Resources::LoadText("catalogue.json");
+    ASSERT_TRUE(catalogue);
+    const std::regex name(R"re("osName"\s*:\s*"([^"]*)")re");
+    std::set<std::string> systems;
+    for (auto it = std::sregex_iterator(catalogue->begin(), catalogue->end(), name);
+         it != std::sregex_iterator(); ++it)
+        if (!(*it)[1].str().empty()) systems.insert((*it)[1].str());
+    EXPECT_EQ(systems, (std::set<std::string>{"LINUX", "MACOS", "WINDOWS"}));
+    for (const std::string& os : systems)
+        EXPECT_TRUE(c()->HasScreens(os)) << os;
+    EXPECT_FALSE(c()->HasScreens("BEOS"));
 }
 
 TEST_F(MonitorPanelTest, ASystemWithoutScreensIsNotOffered) {
