@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/Routine.h"
 #include "items_ui/HWContextMenu.h"
+#include "items_ui/HWContextMenuController.h"
 #include "player/DataBaseController.h"
 #include "player/User.h"
 #include "shell/ButtonLoading.h"
@@ -136,13 +137,12 @@ struct RowWait {
 constexpr RowWait kWindowsRowWaits[] = {{0.03f, 0.02f}, {0.11f, 0.04f}, {0.01f, 0.02f}};
 constexpr RowWait kLinuxRowWaits[] = {{0.03f, 0.02f}, {0.011f, 0.04f}, {0.01f, 0.02f}};
 
-// The item card on the canvas, if one is open: its root holds "HWContextMenuPanel".
+// Closes every open item card (the owned system's card, whose select chose it).
 void CloseItemCard() {
     GameObject* canvas = Engine::Current().Find("Canvas");
     if (!canvas) return;
-    for (const auto& child : canvas->children())
-        if (child->Find("HWContextMenuPanel") && !child->pendingDestroy())
-            PlayClip(child.get(), "HWContextMenuHide");
+    for (auto* card : canvas->GetComponentsInChildren<HWContextMenuController>())
+        if (!card->closing()) card->Close();
 }
 
 } // namespace

@@ -171,9 +171,23 @@ TEST_P(InstallTest, RunsBothPartsWritesAtTheStartOfThe2ndAndReachesTheDesktop) {
         EXPECT_EQ(h.Find(Screen("SelectionWindowsPackagePanel/MainPanel/PackagesScrollView/Viewport/Content"))
                       ->childCount(),
                   3);
-        c()->ChoosePackage(k.hash);
-        c()->ChoosePackage(k.hash); // a second tap does nothing
-        ExpectChain({{S::BootInitializing, 2.5, 1}});
+        // The item's card, and its select button.
+        engine::GameObject* content =
+            h.Find(Screen("SelectionWindowsPackagePanel/MainPanel/PackagesScrollView/Viewport/Content"));
+        const std::string tapped = h.driver().TapObject(content->Child(2));
+        ASSERT_TRUE(tapped.empty()) << tapped;
+        h.Advance(0.5);
+        engine::GameObject* select = h.engine().FindLastWithTag("HWContextMenuSelect");
+        ASSERT_TRUE(select && select->activeInHierarchy());
+        const std::string selected = h.driver().TapObject(select);
+        ASSERT_TRUE(selected.empty()) << selected;
+        h.Frames(1);
+        EXPECT_EQ(state(), S::BootInitializing);
+        c()->ChoosePackage("OS-USED"); // a late second select does nothing
+        EXPECT_EQ(c()->os.hwHash, k.hash);
+        h.Advance(0.5);
+        EXPECT_EQ(h.engine().FindLastWithTag("HWContextMenuSelect"), nullptr) << "the card closed";
+        ExpectChain({{S::BootInitializing, 2.5 - 0.5 - kFrame, 1}});
     }
     const std::string os = k.osName;
     ASSERT_EQ(state(), S::StartingOSInstalling);

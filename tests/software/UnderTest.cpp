@@ -1,6 +1,7 @@
-// The simulated PC opens from the main room, so its tests register the start-up, the room and the
-// software.
+// The simulated PC opens from the main room and shows owned systems on the item card, so its tests
+// register the start-up, the room, the item card and the software.
 #include "core/Random.h"
+#include "items_ui/ItemsUiRegistry.h"
 #include "room/RoomRegistry.h"
 #include "shell/ShellRegistry.h"
 #include "software/SoftwareRegistry.h"
@@ -15,6 +16,7 @@ void RegisterUnderTest(engine::Engine& engine) {
     pcw::RegisterShell(engine);
     pcw::RegisterLoadingScene(engine);
     pcw::RegisterRoom(engine);
+    pcw::RegisterItemsUi(engine);
     pcw::RegisterSoftware(engine);
 }
 } // namespace testing_support
