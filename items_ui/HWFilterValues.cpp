@@ -25,13 +25,15 @@ std::string MemberName(RAMType type) {
 // The entry of one category, made with its keys when the category's first item is met.
 class CategoryValues {
 public:
-    CategoryValues(HWFilterTable& table, const HWCategory& category, std::initializer_list<std::string_view> keys)
+    CategoryValues(HWFilterTable& table, const HWCategory& category,
+                   std::initializer_list<std::string_view> keys)
         : table_(table), category_(&category), keys_(keys) {}
 
     // Appends the value to the key (the key's position in the category's keys) unless it is there.
     void Add(std::size_t key, std::string value) {
         std::vector<std::string>& values = Entry()[key].second;
-        if (std::find(values.begin(), values.end(), value) == values.end()) values.push_back(std::move(value));
+        if (std::find(values.begin(), values.end(), value) == values.end())
+            values.push_back(std::move(value));
     }
 
 private:

@@ -70,20 +70,23 @@ void HWFiltersController::Initialize(const HWCategory& hwCategory, SubmitAction 
         engine::DestroyImmediate(panel->Child(panel->childCount() - 1));
     activeFilters = HWFilterValues::NewFilter(hwCategory);
     for (const auto& [key, values] : keys_) {
-        GameObject* row = PrefabsController::InstantiatePrefab(PrefabsController::Get(rowTemplate), panel, false);
+        GameObject* row =
+            PrefabsController::InstantiatePrefab(PrefabsController::Get(rowTemplate), panel, false);
         if (!row || row->childCount() < 2) continue;
         row->name = key; // the row by its key, for scripts
-        if (auto* label = row->Child(0)->GetComponent<Text>()) label->text = LanguageTranslator::TranslateByKey(key);
+        if (auto* label = row->Child(0)->GetComponent<Text>())
+            label->text = LanguageTranslator::TranslateByKey(key);
         auto* dropdown = row->Child(1)->GetComponent<Dropdown>();
         if (!dropdown) continue;
         dropdown->ClearOptions();
         std::vector<std::string> options{kAllOption};
         options.insert(options.end(), values.begin(), values.end());
         dropdown->AddOptions(options);
-        dropdown->onValueChanged.AddListener(
-            this, [ref = Ref<HWFiltersController>(this), key = key](int option) {
-                if (HWFiltersController* self = ref.get()) self->SelectOption(key, option);
-            });
+        dropdown->onValueChanged.AddListener(this,
+                                             [ref = Ref<HWFiltersController>(this), key = key](int option) {
+                                                 if (HWFiltersController* self = ref.get())
+                                                     self->SelectOption(key, option);
+                                             });
         dropdown->SetValueWithoutNotify(0);
     }
 }

@@ -16,8 +16,8 @@ namespace {
 using namespace engine;
 
 GameObject* BuildPanel(GameObject* parent) {
-    ModalPanel p =
-        BuildModalPanel(parent, HWSellController::kTemplate, {760, 720}, "Sell item", LanguageKey("sellTitle"));
+    ModalPanel p = BuildModalPanel(parent, HWSellController::kTemplate, {760, 720}, "Sell item",
+                                   LanguageKey("sellTitle"));
     auto* c = p.root->AddComponent<HWSellController>();
     BuildLabel(p.window, "Description", "The item leaves your inventory for this price.",
                LanguageKey("sellDescription"), 26, {0.5f, 1}, {0, -96}, {680, 44}, TextAnchor::MiddleCenter,

@@ -7,8 +7,8 @@
 #include "engine/Log.h"
 #include "engine/ui/UIBuilder.h"
 #include "items_ui/HWContextMenu.h"
-#include "items_ui/HWFiltersController.h"
 #include "items_ui/HWFilterValues.h"
+#include "items_ui/HWFiltersController.h"
 #include "items_ui/HWSellCommand.h"
 #include "items_ui/HWSellController.h"
 #include "player/DataBaseController.h"
@@ -29,21 +29,30 @@ void Log(const std::string& line) {
 // The lists a category shows, in order; false for a name without a row.
 template <class Fn> bool ForEachKindShown(const std::string& name, Fn&& fn) {
     auto one = [&]<class T>() { fn(KindTag<T>{}); };
-    if (name == HWCategory::MB.name) one.template operator()<MotherBoard>();
-    else if (name == HWCategory::CPU.name) one.template operator()<CPU>();
-    else if (name == HWCategory::RAM.name) one.template operator()<RAM>();
-    else if (name == HWCategory::VC.name) one.template operator()<VideoCard>();
+    if (name == HWCategory::MB.name)
+        one.template operator()<MotherBoard>();
+    else if (name == HWCategory::CPU.name)
+        one.template operator()<CPU>();
+    else if (name == HWCategory::RAM.name)
+        one.template operator()<RAM>();
+    else if (name == HWCategory::VC.name)
+        one.template operator()<VideoCard>();
     else if (name == HWCategory::DRIVES.name) {
         one.template operator()<HDD>();
         one.template operator()<SSD>();
-    } else if (name == HWCategory::PS.name) one.template operator()<PowerSupply>();
-    else if (name == HWCategory::COOLER.name) one.template operator()<Cooler>();
-    else if (name == HWCategory::TG.name) one.template operator()<ThermalGrease>();
+    } else if (name == HWCategory::PS.name)
+        one.template operator()<PowerSupply>();
+    else if (name == HWCategory::COOLER.name)
+        one.template operator()<Cooler>();
+    else if (name == HWCategory::TG.name)
+        one.template operator()<ThermalGrease>();
     else if (name == HWCategory::OS.name) {
         one.template operator()<OS>();
         one.template operator()<OSProgram>();
-    } else if (name == HWCategory::PCCase.name) one.template operator()<PCCase>();
-    else return false;
+    } else if (name == HWCategory::PCCase.name)
+        one.template operator()<PCCase>();
+    else
+        return false;
     return true;
 }
 
@@ -91,7 +100,8 @@ void InventoryController::DisplayItemsForCategory(const HWCategory& itemsCategor
     if (!(activeCategory == itemsCategory) || activeFilter.filters.empty())
         activeFilter = HWFilterValues::NewFilter(itemsCategory);
     activeCategory = itemsCategory;
-    if (GameObject* filters = FiltersButton.get()) filters->SetActive(HWFilterValues::HasFilters(itemsCategory));
+    if (GameObject* filters = FiltersButton.get())
+        filters->SetActive(HWFilterValues::HasFilters(itemsCategory));
     GameObject* content = ItemsContent.get();
     const Inventory* inventory = PlayerInventory();
 
@@ -196,7 +206,8 @@ void InventoryMenuController::SetActive(const std::string& buttonName) {
         button->interactable = !current;
         GameObject* tab = button->gameObject();
         if (tab->childCount() > 0)
-            if (auto* image = tab->Child(0)->GetComponent<Image>()) image->color = current ? ActiveColor : IdleColor;
+            if (auto* image = tab->Child(0)->GetComponent<Image>())
+                image->color = current ? ActiveColor : IdleColor;
         if (tab->childCount() > 1)
             if (auto* label = tab->Child(1)->GetComponent<Text>())
                 label->color = current ? ui_style::kTextLight : ui_style::kTextDark;

@@ -133,11 +133,11 @@ void BuildInventory(Scene&) {
 
     GameObject* empty = CreateUIObject("EmptyInventoryPanel", list);
     RectTransform::Of(empty)->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {900, 200});
-    Text* none = BuildLabel(empty, "Text", "Nothing here yet", LanguageKey("inventoryEmpty"), 40, {0.5f, 0.5f},
-                            {0, 30}, {880, 70});
+    Text* none = BuildLabel(empty, "Text", "Nothing here yet", LanguageKey("inventoryEmpty"), 40,
+                            {0.5f, 0.5f}, {0, 30}, {880, 70});
     none->bold = true;
-    BuildLabel(empty, "Hint", "Parts you buy in the shops show up here.", LanguageKey("inventoryEmptyHint"), 28,
-               {0.5f, 0.5f}, {0, -40}, {880, 50}, TextAnchor::MiddleCenter, ui_style::kMuted);
+    BuildLabel(empty, "Hint", "Parts you buy in the shops show up here.", LanguageKey("inventoryEmptyHint"),
+               28, {0.5f, 0.5f}, {0, -40}, {880, 50}, TextAnchor::MiddleCenter, ui_style::kMuted);
     empty->SetActive(false);
     screen->EmptyInventoryPanel = empty;
 }

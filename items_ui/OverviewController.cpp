@@ -43,8 +43,8 @@ GameObject* BuildPanel(GameObject* parent) {
                                    LanguageKey("overviewTitle"));
     auto* c = p.root->AddComponent<OverviewController>();
     BuildLabel(p.window, "Description", "The parts of the PC on the desk. Tap one to see it.",
-               LanguageKey("overviewDescription"), 26, {0.5f, 1}, {0, -96}, {960, 44}, TextAnchor::MiddleCenter,
-               ui_style::kMuted);
+               LanguageKey("overviewDescription"), 26, {0.5f, 1}, {0, -96}, {960, 44},
+               TextAnchor::MiddleCenter, ui_style::kMuted);
 
     GameObject* list = CreateUIObject("List", p.window);
     RectTransform::Of(list)->Stretch(40, 150, 40, 140);

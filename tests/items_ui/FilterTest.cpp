@@ -152,9 +152,9 @@ TEST_F(FilterTest, TheCPUPanelShowsFourTranslatedRowsAndSubmitsThePicks) {
     ASSERT_EQ(submitted.size(), 1u) << "Apply submits once, then the panel is gone";
     EXPECT_FALSE(h.Find("Canvas/FiltersPanel"));
     const std::vector<std::pair<std::string, std::string>> picked{{"hwPropertiesManufacturer", ""},
-                                              {"hwPropertiesSocket", keys[1].second[0]},
-                                              {"hwPropertiesCountCores", "2"},
-                                              {"iGPU", ""}};
+                                                                  {"hwPropertiesSocket", keys[1].second[0]},
+                                                                  {"hwPropertiesCountCores", "2"},
+                                                                  {"iGPU", ""}};
     ASSERT_EQ(submitted[0].filters.size(), picked.size());
     for (size_t i = 0; i < picked.size(); ++i) {
         EXPECT_EQ(submitted[0].filters[i].key, picked[i].first);
@@ -167,7 +167,8 @@ TEST_F(FilterTest, TheCPUPanelShowsFourTranslatedRowsAndSubmitsThePicks) {
     h.Advance(0.5);
     for (const HWFilterElement& e : panel->activeFilters.filters)
         EXPECT_TRUE(e.IsAllOption()) << e.key;
-    EXPECT_EQ(h.Find(Row("hwPropertiesCountCores") + "/Dropdown")->GetComponent<engine::Dropdown>()->value(), 0);
+    EXPECT_EQ(h.Find(Row("hwPropertiesCountCores") + "/Dropdown")->GetComponent<engine::Dropdown>()->value(),
+              0);
     ASSERT_TRUE(h.Tap("Canvas/FiltersPanel/Window/CloseButton"));
     h.Advance(0.5);
     EXPECT_EQ(submitted.size(), 1u);
@@ -195,7 +196,9 @@ TEST_F(FilterTest, PicksFromThePanelNarrowTheRealCatalogue) {
         {&HWCategory::PS, {{"hwPropertiesPower", "650"}}, 3},
         {&HWCategory::COOLER, {{"hwPropertiesMaxCoolingTDP", "180"}}, 19},
         {&HWCategory::PCCase, {{"hwPropertiesFormFactor", "ATX"}}, 30},
-        {&HWCategory::PCCase, {{"hwPropertiesManufacturer", "AEROCOL"}, {"hwPropertiesFormFactor", "ATX"}}, 4},
+        {&HWCategory::PCCase,
+         {{"hwPropertiesManufacturer", "AEROCOL"}, {"hwPropertiesFormFactor", "ATX"}},
+         4},
     };
     auto count = [](const auto& list, const HWFilter& filter) {
         size_t n = 0;
@@ -207,7 +210,8 @@ TEST_F(FilterTest, PicksFromThePanelNarrowTheRealCatalogue) {
         HWFilter filter = HWFilterValues::NewFilter(*c.category);
         const HWFilterKeyTable& keys = *HWFilterValues::KeysOf(*c.category);
         for (const auto& [key, value] : c.picks) {
-            const auto row = std::find_if(keys.begin(), keys.end(), [&](const auto& k) { return k.first == key; });
+            const auto row =
+                std::find_if(keys.begin(), keys.end(), [&](const auto& k) { return k.first == key; });
             ASSERT_NE(row, keys.end()) << key;
             ASSERT_NE(std::find(row->second.begin(), row->second.end(), value), row->second.end())
                 << value << " is not an option of " << key;
