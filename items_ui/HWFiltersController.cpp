@@ -34,7 +34,7 @@ GameObject* BuildRow(GameObject* parent) {
 }
 
 GameObject* BuildPanel(GameObject* parent) {
-    ModalPanel p = BuildModalPanel(parent, HWFiltersController::kTemplate, {1000, 860}, "Filters",
+    ModalPanel p = BuildModalPanel(parent, HWFiltersController::kTemplate, {1000, 740}, "Filters",
                                    LanguageKey("filtersTitle"));
     if (auto* anim = p.root->GetComponent<engine::Animation>()) anim->clip = "FiltersShow";
     auto* c = p.root->AddComponent<HWFiltersController>();

@@ -87,13 +87,13 @@ void BuildInventory(Scene&) {
     topRect->sizeDelta = {0, 130};
     AddImage(top, kBar)->cornerRadius = 0;
     Text* title = BuildLabel(top, "Title", "Inventory", LanguageKey("mainMenuInventory"), 44, {0, 0.5f},
-                             {250, 0}, {420, 90}, TextAnchor::MiddleLeft, ui_style::kTextLight);
+                             {280, 0}, {420, 90}, TextAnchor::MiddleLeft, ui_style::kTextLight);
     title->bold = true;
     Button* close = BuildPanelButton(top, "CloseButton", "Back", LanguageKey("inventoryBack"),
-                                     Color::RGBA8(96, 125, 139), {0, 0.5f}, {130, 0}, {200, 90});
+                                     Color::RGBA8(96, 125, 139), {0, 0.5f}, {40, 0}, {200, 90});
     OnTap(close, screen, [](InventoryController& self) { self.Close(); });
     Button* filters = BuildPanelButton(top, "FiltersButton", "Filters", LanguageKey("filtersTitle"),
-                                       ui_style::kAccent, {1, 0.5f}, {-140, 0}, {220, 90});
+                                       ui_style::kAccent, {1, 0.5f}, {-40, 0}, {220, 90});
     OnTap(filters, screen, [](InventoryController& self) { self.OpenFilters(); });
     screen->FiltersButton = filters->gameObject();
 

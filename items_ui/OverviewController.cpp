@@ -39,7 +39,7 @@ template <class T> void AddButton(OverviewController* panel, GameObject* content
 }
 
 GameObject* BuildPanel(GameObject* parent) {
-    ModalPanel p = BuildModalPanel(parent, OverviewController::kTemplate, {1100, 800}, "PC overview",
+    ModalPanel p = BuildModalPanel(parent, OverviewController::kTemplate, {1100, 880}, "PC overview",
                                    LanguageKey("overviewTitle"));
     auto* c = p.root->AddComponent<OverviewController>();
     BuildLabel(p.window, "Description", "The parts of the PC on the desk. Tap one to see it.",

@@ -186,7 +186,8 @@ TEST_F(InventoryTest, TwoSellPanelsForOneItemPayOnce) {
     EXPECT_DOUBLE_EQ(usd(), 90.0);
     EXPECT_TRUE(inventory().ps.empty());
     EXPECT_EQ(h.log().Count("[INVENTORY] Nothing to sell"), 1u);
-    EXPECT_FALSE(screen()->OpenSellPanel<PowerSupply>(ps.hwHash)) << "after the sale the card's button finds nothing";
+    EXPECT_FALSE(screen()->OpenSellPanel<PowerSupply>(ps.hwHash))
+        << "after the sale the card's button finds nothing";
     EXPECT_DOUBLE_EQ(usd(), 90.0);
 }
 
@@ -204,7 +205,8 @@ TEST_F(InventoryTest, FiltersNarrowTheShownTabUntilAnotherTabIsChosen) {
     ASSERT_TRUE(TapTab("CPUTab"));
     ASSERT_TRUE(h.Tap("Canvas/TopBar/FiltersButton"));
     h.Advance(0.5);
-    ASSERT_TRUE(h.PickDropdown("Canvas/FiltersPanel/Window/FilterPanel/hwPropertiesManufacturer/Dropdown", 2));
+    ASSERT_TRUE(
+        h.PickDropdown("Canvas/FiltersPanel/Window/FilterPanel/hwPropertiesManufacturer/Dropdown", 2));
     ASSERT_TRUE(h.Tap("Canvas/FiltersPanel/Window/ApplyButton"));
     h.Advance(0.5);
     EXPECT_EQ(Shown(), (std::vector<std::string>{"Ryzo R5"}));

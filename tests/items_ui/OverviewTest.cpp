@@ -51,10 +51,10 @@ TEST_F(OverviewTest, ThePCMenuOpensTheOverviewOfThePartsThePCHas) {
     const PC b = user().inventory->pc[1];
     ASSERT_TRUE(OpenFor(0));
     // Case, board, CPU, two sticks, the card, the SSD, supply, cooler: nine buttons.
-    EXPECT_EQ(Shown(), (std::vector<std::string>{a.pcCase->shortName(), a.motherBoard->shortName(),
-                                                 a.cpu->shortName(), a.RAMs[0].shortName(), a.RAMs[1].shortName(),
-                                                 a.videoCards[0].shortName(), a.SSDs[0].shortName(),
-                                                 a.powerSupply->shortName(), a.cooler->shortName()}));
+    EXPECT_EQ(Shown(), (std::vector<std::string>{
+                           a.pcCase->shortName(), a.motherBoard->shortName(), a.cpu->shortName(),
+                           a.RAMs[0].shortName(), a.RAMs[1].shortName(), a.videoCards[0].shortName(),
+                           a.SSDs[0].shortName(), a.powerSupply->shortName(), a.cooler->shortName()}));
     ASSERT_TRUE(h.Tap(kPanel + "/Window/CloseButton"));
     h.Advance(0.5);
     EXPECT_FALSE(h.Find(kPanel));
@@ -62,8 +62,9 @@ TEST_F(OverviewTest, ThePCMenuOpensTheOverviewOfThePartsThePCHas) {
     // A PC without a supply or a card lists the rest.
     OverviewController* panel = OpenFor(1);
     ASSERT_TRUE(panel);
-    const std::vector<std::string> rest{b.pcCase->shortName(), b.motherBoard->shortName(), b.cpu->shortName(),
-                                        b.RAMs[0].shortName(),   b.HDDs[0].shortName(),        b.cooler->shortName()};
+    const std::vector<std::string> rest{b.pcCase->shortName(), b.motherBoard->shortName(),
+                                        b.cpu->shortName(),    b.RAMs[0].shortName(),
+                                        b.HDDs[0].shortName(), b.cooler->shortName()};
     EXPECT_EQ(Shown(), rest);
     panel->ShowItems();
     EXPECT_EQ(Shown(), rest) << "shown again, each part once";
