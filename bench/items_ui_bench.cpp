@@ -52,7 +52,8 @@ BENCHMARK(BM_BuildFilterTable);
 void BM_FilterWholeCatalogueThreePicks(benchmark::State& state) {
     Run run;
     HWFilterValues::GenerateHWFilters();
-    auto filterFor = [](const HWCategory& category, std::initializer_list<std::pair<const char*, const char*>> picks) {
+    auto filterFor = [](const HWCategory& category,
+                        std::initializer_list<std::pair<const char*, const char*>> picks) {
         HWFilter f = HWFilterValues::NewFilter(category);
         for (const auto& [key, value] : picks)
             f.SetFilterValue(key, value);

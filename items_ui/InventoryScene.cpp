@@ -5,6 +5,7 @@
 #include "items_ui/InventoryController.h"
 #include "room/QualitySettings.h"
 #include "room/RoomMenus.h"
+#include "shell/BackKey.h"
 #include "shell/GameController.h"
 #include "shell/LanguageTranslator.h"
 #include "shell/ModalPanel.h"
@@ -92,6 +93,7 @@ void BuildInventory(Scene&) {
     Button* close = BuildPanelButton(top, "CloseButton", "Back", LanguageKey("inventoryBack"),
                                      Color::RGBA8(96, 125, 139), {0, 0.5f}, {40, 0}, {200, 90});
     OnTap(close, screen, [](InventoryController& self) { self.Close(); });
+    BackKey::Add(screenObject, close); // the back key leaves the screen when no panel takes it
     Button* filters = BuildPanelButton(top, "FiltersButton", "Filters", LanguageKey("filtersTitle"),
                                        ui_style::kAccent, {1, 0.5f}, {-40, 0}, {220, 90});
     OnTap(filters, screen, [](InventoryController& self) { self.OpenFilters(); });

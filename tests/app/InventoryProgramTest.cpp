@@ -13,6 +13,7 @@
 #include "core/JSON.h"
 #include "engine/KeyValueStore.h"
 #include "player/User.h"
+#include "tests/core/PCSamples.h"
 
 namespace {
 
@@ -39,7 +40,8 @@ struct InventoryProgram : ::testing::Test {
     int Run(const std::string& script) {
         std::ofstream(dir / "run.txt") << script;
         const std::string cmd = std::string(PCW_BINARY) + " --headless --seed 1 --data-dir " + data.string() +
-                                " --script " + (dir / "run.txt").string() + " 2>" + (dir / "err.txt").string();
+                                " --script " + (dir / "run.txt").string() + " 2>" +
+                                (dir / "err.txt").string();
         const int rc = std::system(cmd.c_str());
         std::ifstream in(dir / "err.txt");
         err.assign(std::istreambuf_iterator<char>(in), {});
@@ -55,7 +57,7 @@ struct InventoryProgram : ::testing::Test {
         store->SetString("User", pcw::JSON::To(user));
     }
 
-    // A registered player with a board and a half-worn CPU (sells for $67.50) and $500.
+    // A registered player with a board and a half-worn CPU (sells for $67.50), $500 and one PC.
     void PreparePlayer() {
         ASSERT_EQ(Run("wait 0.5\ntype " + kRegistration + "NicknameStep/NicknameInputField Seller\ntap " +
                       kRegistration + "NicknameStep/NextButton\nwait 0.6\ntap " + kRegistration +
@@ -79,6 +81,9 @@ struct InventoryProgram : ::testing::Test {
         user->inventory->mb = {board};
         user->inventory->cpu = {cpu};
         user->currency->USD(500);
+        pcw::PC pc = pcw::pc_samples::FullPC();
+        pc.hwHash = "PC001";
+        user->inventory->pc = {pc};
         Save(*user);
     }
 };
@@ -91,8 +96,8 @@ const std::string kIntoTheCPUs = "wait 3\n"
                                  "tap Canvas/Items/Viewport/Content/HWButton\n"
                                  "wait 0.8\n";
 
-// Into the screen, through a tab, a tap on the item, and back: the room's button answers again and
-// the record is as it was.
+// Into the screen, through a tab and its filters, a tap on the item, and back: the room's button
+// answers again and the record is as it was.
 TEST_F(InventoryProgram, TheScreenOpensFromTheRoomAndLeadsBack) {
     PreparePlayer();
     ASSERT_EQ(Run("wait 3\n"
@@ -100,6 +105,16 @@ TEST_F(InventoryProgram, TheScreenOpensFromTheRoomAndLeadsBack) {
                   "wait 1\n"
                   "tap Canvas/Tabs/CPUTab\n"
                   "wait 0.3\n"
+                  "tap Canvas/TopBar/FiltersButton\n"
+                  "wait 0.6\n"
+                  "tap Canvas/FiltersPanel/Window/FilterPanel/hwPropertiesManufacturer/Dropdown\n"
+                  "wait 0.2\n"
+                  "tap Canvas/Dropdown List/Viewport/Content/Item 1\n"
+                  "wait 0.2\n"
+                  "tap Canvas/FiltersPanel/Window/ApplyButton\n"
+                  "wait 0.6\n"
+                  "tap Canvas/Items/Viewport/Content/HWButton\n"
+                  "wait 0.6\n"
                   "tap Canvas/Tabs/MotherboardsTab\n"
                   "wait 0.3\n"
                   "tap Canvas/TopBar/CloseButton\n"
@@ -112,6 +127,39 @@ TEST_F(InventoryProgram, TheScreenOpensFromTheRoomAndLeadsBack) {
     ASSERT_TRUE(user);
     EXPECT_EQ(user->inventory->cpu.size(), 1u);
     EXPECT_DOUBLE_EQ(user->currency->USD(), 500.0);
+}
+
+// The PC on the desk, its overview from the PC menu, a part's card, and back to the room: the PC is
+// still there with all its parts.
+TEST_F(InventoryProgram, TheOverviewListsThePCOnTheDeskAndLeadsBack) {
+    PreparePlayer();
+    const std::string panel = "Canvas/OverviewPanel/Window/";
+    ASSERT_EQ(Run("wait 3\n"
+                  "drag 0 PCTable\n"
+                  "wait 2.5\n"
+                  "tap Canvas/PCContextMenu/Info/Actions/OverviewButton\n"
+                  "wait 0.8\n"
+                  "tap " +
+                  panel +
+                  "List/Viewport/Content/HWButton\n"
+                  "wait 0.6\n"
+                  "tap " +
+                  panel +
+                  "CloseButton\n"
+                  "wait 0.6\n"
+                  "tap Canvas/PCContextMenu/Info/Actions/BackButton\n"
+                  "wait 2.5\n"
+                  "drag 0 PCTable\n"
+                  "wait 2.5\n"
+                  "tap Canvas/PCContextMenu/Info/Actions/OverviewButton\n"
+                  "wait 0.8\n"),
+              0)
+        << err;
+    std::optional<pcw::User> user = Saved();
+    ASSERT_TRUE(user);
+    ASSERT_EQ(user->inventory->pc.size(), 1u);
+    EXPECT_EQ(pcw::JSON::To(user->inventory->pc[0].RAMs), pcw::JSON::To(pcw::pc_samples::FullPC().RAMs));
+    EXPECT_TRUE(user->inventory->pc[0].powerSupply.has_value());
 }
 
 // The sale through the item card: the record lost the CPU and gained its price.
