@@ -113,11 +113,15 @@ void InventoryController::DisplayItemsForCategory(const HWCategory& itemsCategor
     if (GameObject* empty = EmptyInventoryPanel.get()) empty->SetActive(count == 0);
     if (!content || !inventory) return;
     const HWFilterPicks picks(activeFilter);
+    // Built while hidden: each button's template is looked up by name in the scene, and a hidden
+    // list is not searched, so a long list does not make every look-up walk the buttons before it.
+    content->SetActive(false);
     ForEachKindShown(itemsCategory.name, [&](auto kind) {
         using T = KindType<decltype(kind)>;
         for (const T& item : inventory->ListOf<T>())
             if (Admits(item, picks)) AddButton(this, content, item);
     });
+    content->SetActive(true);
 }
 
 void InventoryController::ClearInventory() {
