@@ -169,8 +169,6 @@ TEST_F(InventoryProgram, AnItemSoldThroughItsCardLeavesTheRecordForItsPrice) {
                                       "wait 0.6\n"
                                       "tap Canvas/HWSellPanel/Window/SellButton\n"
                                       "wait 0.6\n"
-                                      "tap Canvas/HWContextMenu/HWContextMenuPanel/OKButton\n"
-                                      "wait 0.6\n"
                                       "tap Canvas/TopBar/CloseButton\n"
                                       "wait 2\n"
                                       "tap Canvas/MainMenu/InventoryButton\n");

@@ -97,6 +97,9 @@ TEST_F(InventoryTest, EachTabListsItsKindsInOrderOrTheEmptyNote) {
                   current ? menu->ActiveColor : menu->IdleColor);
     }
     EXPECT_FALSE(TapTab("CasesTab"));
+    menu->SetActive("NoSuchTab");
+    for (const auto& ref : menu->menuButtons)
+        EXPECT_TRUE(ref.get()->interactable) << "a name of no tab leaves every tab idle";
 
     // A name without a row (the separate disk category) shows nothing and leaves the note as it was.
     ASSERT_TRUE(TapTab("DrivesTab"));
