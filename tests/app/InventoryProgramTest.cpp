@@ -170,8 +170,6 @@ TEST_F(InventoryProgram, APartsCardFromTheOverviewOnlyShowsThePart) {
                                           "wait 0.6\n"
                                           "tap Canvas/PCContextMenu/Info/Actions/BackButton\n"
                                           "wait 1\n");
-    if (err.find("[ITEM CARD] Card not built yet") != std::string::npos)
-        GTEST_SKIP() << "the item card is not built in this program yet";
     ASSERT_EQ(rc, 0) << err;
     std::optional<pcw::User> user = Saved();
     ASSERT_TRUE(user);
@@ -189,8 +187,6 @@ TEST_F(InventoryProgram, AnItemSoldThroughItsCardLeavesTheRecordForItsPrice) {
                                       "tap Canvas/TopBar/CloseButton\n"
                                       "wait 2\n"
                                       "tap Canvas/MainMenu/InventoryButton\n");
-    if (err.find("[ITEM CARD] Card not built yet") != std::string::npos)
-        GTEST_SKIP() << "the item card is not built in this program yet";
     ASSERT_EQ(rc, 0) << err;
     std::optional<pcw::User> user = Saved();
     ASSERT_TRUE(user);

@@ -172,6 +172,29 @@ TEST_F(InventoryTest, ASaleRemovesTheItemPaysOnceAndSaves) {
 // The card stays open after a sale, so its sell button can open a second panel for the sold item:
 // that panel, and one opened before the sale, find nothing to sell. Entries sharing a hash all go
 // for one price.
+// The player's way to a sale: the item's button, its card in mode Inventory, the card's sell button,
+// the sell panel over it.
+TEST_F(InventoryTest, AnItemsCardOffersItsSale) {
+    CPU cpu = pc_samples::Processor();
+    cpu.factoryPrice = 100;
+    cpu.wear = 50;
+    inventory().cpu = {cpu};
+    OpenInventory();
+    ASSERT_TRUE(TapTab("CPUTab"));
+    ASSERT_TRUE(h.Tap(kContent + "/HWButton"));
+    h.Advance(0.5);
+    const std::string card = "Canvas/HWContextMenu/HWContextMenuPanel/";
+    EXPECT_TRUE(h.IsShown(card + "SellButton"));
+    EXPECT_FALSE(h.IsShown(card + "OKButton"));
+    ASSERT_TRUE(h.Tap(card + "SellButton"));
+    h.Advance(0.5);
+    EXPECT_EQ(h.TextOf(kSell + "SellButton/Text"), "$67.50");
+    ASSERT_TRUE(h.Tap(kSell + "SellButton"));
+    h.Advance(0.5);
+    EXPECT_TRUE(inventory().cpu.empty());
+    EXPECT_TRUE(Shown().empty());
+}
+
 TEST_F(InventoryTest, TwoSellPanelsForOneItemPayOnce) {
     user().currency->USD(0.0);
     PowerSupply ps = pc_samples::Supply();

@@ -68,9 +68,17 @@ TEST_F(OverviewTest, ThePCMenuOpensTheOverviewOfThePartsThePCHas) {
     EXPECT_EQ(Shown(), rest);
     panel->ShowItems();
     EXPECT_EQ(Shown(), rest) << "shown again, each part once";
+    // A part's card only shows the part: OK, no action; the record is as it was.
     const std::string saved = this->saved();
     ASSERT_TRUE(h.driver().TapObject(h.Find(kContent)->Child(0)).empty());
-    h.Frames(1);
+    h.Advance(0.5);
+    const std::string card = "Canvas/HWContextMenu/HWContextMenuPanel/";
+    EXPECT_TRUE(h.IsShown(card + "OKButton"));
+    EXPECT_FALSE(h.IsShown(card + "SellButton"));
+    ASSERT_TRUE(h.Tap(card + "OKButton"));
+    h.Advance(0.5);
+    EXPECT_FALSE(h.Find("Canvas/HWContextMenu"));
+    EXPECT_TRUE(h.IsShown(kPanel));
     EXPECT_EQ(this->saved(), saved) << "the overview changes nothing";
 }
 
