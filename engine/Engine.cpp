@@ -23,6 +23,14 @@ void Preorder(GameObject* o, const std::function<void(GameObject*)>& fn, bool in
     for (size_t i = 0; i < o->children().size(); ++i)
         Preorder(o->children()[i].get(), fn, includeInactive);
 }
+// The first active object in scene order that matches; stops there.
+template <class Pred> GameObject* FirstActive(GameObject* o, const Pred& pred) {
+    if (!o->IsAlive() || !o->activeSelf()) return nullptr;
+    if (pred(o)) return o;
+    for (size_t i = 0; i < o->children().size(); ++i)
+        if (GameObject* found = FirstActive(o->children()[i].get(), pred)) return found;
+    return nullptr;
+}
 } // namespace
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)) {
@@ -279,23 +287,19 @@ GameObject* Engine::Find(std::string_view nameOrPath) const {
                     if (GameObject* o = r->Find(rest); o && o->activeInHierarchy()) return o;
         return nullptr;
     }
-    GameObject* found = nullptr;
-    ForEachObject(
-        [&](GameObject* o) {
-            if (!found && o->name == nameOrPath) found = o;
-        },
-        false);
-    return found;
+    return FindFirstActive([&](const GameObject* o) { return o->name == nameOrPath; });
 }
 
 GameObject* Engine::FindWithTag(std::string_view tag) const {
-    GameObject* found = nullptr;
-    ForEachObject(
-        [&](GameObject* o) {
-            if (!found && o->tag == tag) found = o;
-        },
-        false);
-    return found;
+    return FindFirstActive([&](const GameObject* o) { return o->tag == tag; });
+}
+
+template <class Pred> GameObject* Engine::FindFirstActive(const Pred& pred) const {
+    using Roots = std::vector<std::unique_ptr<GameObject>>;
+    for (const Roots* list : {static_cast<const Roots*>(&scene_->roots_), &kept_})
+        for (size_t i = 0; i < list->size(); ++i)
+            if (GameObject* found = FirstActive((*list)[i].get(), pred)) return found;
+    return nullptr;
 }
 
 GameObject* Engine::FindLastWithTag(std::string_view tag) const {

@@ -189,6 +189,8 @@ public:
     size_t routineCount() const { return routines_.size() - deadRoutines_; }
 
 private:
+    // The first active object in scene order (scene, then kept objects) that matches.
+    template <class Pred> GameObject* FindFirstActive(const Pred& pred) const;
     void RunStarts();
     void RunUpdates();
     void RunRoutines();
