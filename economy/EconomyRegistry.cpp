@@ -13,8 +13,9 @@ namespace pcw {
 void RegisterEconomy(engine::Engine& engine) {
     OrdersSystemHandler::RegisterTemplates(engine);
     OrderSystemController::RegisterTemplates(engine);
-    RoomMenus::Of(engine).AddMainMenuEntry({MainController::kOrdersEntry, "Orders", LanguageKey("mainMenuOrders"),
-                                            20, [] { OrdersSystemHandler::Create(); }});
+    RoomMenus::Of(engine).AddMainMenuEntry({MainController::kOrdersEntry, "Orders",
+                                            LanguageKey("mainMenuOrders"), 20,
+                                            [] { OrdersSystemHandler::Create(); }});
     MainRoomHooks::AddBuildStep("orders", [](const MainRoomParts& parts) {
         if (!parts.mainMenu) return;
         if (engine::GameObject* button = parts.mainMenu->Find(MainController::kOrdersEntry))

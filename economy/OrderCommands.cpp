@@ -23,7 +23,8 @@ const PC* FindPC(const User& user, const std::string& hash) {
 
 void RemovePCs(User& user, const std::string& hash) {
     auto& pcs = user.inventory->pc;
-    pcs.erase(std::remove_if(pcs.begin(), pcs.end(), [&](const PC& pc) { return pc.hwHash == hash; }), pcs.end());
+    pcs.erase(std::remove_if(pcs.begin(), pcs.end(), [&](const PC& pc) { return pc.hwHash == hash; }),
+              pcs.end());
 }
 
 void RemoveOrder(User& user, const std::string& hash) {

@@ -39,7 +39,8 @@ public:
 
     void Open() {
         if (inMainRoom) {
-            if (MainController* room = MainController::Find()) room->OpenMainMenuEntry(MainController::kOrdersEntry);
+            if (MainController* room = MainController::Find())
+                room->OpenMainMenuEntry(MainController::kOrdersEntry);
         } else {
             MainController::OpenOrdersPanelOnStart() = true;
             Engine::Current().LoadScene(MainController::kBuildIndex);
@@ -69,7 +70,8 @@ GameObject* BuildToast(GameObject* parent) {
     Text* kind = CreateText(toast, "ShortDescription", "", 26, TextAnchor::MiddleLeft, ui_style::kMuted);
     kind->raycastTarget = false;
     RectTransform::Of(kind->gameObject())->Place({0, 0}, {0, 0}, {156, 22}, {440, 44});
-    Text* open = CreateText(toast, "OpenHint", "New order", 24, TextAnchor::MiddleCenter, ui_style::kTextLight);
+    Text* open =
+        CreateText(toast, "OpenHint", "New order", 24, TextAnchor::MiddleCenter, ui_style::kTextLight);
     open->bold = true;
     open->raycastTarget = false;
     GameObject* badge = CreateUIObject("Badge", toast);
@@ -126,10 +128,12 @@ engine::Routine OrderSystemController::OrdersReloader() {
     for (;;) {
         User* user = DataBaseController::localUser();
         const bool none = !user || !user->orders || user->orders->orders.empty();
-        const float wait = none ? firstOrderInterval : Random::Shared().Float(minOrderInterval, maxOrderInterval);
+        const float wait =
+            none ? firstOrderInterval : Random::Shared().Float(minOrderInterval, maxOrderInterval);
         co_await engine::WaitSeconds(wait);
         user = DataBaseController::localUser();
-        if (user && user->orders && static_cast<int>(user->orders->orders.size()) < user->orders->concurrentOrdersLimit &&
+        if (user && user->orders &&
+            static_cast<int>(user->orders->orders.size()) < user->orders->concurrentOrdersLimit &&
             OrderComingEnabled())
             AddOrder();
     }
@@ -153,7 +157,8 @@ void OrderSystemController::Start() {
 
 OrderSystemController* OrderSystemController::Find() {
     for (GameObject* o : Engine::Current().FindAllWithTag(kTag))
-        if (auto* service = o->GetComponent<OrderSystemController>(); service && !o->pendingDestroy()) return service;
+        if (auto* service = o->GetComponent<OrderSystemController>(); service && !o->pendingDestroy())
+            return service;
     return nullptr;
 }
 
@@ -166,7 +171,8 @@ OrderSystemController* OrderSystemController::Ensure() {
 
 engine::GameObject* OrderSystemController::ShowToast(const Order& order) {
     Engine& e = Engine::Current();
-    GameObject* toast = PrefabsController::InstantiatePrefab(PrefabsController::Get(kToastTemplate), e.Find("Canvas"), false);
+    GameObject* toast =
+        PrefabsController::InstantiatePrefab(PrefabsController::Get(kToastTemplate), e.Find("Canvas"), false);
     if (!toast) return nullptr;
     if (auto* avatar = toast->Find("Avatar"))
         if (auto* image = avatar->GetComponent<Image>())
@@ -174,7 +180,8 @@ engine::GameObject* OrderSystemController::ShowToast(const Order& order) {
     if (auto* name = toast->Find("UserName"))
         if (auto* text = name->GetComponent<Text>()) text->text = order.customerName;
     if (auto* kind = toast->Find("ShortDescription"))
-        if (auto* text = kind->GetComponent<Text>()) text->text = OrderTexts::Build().ShortDescription(order.orderType);
+        if (auto* text = kind->GetComponent<Text>())
+            text->text = OrderTexts::Build().ShortDescription(order.orderType);
     if (auto* tap = toast->GetComponent<OrderToast>())
         tap->inMainRoom = e.activeScene().buildIndex() == MainController::kBuildIndex;
     return toast;

@@ -61,7 +61,8 @@ const SSD* FirstSSD(FormFactor ff) {
 }
 
 const Cooler* FirstWaterCooler() {
-    return First(HardWareDB::Coolers(), [](const Cooler& c) { return c.coolerType == CoolerType::WaterCooler; });
+    return First(HardWareDB::Coolers(),
+                 [](const Cooler& c) { return c.coolerType == CoolerType::WaterCooler; });
 }
 
 // The PC's video score with its first card replaced by `card` (added when it has none, which then
@@ -77,12 +78,12 @@ float VideoScoreWith(const PC& pc, const VideoCard& card) {
     return changed.GetBenchmarkEvaluation().vc;
 }
 
-const std::vector<Req> kCreateKeys{Req::Purpose, Req::Socket,  Req::Chipset, Req::CPUManufacturer,
-                                   Req::RAMType, Req::RAMSize, Req::SSD,     Req::M2SSD,
+const std::vector<Req> kCreateKeys{Req::Purpose, Req::Socket,     Req::Chipset, Req::CPUManufacturer,
+                                   Req::RAMType, Req::RAMSize,    Req::SSD,     Req::M2SSD,
                                    Req::PSPower, Req::WaterCooler};
-const std::vector<Req> kUpgradeKeys{Req::CPUBenchmark,         Req::RAMSize, Req::VideocardsBenchmark,
-                                    Req::TotalDriveMemorySize, Req::SSD,     Req::M2SSD,
-                                    Req::PSPower,              Req::WaterCooler};
+const std::vector<Req> kUpgradeKeys{
+    Req::CPUBenchmark, Req::RAMSize, Req::VideocardsBenchmark, Req::TotalDriveMemorySize, Req::SSD,
+    Req::M2SSD,        Req::PSPower, Req::WaterCooler};
 const std::vector<Req> kOptimizeKeys{Req::InstallOS, Req::Viruses, Req::Drivers, Req::TrashFiles, Req::Games};
 
 // One requirement's rule: its value, or none for a skip; `work` takes the price of what closes the gap.
@@ -93,7 +94,8 @@ public:
     std::optional<JsonValue> Create(Req key) const {
         switch (key) {
         case Req::Purpose: {
-            const bool games = pc_.motherBoard->purpose == Purpose::Games && pc_.cpu->purpose == Purpose::Games &&
+            const bool games = pc_.motherBoard->purpose == Purpose::Games &&
+                               pc_.cpu->purpose == Purpose::Games &&
                                std::all_of(pc_.videoCards.begin(), pc_.videoCards.end(),
                                            [](const VideoCard& c) { return c.purpose == Purpose::Games; });
             if (!games) return std::nullopt;
@@ -130,7 +132,8 @@ public:
     std::optional<JsonValue> Upgrade(Req key, float& work) const {
         switch (key) {
         case Req::CPUBenchmark: {
-            engine::Log::Write(pc_.cpu->shortName() + "; " + std::to_string(pc_.cpu->GetBenchmarkEvaluation()));
+            engine::Log::Write(pc_.cpu->shortName() + "; " +
+                               std::to_string(pc_.cpu->GetBenchmarkEvaluation()));
             const float wanted = score_.cpu + 500.0f;
             const CPU* better = First(HardWareDB::cpus(), [&](const CPU& c) {
                 return c.socket == pc_.cpu->socket && c.GetBenchmarkEvaluation() > wanted;
@@ -141,21 +144,24 @@ public:
         }
         case Req::RAMSize: {
             const float extra = std::pow(2.0f, static_cast<float>(Draw(1, 3)));
-            const RAM* stick = First(HardWareDB::RAMs(), [&](const RAM& r) { return r.sizeOfRAM.ToGb().size == extra; });
+            const RAM* stick =
+                First(HardWareDB::RAMs(), [&](const RAM& r) { return r.sizeOfRAM.ToGb().size == extra; });
             if (!stick) return std::nullopt;
             work += stick->factoryPrice;
             return Value(MemorySize(TotalRAMGb(pc_) + extra, MemoryUnit::Gb));
         }
         case Req::VideocardsBenchmark: {
             const float wanted = score_.vc + 500.0f;
-            const VideoCard* better = First(HardWareDB::videoCards(),
-                                            [&](const VideoCard& c) { return VideoScoreWith(pc_, c) >= wanted; });
+            const VideoCard* better = First(HardWareDB::videoCards(), [&](const VideoCard& c) {
+                return VideoScoreWith(pc_, c) >= wanted;
+            });
             if (!better) return std::nullopt;
             work += better->factoryPrice;
             return Value(wanted);
         }
         case Req::TotalDriveMemorySize: {
-            const HDD* disk = First(HardWareDB::HDDs(), [](const HDD& d) { return d.size.ToGb().size >= 512.0f; });
+            const HDD* disk =
+                First(HardWareDB::HDDs(), [](const HDD& d) { return d.size.ToGb().size >= 512.0f; });
             if (!disk) return std::nullopt;
             work += disk->factoryPrice;
             return Value(MemorySize(TotalDrivesGb(pc_) + 512.0f, MemoryUnit::Gb));
@@ -250,7 +256,8 @@ std::optional<OrderDraw> GenerateOrderDraw() {
     order.accepted = false;
     order.customerAvatarID = Draw(0, 8);
     order.orderType = static_cast<OrderType>(Draw(0, 2));
-    const bool female = order.customerAvatarID == 3 || order.customerAvatarID == 4 || order.customerAvatarID == 8;
+    const bool female =
+        order.customerAvatarID == 3 || order.customerAvatarID == 4 || order.customerAvatarID == 8;
     order.customerName = RandomNameGenerator::Generate(female ? Sex::Female : Sex::Male, 1);
 
     const int wanted = Draw(1, 4);
@@ -275,7 +282,8 @@ std::optional<OrderDraw> GenerateOrderDraw() {
                                                                                  : Rules::Optimize(key, work);
         if (value) order.requirements.insert_or_assign(key, std::move(*value));
     }
-    if (order.orderType == OrderType::OptimizeOS && order.requirements.find(Req::InstallOS) == order.requirements.end())
+    if (order.orderType == OrderType::OptimizeOS &&
+        order.requirements.find(Req::InstallOS) == order.requirements.end())
         order.requirements.insert_or_assign(Req::InstallOS, *Rules::Optimize(Req::InstallOS, work));
 
     RewardOrder reward;

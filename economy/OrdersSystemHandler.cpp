@@ -109,7 +109,8 @@ Button* BuildCustomerButton(GameObject* parent) {
     name->bold = true;
     name->raycastTarget = false;
     RectTransform::Of(name->gameObject())->Place({0, 1}, {0, 1}, {120, -12}, {230, 46});
-    Text* kind = CreateText(b->gameObject(), "ShortDescription", "", 22, TextAnchor::UpperLeft, ui_style::kMuted);
+    Text* kind =
+        CreateText(b->gameObject(), "ShortDescription", "", 22, TextAnchor::UpperLeft, ui_style::kMuted);
     kind->raycastTarget = false;
     RectTransform::Of(kind->gameObject())->Place({0, 0}, {0, 0}, {120, 8}, {270, 56});
     GameObject* taken = CreateUIObject("TakenIcon", b->gameObject());
@@ -117,7 +118,8 @@ Button* BuildCustomerButton(GameObject* parent) {
     Image* takenImage = AddImage(taken, kGreen);
     takenImage->cornerRadius = 20;
     takenImage->raycastTarget = false;
-    Text* check = CreateText(taken, "Mark", "\xE2\x9C\x93", 26, TextAnchor::MiddleCenter, ui_style::kTextLight);
+    Text* check =
+        CreateText(taken, "Mark", "\xE2\x9C\x93", 26, TextAnchor::MiddleCenter, ui_style::kTextLight);
     check->bold = true;
     check->raycastTarget = false;
     RectTransform::Of(check->gameObject())->Stretch();
@@ -161,7 +163,8 @@ Text* ValueRow(GameObject* parent, const char* name, const std::string& label, c
                Color color) {
     BuildLabel(parent, name + std::string("Label"), label, key, 24, {0, 1}, {20, y}, {200, 44},
                TextAnchor::MiddleLeft, ui_style::kMuted);
-    Text* value = BuildLabel(parent, name, "", "", 30, {1, 1}, {-20, y}, {180, 44}, TextAnchor::MiddleRight, color);
+    Text* value =
+        BuildLabel(parent, name, "", "", 30, {1, 1}, {-20, y}, {180, 44}, TextAnchor::MiddleRight, color);
     value->bold = true;
     return value;
 }
@@ -189,7 +192,8 @@ GameObject* BuildPanel(GameObject* parent) {
     GameObject* avatar = CreateUIObject("Avatar", order);
     RectTransform::Of(avatar)->Place({0, 1}, {0, 1}, {0, 0}, {120, 120});
     c->Avatar = AddImage(avatar, Color::RGBA8(255, 255, 255));
-    Text* name = BuildLabel(order, "UserName", "", "", 38, {0, 1}, {140, -4}, {560, 52}, TextAnchor::MiddleLeft);
+    Text* name =
+        BuildLabel(order, "UserName", "", "", 38, {0, 1}, {140, -4}, {560, 52}, TextAnchor::MiddleLeft);
     name->bold = true;
     RectTransform::Of(name->gameObject())->pivot = {0, 1};
     c->UserName = name;
@@ -197,8 +201,8 @@ GameObject* BuildPanel(GameObject* parent) {
                             TextAnchor::MiddleLeft, ui_style::kAccent);
     RectTransform::Of(kind->gameObject())->pivot = {0, 1};
     c->ShortDescription = kind;
-    Text* about = BuildLabel(order, "Description", "", "", 22, {0, 1}, {0, -134}, {1060, 64}, TextAnchor::UpperLeft,
-                             ui_style::kMuted);
+    Text* about = BuildLabel(order, "Description", "", "", 22, {0, 1}, {0, -134}, {1060, 64},
+                             TextAnchor::UpperLeft, ui_style::kMuted);
     RectTransform::Of(about->gameObject())->pivot = {0, 1};
     c->Description = about;
 
@@ -220,7 +224,8 @@ GameObject* BuildPanel(GameObject* parent) {
     c->PCPreviewColorIndicator = swatchImage;
     GameObject* choose = CreateUIObject("PCPreviewSelectButton", preview->gameObject());
     RectTransform::Of(choose)->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 10}, {170, 60});
-    Text* chooseText = CreateText(choose, "Text", "Choose PC", 24, TextAnchor::MiddleCenter, ui_style::kAccent);
+    Text* chooseText =
+        CreateText(choose, "Text", "Choose PC", 24, TextAnchor::MiddleCenter, ui_style::kAccent);
     chooseText->bold = true;
     chooseText->raycastTarget = false;
     RectTransform::Of(chooseText->gameObject())->Stretch();
@@ -230,8 +235,8 @@ GameObject* BuildPanel(GameObject* parent) {
     OnTap(preview, c, [](OrdersSystemHandler& self) { self.OpenPCSelectionPanel(); });
 
     // Requirements, then reward and penalty.
-    Text* reqTitle = BuildLabel(order, "RequirementsText", "Requirements", LanguageKey("ordersRequirements"), 28,
-                                {0, 1}, {0, -214}, {600, 44}, TextAnchor::MiddleLeft);
+    Text* reqTitle = BuildLabel(order, "RequirementsText", "Requirements", LanguageKey("ordersRequirements"),
+                                28, {0, 1}, {0, -214}, {600, 44}, TextAnchor::MiddleLeft);
     reqTitle->bold = true;
     RectTransform::Of(reqTitle->gameObject())->pivot = {0, 1};
     c->RequirementsText = reqTitle->gameObject();
@@ -249,15 +254,17 @@ GameObject* BuildPanel(GameObject* parent) {
                                    {20, -14}, {350, 44}, TextAnchor::MiddleLeft);
     rewardTitle->bold = true;
     RectTransform::Of(rewardTitle->gameObject())->pivot = {0, 1};
-    c->RewardUSDValue = ValueRow(reward, "RewardUSDValue", "Dollars", LanguageKey("ordersRewardUSD"), -90, kGreen);
-    c->RewardEXPValue =
-        ValueRow(reward, "RewardEXPValue", "Experience", LanguageKey("ordersRewardEXP"), -150, ui_style::kAccent);
+    c->RewardUSDValue =
+        ValueRow(reward, "RewardUSDValue", "Dollars", LanguageKey("ordersRewardUSD"), -90, kGreen);
+    c->RewardEXPValue = ValueRow(reward, "RewardEXPValue", "Experience", LanguageKey("ordersRewardEXP"), -150,
+                                 ui_style::kAccent);
     c->RewardREPValue = ValueRow(reward, "RewardREPValue", "Reputation", LanguageKey("ordersRewardREP"), -210,
                                  Color::RGBA8(245, 124, 0));
     GameObject* rule = CreateUIObject("Rule", reward);
     RectTransform::Of(rule)->Place({0.5f, 1}, {0.5f, 1}, {0, -262}, {350, 2});
     AddImage(rule, Color::RGBA8(207, 216, 220))->cornerRadius = 0;
-    c->PenaltyValue = ValueRow(reward, "PenaltyValue", "Decline penalty", LanguageKey("ordersPenalty"), -300, kRed);
+    c->PenaltyValue =
+        ValueRow(reward, "PenaltyValue", "Decline penalty", LanguageKey("ordersPenalty"), -300, kRed);
 
     // The choice of the PC for a Create order, in place of the requirements.
     ScrollRect* pcs = CreateScrollView(order, "PCSelectScrollView", false);
@@ -297,16 +304,16 @@ GameObject* BuildPanel(GameObject* parent) {
     GameObject* none = CreateUIObject("NoOrdersPanel", p.window);
     RectTransform::Of(none)->Stretch(60, 80, 60, 120);
     AddImage(none, ui_style::kField)->cornerRadius = 24;
-    Text* noneTitle = BuildLabel(none, "Title", "No orders yet", LanguageKey("ordersNoneTitle"), 40, {0.5f, 0.5f},
-                                 {0, 40}, {1200, 64});
+    Text* noneTitle = BuildLabel(none, "Title", "No orders yet", LanguageKey("ordersNoneTitle"), 40,
+                                 {0.5f, 0.5f}, {0, 40}, {1200, 64});
     noneTitle->bold = true;
     BuildLabel(none, "Text", "Customers come to the workshop from time to time. Check back soon.",
-               LanguageKey("ordersNoneText"), 28, {0.5f, 0.5f}, {0, -30}, {1200, 56}, TextAnchor::MiddleCenter,
-               ui_style::kMuted);
+               LanguageKey("ordersNoneText"), 28, {0.5f, 0.5f}, {0, -30}, {1200, 56},
+               TextAnchor::MiddleCenter, ui_style::kMuted);
     c->NoOrdersPanel = none;
 
-    Button* close = BuildPanelButton(p.window, "CloseButton", "\xC3\x97", "", Color::RGBA8(96, 125, 139), {1, 1},
-                                     {-24, -24}, {72, 72});
+    Button* close = BuildPanelButton(p.window, "CloseButton", "\xC3\x97", "", Color::RGBA8(96, 125, 139),
+                                     {1, 1}, {-24, -24}, {72, 72});
     close->gameObject()->tag = "OrdersPanelClose";
     OnTap(close, c, [](OrdersSystemHandler& self) { self.Close(); });
     return p.root;
@@ -382,7 +389,9 @@ void OrdersSystemHandler::GenerateCustomersList() {
     Customers.clear();
     for (const Order& order : user->orders->orders) {
         Button* entry = BuildCustomerButton(content);
-        if (Image* a = ChildImage(entry->gameObject(), "Avatar")) a->SetSprite(AvatarSprite(order.customerAvatarID));
+        entry->gameObject()->name = "CustomerButton" + std::to_string(Customers.size());
+        if (Image* a = ChildImage(entry->gameObject(), "Avatar"))
+            a->SetSprite(AvatarSprite(order.customerAvatarID));
         if (Text* t = ChildText(entry->gameObject(), "UserName")) t->text = order.customerName;
         if (Text* t = ChildText(entry->gameObject(), "ShortDescription"))
             t->text = texts_.ShortDescription(order.orderType);
@@ -479,7 +488,9 @@ void OrdersSystemHandler::GenerateMainOrderPanel() {
             if (Text* t = ChildText(line, "Text")) t->text = texts_.RequirementLine(kind, value);
             if (activePC) {
                 auto* states = line->GetComponent<ButtonStatesHandler>();
-                if (states) activePC->CheckRequirement(kind, value) ? states->SetActiveState() : states->SetIdleState();
+                if (states)
+                    activePC->CheckRequirement(kind, value) ? states->SetActiveState()
+                                                            : states->SetIdleState();
             }
         }
     }

@@ -40,7 +40,8 @@ GameObject* Row(GameObject* parent, const char* name, const char* label, const c
                ui_style::kMuted);
     GameObject* labelObject = row->Find("Label");
     RectTransform::Of(labelObject)->pivot = {0, 0.5f};
-    Text* value = BuildLabel(row, "Text", "", "", 32, {1, 0.5f}, {-24, 0}, {260, 60}, TextAnchor::MiddleRight, color);
+    Text* value =
+        BuildLabel(row, "Text", "", "", 32, {1, 0.5f}, {-24, 0}, {260, 60}, TextAnchor::MiddleRight, color);
     value->bold = true;
     RectTransform::Of(value->gameObject())->pivot = {1, 0.5f};
     return row;
@@ -58,11 +59,14 @@ GameObject* BuildPanel(GameObject* parent) {
     auto* layout = rows->AddComponent<VerticalLayoutGroup>();
     layout->spacing = 12;
     layout->childForceExpandHeight = false;
-    c->EXPComponent = Row(rows, "EXPComponent", "Experience", LanguageKey("ordersRewardEXP"), ui_style::kAccent);
+    c->EXPComponent =
+        Row(rows, "EXPComponent", "Experience", LanguageKey("ordersRewardEXP"), ui_style::kAccent);
     c->REPComponent =
         Row(rows, "REPComponent", "Reputation", LanguageKey("ordersRewardREP"), Color::RGBA8(245, 124, 0));
-    c->USDComponent = Row(rows, "USDComponent", "Dollars", LanguageKey("ordersRewardUSD"), Color::RGBA8(67, 160, 71));
-    c->BTCComponent = Row(rows, "BTCComponent", "Bitcoin", LanguageKey("bonusBitcoin"), Color::RGBA8(251, 140, 0));
+    c->USDComponent =
+        Row(rows, "USDComponent", "Dollars", LanguageKey("ordersRewardUSD"), Color::RGBA8(67, 160, 71));
+    c->BTCComponent =
+        Row(rows, "BTCComponent", "Bitcoin", LanguageKey("bonusBitcoin"), Color::RGBA8(251, 140, 0));
 
     Button* get = BuildPanelButton(p.window, "GetButton", "Watch and get", LanguageKey("bonusGet"),
                                    Color::RGBA8(67, 160, 71), {0.5f, 0}, {150, 56}, {340, 96});

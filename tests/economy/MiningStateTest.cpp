@@ -38,9 +38,7 @@ struct MinedPC : ::testing::Test {
         }
         pc.miningInfo = MiningInfo(true, start).SetPerfomance(1.0f);
     }
-    PCMiningResult After(double seconds) {
-        return pc.GetMiningResult(firstStep, start.AddSeconds(seconds));
-    }
+    PCMiningResult After(double seconds) { return pc.GetMiningResult(firstStep, start.AddSeconds(seconds)); }
 };
 
 TEST_F(MinedPC, ACardOfPrice500EarnsItsRateAndShowsItsHashRate) {

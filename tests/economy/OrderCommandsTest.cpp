@@ -116,8 +116,8 @@ TEST_F(OrderCommandsTest, DecliningCostsReputationByStateAndStolenParts) {
          [](User& u) { u.inventory->pc.back().RAMs.front().hwHash = "NEWRAM"; }, 150, 1},
         {"accepted upgrade, new case (stolen)", OrderType::Upgrade, true,
          [](User& u) { u.inventory->pc.back().pcCase->hwHash = "NEWCASE"; }, 600, 1},
-        {"accepted upgrade, its PC gone", OrderType::Upgrade, true, [](User& u) { u.inventory->pc.pop_back(); }, 150,
-         1},
+        {"accepted upgrade, its PC gone", OrderType::Upgrade, true,
+         [](User& u) { u.inventory->pc.pop_back(); }, 150, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

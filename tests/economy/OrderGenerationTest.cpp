@@ -87,7 +87,8 @@ float WorkCost(const Order& o, const PC& drawn) {
             b += HardWareDB::OSPrograms().front().factoryPrice + 25.0f;
             break;
         case Req::Games:
-            b += first(HardWareDB::OSPrograms(), [&](const OSProgram& p) { return p.programName == text; }) + 30.0f;
+            b += first(HardWareDB::OSPrograms(), [&](const OSProgram& p) { return p.programName == text; }) +
+                 30.0f;
             break;
         case Req::TotalDriveMemorySize:
             b += first(HardWareDB::HDDs(), [](const HDD& d) { return d.size.ToGb().size >= 512; });
@@ -104,7 +105,8 @@ float WorkCost(const Order& o, const PC& drawn) {
             break;
         }
         case Req::WaterCooler:
-            b += first(HardWareDB::Coolers(), [](const Cooler& c) { return c.coolerType == CoolerType::WaterCooler; });
+            b += first(HardWareDB::Coolers(),
+                       [](const Cooler& c) { return c.coolerType == CoolerType::WaterCooler; });
             break;
         case Req::VideocardsBenchmark: {
             const float v = *ReadRequirementValue<float>(value);
@@ -140,8 +142,9 @@ PC Fulfil(const Order& o, const PC& drawn) {
         switch (key) {
         case Req::CPUBenchmark: {
             const float v = *ReadRequirementValue<float>(value);
-            if (auto c = firstOf(HardWareDB::cpus(),
-                                 [&](const CPU& c) { return c.socket == pc.cpu->socket && c.GetBenchmarkEvaluation() > v; }))
+            if (auto c = firstOf(HardWareDB::cpus(), [&](const CPU& c) {
+                    return c.socket == pc.cpu->socket && c.GetBenchmarkEvaluation() > v;
+                }))
                 pc.cpu = *c;
             break;
         }
@@ -151,7 +154,8 @@ PC Fulfil(const Order& o, const PC& drawn) {
                 total += r.sizeOfRAM.ToGb().size;
             const float extra = ReadRequirementValue<MemorySize>(value)->size - total;
             if (extra <= 0) break;
-            if (auto r = firstOf(HardWareDB::RAMs(), [&](const RAM& r) { return r.sizeOfRAM.ToGb().size == extra; }))
+            if (auto r = firstOf(HardWareDB::RAMs(),
+                                 [&](const RAM& r) { return r.sizeOfRAM.ToGb().size == extra; }))
                 pc.RAMs.push_back(*r);
             break;
         }
@@ -176,23 +180,27 @@ PC Fulfil(const Order& o, const PC& drawn) {
                 pc.HDDs.push_back(*d);
             break;
         case Req::SSD:
-            if (auto s = firstOf(HardWareDB::SSDs(), [](const SSD& s) { return s.formFactor == FormFactor::FF_2_5; }))
+            if (auto s = firstOf(HardWareDB::SSDs(),
+                                 [](const SSD& s) { return s.formFactor == FormFactor::FF_2_5; }))
                 pc.SSDs.push_back(*s);
             break;
         case Req::M2SSD:
-            if (auto s = firstOf(HardWareDB::SSDs(), [](const SSD& s) { return s.formFactor == FormFactor::FF_M2; }))
+            if (auto s = firstOf(HardWareDB::SSDs(),
+                                 [](const SSD& s) { return s.formFactor == FormFactor::FF_M2; }))
                 pc.SSDs.push_back(*s);
             break;
         case Req::PSPower: {
             const int v = *ReadRequirementValue<int32_t>(value);
             if (pc.powerSupply->power >= v) break;
-            if (auto p = firstOf(HardWareDB::PowerSupplys(), [&](const PowerSupply& p) { return p.power >= v; }))
+            if (auto p =
+                    firstOf(HardWareDB::PowerSupplys(), [&](const PowerSupply& p) { return p.power >= v; }))
                 pc.powerSupply = *p;
             break;
         }
         case Req::WaterCooler:
             if (pc.cooler->coolerType == CoolerType::WaterCooler) break;
-            if (auto c = firstOf(HardWareDB::Coolers(), [](const Cooler& c) { return c.coolerType == CoolerType::WaterCooler; }))
+            if (auto c = firstOf(HardWareDB::Coolers(),
+                                 [](const Cooler& c) { return c.coolerType == CoolerType::WaterCooler; }))
                 pc.cooler = *c;
             break;
         case Req::InstallOS: {
@@ -227,12 +235,17 @@ TEST_F(OrderGenerationTest, EachTypeDrawsItsOwnKeysAndBringsItsCustomersPC) {
         {OrderType::Create,
          {Req::Purpose, Req::Socket, Req::Chipset, Req::CPUManufacturer, Req::RAMType, Req::RAMSize, Req::SSD,
           Req::M2SSD, Req::PSPower, Req::WaterCooler},
-         false, false},
+         false,
+         false},
         {OrderType::Upgrade,
-         {Req::CPUBenchmark, Req::RAMSize, Req::VideocardsBenchmark, Req::TotalDriveMemorySize, Req::SSD, Req::M2SSD,
-          Req::PSPower, Req::WaterCooler},
-         true, true},
-        {OrderType::OptimizeOS, {Req::InstallOS, Req::Viruses, Req::Drivers, Req::TrashFiles, Req::Games}, true, false},
+         {Req::CPUBenchmark, Req::RAMSize, Req::VideocardsBenchmark, Req::TotalDriveMemorySize, Req::SSD,
+          Req::M2SSD, Req::PSPower, Req::WaterCooler},
+         true,
+         true},
+        {OrderType::OptimizeOS,
+         {Req::InstallOS, Req::Viruses, Req::Drivers, Req::TrashFiles, Req::Games},
+         true,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.type));
@@ -278,8 +291,10 @@ TEST_F(OrderGenerationTest, ExperienceAndReputationFollowTheDollarsWithinTheirBo
     } cases[] = {{240, 100, 150}, {6000, 1500, 1500}, {900, 300, 450}, {0, 100, 150}};
     for (const Case& c : cases) {
         for (int step = 0; step <= 4; ++step) {
-            EXPECT_EQ(order_rules::ExperienceFor(c.usd, step), c.expLow + 10.0f * static_cast<float>(step)) << c.usd;
-            EXPECT_EQ(order_rules::ReputationFor(c.usd, step), c.repLow + 15.0f * static_cast<float>(step)) << c.usd;
+            EXPECT_EQ(order_rules::ExperienceFor(c.usd, step), c.expLow + 10.0f * static_cast<float>(step))
+                << c.usd;
+            EXPECT_EQ(order_rules::ReputationFor(c.usd, step), c.repLow + 15.0f * static_cast<float>(step))
+                << c.usd;
         }
     }
     // The drawn steps reach both ends.
@@ -305,8 +320,9 @@ TEST_F(OrderGenerationTest, PurposeIsAskedOnlyOfAllGamesParts) {
         ASSERT_TRUE(d.drawnPC.videoCards.empty());
         if (!Has(d.order, Req::Purpose)) continue;
         ++purposes;
-        EXPECT_EQ(ObjectTranslator::ObjectToString(Req::Purpose, d.order.requirements.find(Req::Purpose)->second),
-                  "Games");
+        EXPECT_EQ(
+            ObjectTranslator::ObjectToString(Req::Purpose, d.order.requirements.find(Req::Purpose)->second),
+            "Games");
     }
     EXPECT_GT(purposes, 10);
 }
@@ -348,7 +364,8 @@ TEST_F(OrderGenerationTest, TheStoredFormRoundTripsTextsAndResults) {
             ASSERT_EQ(a->first, b->first);
             EXPECT_EQ(texts.RequirementLine(a->first, a->second), texts.RequirementLine(b->first, b->second));
             EXPECT_EQ(pc.CheckRequirement(a->first, a->second), pc.CheckRequirement(b->first, b->second));
-            EXPECT_EQ(d->drawnPC.CheckRequirement(a->first, a->second), d->drawnPC.CheckRequirement(b->first, b->second));
+            EXPECT_EQ(d->drawnPC.CheckRequirement(a->first, a->second),
+                      d->drawnPC.CheckRequirement(b->first, b->second));
         }
     }
 }
@@ -393,7 +410,8 @@ TEST_F(OrderGenerationTest, AllowedChangesRunPerRequirementInOrder) {
     Order parts;
     for (Req k : {Req::PSPower, Req::WaterCooler, Req::M2SSD})
         parts.requirements.insert_or_assign(k, JSON::ToValue(std::string()));
-    EXPECT_EQ(names(GetAllowedChanges(parts)), (std::vector<std::string>{"POWER SUPPLY", "COOLER", "MOTHERBOARD", "SSD"}));
+    EXPECT_EQ(names(GetAllowedChanges(parts)),
+              (std::vector<std::string>{"POWER SUPPLY", "COOLER", "MOTHERBOARD", "SSD"}));
 }
 
 } // namespace

@@ -81,11 +81,13 @@ inline std::filesystem::path Asset(const std::string& name) {
 }
 
 inline bool LoadShippedCatalogue() {
-    return LoadHWDBFromFile(Asset("catalogue.json")) && RandomNameGenerator::LoadNamesFromFile(Asset("names.json"));
+    return LoadHWDBFromFile(Asset("catalogue.json")) &&
+           RandomNameGenerator::LoadNamesFromFile(Asset("names.json"));
 }
 
 inline void LoadNames() {
-    RandomNameGenerator::LoadNamesFromText(R"({"boys":["Adam","Ben"],"girls":["Clara","Dana"],"last":["Doe"]})");
+    RandomNameGenerator::LoadNamesFromText(
+        R"({"boys":["Adam","Ben"],"girls":["Clara","Dana"],"last":["Doe"]})");
 }
 
 } // namespace pcw::order_samples

@@ -45,7 +45,8 @@ TEST(ObjectToStringTest, EachKindShowsItsValueAsStoredOrAsLoaded) {
 TEST(ObjectToStringTest, TheValueTakesThePlaceHolderLiterally) {
     OrderTexts t;
     t.requirements.insert_or_assign(Req::Games, "Install {0} and {0}");
-    EXPECT_EQ(t.RequirementLine(Req::Games, JSON::ToValue(std::string("{0}{1}"))), "Install {0}{1} and {0}{1}");
+    EXPECT_EQ(t.RequirementLine(Req::Games, JSON::ToValue(std::string("{0}{1}"))),
+              "Install {0}{1} and {0}{1}");
     EXPECT_EQ(t.RequirementLine(Req::Socket, JSON::ToValue(std::string("x"))), "Unknown requirement");
     EXPECT_EQ(t.ShortDescription(OrderType::Repair), "Unknown Type");
 }

@@ -22,11 +22,14 @@ using pcw::PCRequirementType;
 struct OrdersFixture : room_test::RoomFixture {
     OrdersFixture() {
         h.engine().device().SetLanguage(engine::SystemLanguage::English);
-        pcw::CreateLanguagesController();
+        // As the loading scene leaves it: loaded, for the whole run.
+        h.engine().KeepAcrossScenes(pcw::CreateLanguagesController()->gameObject());
         h.Frames(1);
         pcw::LoadHWDB(pcw::order_samples::Catalogue());
         pcw::order_samples::LoadNames();
-        pcw::BonusOffers::Of(h.engine()).SetOpener([this](const pcw::RewardStack& r) { offers.push_back(r); });
+        pcw::BonusOffers::Of(h.engine()).SetOpener([this](const pcw::RewardStack& r) {
+            offers.push_back(r);
+        });
     }
 
     // An order the player can meet with SamplePC (8 GB of memory).
