@@ -16,6 +16,7 @@
 #include "economy/Orders.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "tests/economy/OrderFulfil.h"
 #include "tests/economy/OrderSamples.h"
 
 namespace pcw {
@@ -126,104 +127,6 @@ float WorkCost(const Order& o, const PC& drawn) {
         }
     }
     return b;
-}
-
-// The drawn PC made to meet the order with catalogue parts, as a player would: the parts the reward
-// pays for go in, and the software is set up.
-PC Fulfil(const Order& o, const PC& drawn) {
-    PC pc = o.pcObject ? *o.pcObject : drawn;
-    const auto firstOf = [](const auto& list, auto keep) {
-        for (const auto& r : list)
-            if (keep(r)) return std::optional(r);
-        return decltype(std::optional(list.front()))();
-    };
-    for (const auto& [key, value] : o.requirements) {
-        const std::string text = RequirementValueText(value);
-        switch (key) {
-        case Req::CPUBenchmark: {
-            const float v = *ReadRequirementValue<float>(value);
-            if (auto c = firstOf(HardWareDB::cpus(), [&](const CPU& c) {
-                    return c.socket == pc.cpu->socket && c.GetBenchmarkEvaluation() > v;
-                }))
-                pc.cpu = *c;
-            break;
-        }
-        case Req::RAMSize: {
-            float total = 0;
-            for (const RAM& r : pc.RAMs)
-                total += r.sizeOfRAM.ToGb().size;
-            const float extra = ReadRequirementValue<MemorySize>(value)->size - total;
-            if (extra <= 0) break;
-            if (auto r = firstOf(HardWareDB::RAMs(),
-                                 [&](const RAM& r) { return r.sizeOfRAM.ToGb().size == extra; }))
-                pc.RAMs.push_back(*r);
-            break;
-        }
-        case Req::VideocardsBenchmark: {
-            const float v = *ReadRequirementValue<float>(value);
-            for (const VideoCard& c : HardWareDB::videoCards()) {
-                PC changed = pc;
-                if (changed.videoCards.empty())
-                    changed.videoCards.push_back(c);
-                else
-                    changed.videoCards.front() = c;
-                changed.ResetBIOSToDefault();
-                if (changed.GetBenchmarkEvaluation().vc >= v) {
-                    pc = changed;
-                    break;
-                }
-            }
-            break;
-        }
-        case Req::TotalDriveMemorySize:
-            if (auto d = firstOf(HardWareDB::HDDs(), [](const HDD& d) { return d.size.ToGb().size >= 512; }))
-                pc.HDDs.push_back(*d);
-            break;
-        case Req::SSD:
-            if (auto s = firstOf(HardWareDB::SSDs(),
-                                 [](const SSD& s) { return s.formFactor == FormFactor::FF_2_5; }))
-                pc.SSDs.push_back(*s);
-            break;
-        case Req::M2SSD:
-            if (auto s = firstOf(HardWareDB::SSDs(),
-                                 [](const SSD& s) { return s.formFactor == FormFactor::FF_M2; }))
-                pc.SSDs.push_back(*s);
-            break;
-        case Req::PSPower: {
-            const int v = *ReadRequirementValue<int32_t>(value);
-            if (pc.powerSupply->power >= v) break;
-            if (auto p =
-                    firstOf(HardWareDB::PowerSupplys(), [&](const PowerSupply& p) { return p.power >= v; }))
-                pc.powerSupply = *p;
-            break;
-        }
-        case Req::WaterCooler:
-            if (pc.cooler->coolerType == CoolerType::WaterCooler) break;
-            if (auto c = firstOf(HardWareDB::Coolers(),
-                                 [](const Cooler& c) { return c.coolerType == CoolerType::WaterCooler; }))
-                pc.cooler = *c;
-            break;
-        case Req::InstallOS: {
-            OS os = OS::LINUX;
-            for (const OS& s : HardWareDB::OSs())
-                if (s.osName == text) os = s;
-            pc.softWare.InstallOS(os);
-            break;
-        }
-        case Req::Games:
-            for (const OSProgram& p : HardWareDB::OSPrograms())
-                if (p.programName == text) pc.softWare.programs.push_back(p);
-            break;
-        default:
-            break;
-        }
-    }
-    if (!pc.softWare.IsOSInstalled()) pc.softWare.InstallOS(OS::LINUX);
-    pc.softWare.viruses = 0;
-    pc.softWare.trashSize = 0;
-    pc.softWare.driversRelevance = OSDriversRelevance::Fresh;
-    pc.ResetBIOSToDefault();
-    return pc;
 }
 
 TEST_F(OrderGenerationTest, EachTypeDrawsItsOwnKeysAndBringsItsCustomersPC) {
@@ -357,7 +260,7 @@ TEST_F(OrderGenerationTest, TheStoredFormRoundTripsTextsAndResults) {
         auto loaded = JSON::From<Order>(stored);
         ASSERT_TRUE(loaded) << stored.substr(0, 200);
         EXPECT_EQ(JSON::To(*loaded), stored);
-        const PC pc = Fulfil(d->order, d->drawnPC);
+        const PC pc = order_fulfil::Fulfil(d->order, d->drawnPC);
         ASSERT_EQ(loaded->requirements.size(), d->order.requirements.size());
         auto a = d->order.requirements.begin();
         for (auto b = loaded->requirements.begin(); b != loaded->requirements.end(); ++a, ++b) {
@@ -380,7 +283,7 @@ TEST_F(OrderGenerationTest, TenThousandOrdersOfTheShippedCatalogueCanAllBeMet) {
         auto d = GenerateOrderDraw();
         ASSERT_TRUE(d) << "draw " << i;
         ++made;
-        const PC pc = Fulfil(d->order, d->drawnPC);
+        const PC pc = order_fulfil::Fulfil(d->order, d->drawnPC);
         for (const auto& [key, value] : d->order.requirements) {
             seen.insert(key);
             ASSERT_TRUE(pc.CheckRequirement(key, value))

@@ -73,7 +73,8 @@ TEST_F(OrdersPanelTest, WithoutOrdersItSaysSoAndAnArrivalShowsTheList) {
 }
 
 TEST_F(OrdersPanelTest, OnePanelAtATimeShowingTheChosenOrder) {
-    AddOrders({MakeOrder("FIRST", OrderType::Create, 300, 300), MakeOrder("OTHER", OrderType::Upgrade, 150, 200)});
+    AddOrders(
+        {MakeOrder("FIRST", OrderType::Create, 300, 300), MakeOrder("OTHER", OrderType::Upgrade, 150, 200)});
     user().orders->orders[1].customerName = "Ben";
     OrdersSystemHandler* panel = OpenPanel();
     EXPECT_EQ(OrdersSystemHandler::Create(), panel);
@@ -177,7 +178,8 @@ TEST_F(OrdersPanelTest, TheRatingPromptFollowsTheFirstOrderAndInterstitialsTheLa
     h.Advance(1);
     EXPECT_TRUE(h.IsShown("Canvas/" + std::string(GameRateController::kTemplate)));
     EXPECT_TRUE(store().HasKey(GameRateController::kRatedKey));
-    EXPECT_FALSE(store().HasKey(InterstitialAdsController::kShowTimeKey)) << "no interstitial before the rating";
+    EXPECT_FALSE(store().HasKey(InterstitialAdsController::kShowTimeKey))
+        << "no interstitial before the rating";
     Destroy(h.Find("Canvas/" + std::string(GameRateController::kTemplate)));
 
     OpenPanel();

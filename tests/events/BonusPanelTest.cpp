@@ -31,7 +31,8 @@ TEST_F(BonusPanelTest, ShowsOnlyThePartsOfTheReward) {
     struct Case {
         RewardStack reward;
         bool exp, rep, usd, btc;
-    } cases[] = {{{100, 150, 300, 0}, true, true, true, false}, {{0, 0, 0, 0.00042f}, false, false, false, true}};
+    } cases[] = {{{100, 150, 300, 0}, true, true, true, false},
+                 {{0, 0, 0, 0.00042f}, false, false, false, true}};
     for (const Case& c : cases) {
         Offer(c.reward);
         EXPECT_EQ(Row("EXPComponent"), c.exp);
