@@ -51,15 +51,15 @@ public:
 
 GameObject* BuildToast(GameObject* parent) {
     GameObject* toast = CreateUIObject(OrderSystemController::kToastTemplate, parent);
-    RectTransform::Of(toast)->Place({0.5f, 1}, {0.5f, 1}, {0, -150}, {760, 140});
+    RectTransform::Of(toast)->Place({0.5f, 1}, {0.5f, 1}, {0, -176}, {760, 140});
     toast->AddComponent<CanvasGroup>();
     Button* button = toast->AddComponent<Button>();
     Image* background = AddImage(toast, Color::RGBA8(255, 255, 255));
     background->cornerRadius = 22;
     button->targetGraphic = background;
     GameObject* stripe = CreateUIObject("Accent", toast);
-    RectTransform::Of(stripe)->Place({0, 0.5f}, {0, 0.5f}, {0, 0}, {12, 140});
-    AddImage(stripe, ui_style::kAccent)->cornerRadius = 6;
+    RectTransform::Of(stripe)->Place({0, 0.5f}, {0, 0.5f}, {10, 0}, {8, 96});
+    AddImage(stripe, ui_style::kAccent)->cornerRadius = 4;
     GameObject* avatar = CreateUIObject("Avatar", toast);
     RectTransform::Of(avatar)->Place({0, 0.5f}, {0, 0.5f}, {30, 0}, {104, 104});
     AddImage(avatar, Color::RGBA8(255, 255, 255))->raycastTarget = false;

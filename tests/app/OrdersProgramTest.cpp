@@ -46,7 +46,8 @@ struct OrdersProgram : ::testing::Test {
     int Run(const std::string& script) {
         std::ofstream(dir / "run.txt") << script;
         const std::string cmd = std::string(PCW_BINARY) + " --headless --seed 1 --data-dir " + data.string() +
-                                " --script " + (dir / "run.txt").string() + " 2>" + (dir / "err.txt").string();
+                                " --script " + (dir / "run.txt").string() + " 2>" +
+                                (dir / "err.txt").string();
         const int rc = std::system(cmd.c_str());
         std::ifstream in(dir / "err.txt");
         err.assign(std::istreambuf_iterator<char>(in), {});
@@ -80,7 +81,9 @@ TEST_F(OrdersProgram, ACustomerIsServedAndPays) {
     const pcw::Order order = user->orders->orders.front();
 
     // The panel from the main menu: accept.
-    ASSERT_EQ(Run("wait 1.5\ntap Canvas/MainMenu/OrdersButton\nwait 1\ntap " + kPanel + "AcceptButton\nwait 1\n"), 0)
+    ASSERT_EQ(
+        Run("wait 1.5\ntap Canvas/MainMenu/OrdersButton\nwait 1\ntap " + kPanel + "AcceptButton\nwait 1\n"),
+        0)
         << err;
     user = Record();
     ASSERT_TRUE(user && user->orders->orders.front().accepted);
@@ -92,8 +95,9 @@ TEST_F(OrdersProgram, ACustomerIsServedAndPays) {
         ASSERT_TRUE(pcw::order_samples::LoadShippedCatalogue());
         auto& pcs = user->inventory->pc;
         if (order.pcObject) {
-            auto brought = std::find_if(pcs.begin(), pcs.end(),
-                                        [&](const pcw::PC& pc) { return pc.hwHash == order.pcObject->hwHash; });
+            auto brought = std::find_if(pcs.begin(), pcs.end(), [&](const pcw::PC& pc) {
+                return pc.hwHash == order.pcObject->hwHash;
+            });
             ASSERT_NE(brought, pcs.end()) << "the customer's PC came into the room";
             pcw::Order theirs = order;
             theirs.pcObject = *brought;
@@ -114,8 +118,9 @@ TEST_F(OrdersProgram, ACustomerIsServedAndPays) {
     std::string choose;
     if (!order.pcObject)
         choose = "tap " + kPanel + "PCPreview\nwait 0.3\ntap " + kPanel +
-                 "PCSelectScrollView/Viewport/Content/PCButton" + std::to_string(before.inventory->pc.size() - 1) +
-                 "\ntap " + kPanel + "SelectButton\nwait 0.3\n";
+                 "PCSelectScrollView/Viewport/Content/PCButton" +
+                 std::to_string(before.inventory->pc.size() - 1) + "\ntap " + kPanel +
+                 "SelectButton\nwait 0.3\n";
     ASSERT_EQ(Run("wait 1.5\ntap Canvas/MainMenu/OrdersButton\nwait 1\n" + choose + "tap " + kPanel +
                   "VerifyButton\nwait 2\n"),
               0)
@@ -129,7 +134,8 @@ TEST_F(OrdersProgram, ACustomerIsServedAndPays) {
         << "the PC is delivered";
     EXPECT_EQ(user->inventory->pc.size(), before.inventory->pc.size() - 1);
     EXPECT_GE(user->currency->USD() + 0.01, before.currency->USD() + order.reward.USD);
-    EXPECT_GE(user->stats->reputation, before.stats->reputation + static_cast<int>(std::trunc(order.reward.REP)));
+    EXPECT_GE(user->stats->reputation,
+              before.stats->reputation + static_cast<int>(std::trunc(order.reward.REP)));
     EXPECT_FLOAT_EQ(user->stats->companyGems, before.stats->companyGems + 0.200001f);
 }
 

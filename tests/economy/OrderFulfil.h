@@ -108,7 +108,6 @@ inline PC Fulfil(const Order& o, PC pc) {
     return pc;
 }
 
-
 // The order's customer PC made to meet it; for a Create order the first random catalogue PC that
 // does once its parts are added (none within the draws).
 inline std::optional<PC> MeetingPC(const Order& o, int draws = 50000) {
