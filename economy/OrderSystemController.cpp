@@ -66,10 +66,10 @@ GameObject* BuildToast(GameObject* parent) {
     Text* name = CreateText(toast, "UserName", "", 34, TextAnchor::MiddleLeft);
     name->bold = true;
     name->raycastTarget = false;
-    RectTransform::Of(name->gameObject())->Place({0, 1}, {0, 1}, {156, -16}, {440, 50});
+    RectTransform::Of(name->gameObject())->Place({0, 1}, {0, 1}, {156, -16}, {420, 50});
     Text* kind = CreateText(toast, "ShortDescription", "", 26, TextAnchor::MiddleLeft, ui_style::kMuted);
     kind->raycastTarget = false;
-    RectTransform::Of(kind->gameObject())->Place({0, 0}, {0, 0}, {156, 22}, {440, 44});
+    RectTransform::Of(kind->gameObject())->Place({0, 0}, {0, 0}, {156, 22}, {420, 44});
     Text* open =
         CreateText(toast, "OpenHint", "New order", 24, TextAnchor::MiddleCenter, ui_style::kTextLight);
     open->bold = true;

@@ -201,7 +201,7 @@ GameObject* BuildPanel(GameObject* parent) {
                             TextAnchor::MiddleLeft, ui_style::kAccent);
     RectTransform::Of(kind->gameObject())->pivot = {0, 1};
     c->ShortDescription = kind;
-    Text* about = BuildLabel(order, "Description", "", "", 22, {0, 1}, {0, -134}, {1060, 64},
+    Text* about = BuildLabel(order, "Description", "", "", 22, {0, 1}, {0, -130}, {840, 64},
                              TextAnchor::UpperLeft, ui_style::kMuted);
     RectTransform::Of(about->gameObject())->pivot = {0, 1};
     c->Description = about;
