@@ -2,7 +2,9 @@
 
 #include "app/DemoScene.h"
 #include "assembly/AssemblyRegistry.h"
+#include "economy/EconomyRegistry.h"
 #include "engine/Engine.h"
+#include "events/EventsRegistry.h"
 #include "items_ui/ItemsUiRegistry.h"
 #include "room/RoomRegistry.h"
 #include "shell/ShellRegistry.h"
@@ -19,7 +21,9 @@ void RegisterGame(engine::Engine& engine) {
     RegisterItemsUi(engine);
     RegisterAssembly(engine);
     RegisterSoftware(engine);
+    RegisterEconomy(engine);
     RegisterShops(engine);
+    RegisterEvents(engine);
     RegisterDemoScene(engine, kDemoScene);
 }
 

@@ -43,7 +43,7 @@ std::string IconPath(std::string_view folder, int32_t iconIndex, std::string_vie
 
 float HardwareSellPrice(float factoryPrice, float wear) {
     const float a = factoryPrice * 0.9f;
-    const float b = wear * 0.5f * 0.01f + 0.5f;
+    const float b = ClampedWear(wear) * 0.5f * 0.01f + 0.5f;
     return a * b;
 }
 

@@ -28,6 +28,12 @@ template <class T> T MakeOwnedItem(const T& catalogueRecord, const HashTaken& ta
     return item;
 }
 
+// A wear value as the rules read it: 0 to 100 (a stored or edited record may hold anything; NaN is 0).
+inline float ClampedWear(float wear) {
+    if (!(wear >= 0.0f)) return 0.0f;
+    return wear > 100.0f ? 100.0f : wear;
+}
+
 class HWFilterPicks;
 
 namespace item_detail {

@@ -20,6 +20,10 @@ struct Mining {
     // Dollars per bitcoin in the yield formula.
     static constexpr float BTCValue = 9750.0f;
     static constexpr float TH = 2.7e-5f;
+
+    // Seconds a card takes from wear 100 to 0 at a performance (0 to 1), and the profitability there.
+    static float MiningTime(float performance);
+    static float Profitability(float performance);
 };
 
 struct MiningInfo {
@@ -27,10 +31,18 @@ struct MiningInfo {
     GameDateTime startDateTime; // now, when made
     float perfomance = 0.0f;    // 0 to 1
 
+    MiningInfo() = default;
+    MiningInfo(bool active, const DateTime& startDateTime)
+        : active(active), startDateTime(startDateTime), perfomance(0.0f) {}
+
     // Mines from now on.
     void StartMining() {
         active = true;
         startDateTime = GameDateTime();
+    }
+    MiningInfo& SetPerfomance(float value) {
+        perfomance = value;
+        return *this;
     }
 
     PCW_FIELDS(MiningInfo, active, startDateTime, perfomance)

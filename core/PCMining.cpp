@@ -47,6 +47,14 @@ std::string TwoDigits(int64_t v) {
 
 } // namespace
 
+float Mining::MiningTime(float performance) {
+    return CycleFor(performance).T;
+}
+
+float Mining::Profitability(float performance) {
+    return CycleFor(performance).P;
+}
+
 PCMiningResult PC::GetMiningResult() const {
     return GetMiningResult(MiningContext::Current(), GameDateTime::DeviceNow());
 }

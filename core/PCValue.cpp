@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "core/AvarageValueCalculator.h"
+#include "core/ItemCommon.h"
 #include "core/PC.h"
 #include "core/PCLot.h"
 #include "core/PCParts.h"
@@ -11,7 +12,7 @@ namespace pcw {
 namespace {
 
 float InstantValue(float factoryPrice, float wear) {
-    return factoryPrice * (wear * 0.5f * 0.01f + 0.5f);
+    return factoryPrice * (ClampedWear(wear) * 0.5f * 0.01f + 0.5f);
 }
 
 // The ratio of a BIOS clock to a part's clock, when both are real clocks: -1 marks a clock that may
