@@ -3,6 +3,7 @@
 #include "app/DemoScene.h"
 #include "assembly/AssemblyRegistry.h"
 #include "economy/EconomyRegistry.h"
+#include "economy/SalesRegistry.h"
 #include "engine/Engine.h"
 #include "events/EventsRegistry.h"
 #include "items_ui/ItemsUiRegistry.h"
@@ -22,6 +23,7 @@ void RegisterGame(engine::Engine& engine) {
     RegisterAssembly(engine);
     RegisterSoftware(engine);
     RegisterEconomy(engine);
+    RegisterSales(engine);
     RegisterShops(engine);
     RegisterEvents(engine);
     RegisterDemoScene(engine, kDemoScene);

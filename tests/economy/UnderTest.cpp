@@ -2,6 +2,7 @@
 // with the economy itself.
 #include "core/Random.h"
 #include "economy/EconomyRegistry.h"
+#include "economy/SalesRegistry.h"
 #include "room/RoomRegistry.h"
 #include "shell/ShellRegistry.h"
 #include "startup/LoadingScene.h"
@@ -16,5 +17,6 @@ void RegisterUnderTest(engine::Engine& engine) {
     pcw::RegisterLoadingScene(engine);
     pcw::RegisterRoom(engine);
     pcw::RegisterEconomy(engine);
+    pcw::RegisterSales(engine);
 }
 } // namespace testing_support
