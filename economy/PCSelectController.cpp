@@ -110,7 +110,8 @@ void PCSelectController::GenerateUI() {
             const size_t colour = static_cast<size_t>(pc.pcCase->color);
             if (colors && colour < colors->pcCaseColors.size())
                 if (GameObject* mark = entry->Find("ColorIndicator"))
-                    if (auto* image = mark->GetComponent<Image>()) image->color = colors->pcCaseColors[colour];
+                    if (auto* image = mark->GetComponent<Image>())
+                        image->color = colors->pcCaseColors[colour];
         }
         if (auto* button = entry->GetComponent<Button>())
             OnTap(button, this, [hash = pc.hwHash](PCSelectController& self) { self.Select(hash); });

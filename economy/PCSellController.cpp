@@ -53,7 +53,8 @@ GameObject* BuildPanel(GameObject* parent) {
 
     BuildLabel(p.window, "PriceLabel", "Your price", LanguageKey("pcSellYourPrice"), 24, {0, 0}, {190, 250},
                {260, 32}, TextAnchor::MiddleCenter, ui_style::kMuted);
-    InputField* field = CreateInputField(p.window, "PriceInputField", "0.00", InputField::ContentType::DecimalNumber);
+    InputField* field =
+        CreateInputField(p.window, "PriceInputField", "0.00", InputField::ContentType::DecimalNumber);
     RectTransform::Of(field->gameObject())->Place({0, 0}, {0, 0}, {190, 190}, {260, 70});
     field->characterLimit = 12;
     Ref<PCSellController> ref(c);
@@ -75,10 +76,12 @@ GameObject* BuildPanel(GameObject* parent) {
     Button* sell = button("SellButton", "Sell", LanguageKey("pcMenuSell"), Color::RGBA8(67, 160, 71), 140);
     OnTap(sell, c, [](PCSellController& self) { self.Sell(); });
     c->SellButton = sell->gameObject();
-    Button* edit = button("EditButton", "Change price", LanguageKey("pcSellEdit"), Color::RGBA8(58, 123, 213), 0);
+    Button* edit =
+        button("EditButton", "Change price", LanguageKey("pcSellEdit"), Color::RGBA8(58, 123, 213), 0);
     OnTap(edit, c, [](PCSellController& self) { self.Edit(); });
     c->EditButton = edit->gameObject();
-    Button* stop = button("StopButton", "Take back", LanguageKey("pcSellStop"), Color::RGBA8(229, 57, 53), 280);
+    Button* stop =
+        button("StopButton", "Take back", LanguageKey("pcSellStop"), Color::RGBA8(229, 57, 53), 280);
     OnTap(stop, c, [](PCSellController& self) { self.Stop(); });
     c->StopButton = stop->gameObject();
     Button* close = BuildPanelButton(p.window, "CloseButton", "Close", LanguageKey("panelClose"),
@@ -108,7 +111,8 @@ void PCSellController::Initialize(const PC& pc, std::function<void(float)> sell)
     Fill(false);
 }
 
-void PCSellController::Initialize(const PCLot& lot, std::function<void(float)> edit, std::function<void()> stop) {
+void PCSellController::Initialize(const PCLot& lot, std::function<void(float)> edit,
+                                  std::function<void()> stop) {
     activePC = lot.obj;
     onEdit = std::move(edit);
     onStop = std::move(stop);
@@ -179,7 +183,8 @@ std::optional<float> PCSellController::ReadPrice() {
     if (!field || field->text().empty()) return std::nullopt;
     std::optional<float> price = ParsePrice(field->text());
     if (!price)
-        PopupDialog::Show(PopupType::Error, LanguageTranslator::TranslateByKey(LanguageKey("popupErrorWrongPrice")));
+        PopupDialog::Show(PopupType::Error,
+                          LanguageTranslator::TranslateByKey(LanguageKey("popupErrorWrongPrice")));
     return price;
 }
 

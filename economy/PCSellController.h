@@ -35,8 +35,9 @@ public:
     std::function<void(float)> onEdit;
     std::function<void()> onStop;
     // By OwnShopProductAffordability: Low, Medium, High.
-    std::array<engine::Color, 3> EstimatedAffordabilityColors{
-        engine::Color::RGBA8(229, 57, 53), engine::Color::RGBA8(251, 192, 45), engine::Color::RGBA8(67, 160, 71)};
+    std::array<engine::Color, 3> EstimatedAffordabilityColors{engine::Color::RGBA8(229, 57, 53),
+                                                              engine::Color::RGBA8(251, 192, 45),
+                                                              engine::Color::RGBA8(67, 160, 71)};
 
     engine::Ref<engine::Image> CaseIcon;
     engine::Ref<engine::GameObject> HWListPanel;
@@ -44,8 +45,9 @@ public:
     engine::Ref<engine::InputField> PriceInputField;
     engine::Ref<engine::Text> InstantlyPrice;
     engine::Ref<engine::Image> AffordabilityIndicator;
-    std::string MBLinePrefab = "PCMenuMBLine", CPULinePrefab = "PCMenuCPULine", RAMLinePrefab = "PCMenuRAMLine",
-                GPULinePrefab = "PCMenuGPULine", DiskLinePrefab = "PCMenuDiskLine", PSLinePrefab = "PCMenuPSLine",
+    std::string MBLinePrefab = "PCMenuMBLine", CPULinePrefab = "PCMenuCPULine",
+                RAMLinePrefab = "PCMenuRAMLine", GPULinePrefab = "PCMenuGPULine",
+                DiskLinePrefab = "PCMenuDiskLine", PSLinePrefab = "PCMenuPSLine",
                 CoolerLinePrefab = "PCMenuCoolerLine", OtherPrefab = "PCMenuOther";
 
     // Sale mode.

@@ -18,7 +18,8 @@ void RegisterSales(engine::Engine& engine) {
     RoomMenus::Of(engine).AddPCMenuEntry({"SellButton", "Sell", LanguageKey("pcMenuSell"), 60,
                                           RoomMenus::OpenPCPanel(SellPCController::kTemplate, true)});
     // The room is where every run arrives; the buyer made with a later build of it removes itself.
-    MainRoomHooks::AddBuildStep("ownShopBuyer", [](const MainRoomParts&) { OwnShopProcessController::Create(); });
+    MainRoomHooks::AddBuildStep("ownShopBuyer",
+                                [](const MainRoomParts&) { OwnShopProcessController::Create(); });
 }
 
 } // namespace pcw

@@ -1,7 +1,6 @@
 #include "economy/SellPCController.h"
 
 #include "core/PCParts.h"
-#include "shell/NumberText.h"
 #include "economy/SellPCCommand.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -14,6 +13,7 @@
 #include "shell/ItemCard.h"
 #include "shell/LanguageTranslator.h"
 #include "shell/ModalPanel.h"
+#include "shell/NumberText.h"
 #include "shell/PrefabsController.h"
 #include "shell/RayCastController.h"
 #include "shell/RunCommand.h"
@@ -46,8 +46,8 @@ template <class T> void AddButton(SellPCController* panel, GameObject* content, 
 }
 
 GameObject* BuildPanel(GameObject* parent) {
-    ModalPanel p =
-        BuildModalPanel(parent, SellPCController::kTemplate, {1100, 800}, "Sell PC", LanguageKey("sellPCTitle"));
+    ModalPanel p = BuildModalPanel(parent, SellPCController::kTemplate, {1100, 800}, "Sell PC",
+                                   LanguageKey("sellPCTitle"));
     auto* c = p.root->AddComponent<SellPCController>();
     BuildLabel(p.window, "Description", "The PC is sold at once, at its instant price.",
                LanguageKey("sellPCDescription"), 26, {0.5f, 1}, {0, -96}, {960, 44}, TextAnchor::MiddleCenter,
@@ -85,10 +85,10 @@ GameObject* BuildPanel(GameObject* parent) {
     if (GameObject* t = sell->gameObject()->Find("Text")) t->SetActive(false);
     GameObject* face = CreateUIObject("Content", sell->gameObject());
     RectTransform::Of(face)->Stretch(0, 0, 0, 0);
-    Text* label = BuildLabel(face, "Label", "Sell", LanguageKey("pcMenuSell"), 24, {0.5f, 1}, {0, -24},
-                             {280, 32}, TextAnchor::MiddleCenter, ui_style::kTextLight);
+    Text* label = BuildLabel(face, "Label", "Sell", LanguageKey("pcMenuSell"), 22, {0.5f, 1}, {0, -8},
+                             {280, 30}, TextAnchor::MiddleCenter, ui_style::kTextLight);
     label->raycastTarget = false;
-    Text* value = BuildLabel(face, "Value", "$0.00", "", 30, {0.5f, 0}, {0, 26}, {280, 40},
+    Text* value = BuildLabel(face, "Value", "$0.00", "", 30, {0.5f, 0}, {0, 8}, {280, 42},
                              TextAnchor::MiddleCenter, ui_style::kTextLight);
     value->bold = true;
     value->raycastTarget = false;
@@ -142,7 +142,8 @@ void SellPCController::ShowItems() {
     if (!pc) return;
     if (GameObject* sell = SellButton.get())
         if (GameObject* v = sell->Find("Content/Value"))
-            if (auto* text = v->GetComponent<Text>()) text->text = "$" + FixedText(pc->GetInstantlyPrice(), 2);
+            if (auto* text = v->GetComponent<Text>())
+                text->text = "$" + FixedText(pc->GetInstantlyPrice(), 2);
     ForEachPart(*pc, PartOrder::MemoryFirst, [&](const auto& part) { AddButton(this, content, part); });
 }
 
@@ -158,7 +159,8 @@ void SellPCController::Sell() {
     if (face) face->SetActive(true);
     if (spinner) spinner->SetActive(false);
     if (!result.done()) {
-        if (result.status != CommandStatus::Refused) engine::Log::Write("[SELL PC] The PC is gone; nothing sold");
+        if (result.status != CommandStatus::Refused)
+            engine::Log::Write("[SELL PC] The PC is gone; nothing sold");
         return;
     }
     // Off for good: a second tap would find no PC anyway, and must not look like it could.

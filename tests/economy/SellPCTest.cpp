@@ -85,14 +85,22 @@ TEST_F(SellPCTest, ACustomersOrAMiningPCIsRefusedAndThePCThatWentIsNeverReplaced
         const char* popupKey; // null: no popup
         std::vector<std::string> left;
     } cases[] = {
-        {"a customer's PC", [](std::vector<PC>& pcs) { pcs[1].source = HWSourceType::GivenByTask; },
-         "popupErrorPCSellAnotherPC", {"PC-A", "PC-B", "PC-C"}},
-        {"a PC that mines", [](std::vector<PC>& pcs) { pcs[1].miningInfo.active = true; }, "popupErrorStopMining",
+        {"a customer's PC",
+         [](std::vector<PC>& pcs) { pcs[1].source = HWSourceType::GivenByTask; },
+         "popupErrorPCSellAnotherPC",
          {"PC-A", "PC-B", "PC-C"}},
-        {"the PC went: nothing", [](std::vector<PC>& pcs) { pcs.erase(pcs.begin() + 1); }, nullptr,
+        {"a PC that mines",
+         [](std::vector<PC>& pcs) { pcs[1].miningInfo.active = true; },
+         "popupErrorStopMining",
+         {"PC-A", "PC-B", "PC-C"}},
+        {"the PC went: nothing",
+         [](std::vector<PC>& pcs) { pcs.erase(pcs.begin() + 1); },
+         nullptr,
          {"PC-A", "PC-C"}},
         {"an earlier PC went: the same PC at its new place",
-         [](std::vector<PC>& pcs) { pcs.erase(pcs.begin()); }, nullptr, {"PC-C"}},
+         [](std::vector<PC>& pcs) { pcs.erase(pcs.begin()); },
+         nullptr,
+         {"PC-C"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -207,8 +215,9 @@ TEST_F(SaleDialogTest, PricesAreReadStrictlyAndGradedByTheBuyersChance) {
         const char* text;
         std::optional<float> price;
     } cases[] = {
-        {"12.5", 12.5f}, {"0", 0.0f}, {"", std::nullopt}, {"-3", std::nullopt}, {"abc", std::nullopt},
-        {"12.5x", std::nullopt}, {"nan", std::nullopt}, {"inf", std::nullopt}, {"1e40", std::nullopt},
+        {"12.5", 12.5f},       {"0", 0.0f},           {"", std::nullopt},
+        {"-3", std::nullopt},  {"abc", std::nullopt}, {"12.5x", std::nullopt},
+        {"nan", std::nullopt}, {"inf", std::nullopt}, {"1e40", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -242,7 +251,8 @@ TEST_F(SaleDialogTest, ListingModeRepricesOrTakesBackAndAMissingActionIsLogged) 
     ASSERT_TRUE(d);
     PCLot lot{SamplePC("A"), 321.5f};
     std::vector<float> edits;
-    d->Initialize(lot, [&](float p) { edits.push_back(p); }, nullptr);
+    d->Initialize(
+        lot, [&](float p) { edits.push_back(p); }, nullptr);
     h.Advance(0.5);
     EXPECT_FALSE(h.IsShown(window + "SellButton"));
     EXPECT_EQ(d->PriceInputField->text(), "321.50");
