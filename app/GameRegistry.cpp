@@ -9,6 +9,7 @@
 #include "items_ui/ItemsUiRegistry.h"
 #include "room/RoomRegistry.h"
 #include "shell/ShellRegistry.h"
+#include "shops/OnlineShopRegistry.h"
 #include "shops/ShopsRegistry.h"
 #include "software/SoftwareRegistry.h"
 #include "startup/LoadingScene.h"
@@ -25,6 +26,7 @@ void RegisterGame(engine::Engine& engine) {
     RegisterEconomy(engine);
     RegisterSales(engine);
     RegisterShops(engine);
+    RegisterOnlineShop(engine);
     RegisterEvents(engine);
     RegisterDemoScene(engine, kDemoScene);
 }

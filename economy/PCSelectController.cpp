@@ -44,7 +44,7 @@ GameObject* BuildPanel(GameObject* parent) {
                                    LanguageKey("pcSelectTitle"));
     auto* c = p.root->AddComponent<PCSelectController>();
     GameObject* list = CreateUIObject("List", p.window);
-    RectTransform::Of(list)->Stretch(40, 110, 40, 140);
+    RectTransform::Of(list)->Stretch(40, 140, 40, 110);
     AddImage(list, ui_style::kField)->cornerRadius = 16;
     GameObject* viewport = CreateUIObject("Viewport", list);
     RectTransform::Of(viewport)->Stretch(12, 12, 12, 12);

@@ -38,7 +38,8 @@ struct SellPCProgram : ::testing::Test {
     int Run(const std::string& script) {
         std::ofstream(dir / "run.txt") << script;
         const std::string cmd = std::string(PCW_BINARY) + " --headless --seed 1 --data-dir " + data.string() +
-                                " --script " + (dir / "run.txt").string() + " 2>" + (dir / "err.txt").string();
+                                " --script " + (dir / "run.txt").string() + " 2>" +
+                                (dir / "err.txt").string();
         const int rc = std::system(cmd.c_str());
         std::ifstream in(dir / "err.txt");
         err.assign(std::istreambuf_iterator<char>(in), {});
@@ -72,9 +73,10 @@ TEST_F(SellPCProgram, ThePCOnTheDeskIsSoldFromThePCMenu) {
     const double before = user->currency->USD();
     Save(*user);
 
-    ASSERT_EQ(Run("wait 3\ndrag 0 PCTable\nwait 2.5\ntap Canvas/PCContextMenu/Info/Actions/SellButton\nwait 0.6\n"
-                  "tap Canvas/SellPCPanel/Window/SellButton\nwait 1\n"),
-              0)
+    ASSERT_EQ(
+        Run("wait 3\ndrag 0 PCTable\nwait 2.5\ntap Canvas/PCContextMenu/Info/Actions/SellButton\nwait 0.6\n"
+            "tap Canvas/SellPCPanel/Window/SellButton\nwait 1\n"),
+        0)
         << err;
     user = Saved();
     ASSERT_TRUE(user && user->inventory && user->currency);

@@ -4,6 +4,7 @@
 #include "items_ui/ItemsUiRegistry.h"
 #include "room/RoomRegistry.h"
 #include "shell/ShellRegistry.h"
+#include "shops/OnlineShopRegistry.h"
 #include "shops/ShopsRegistry.h"
 #include "startup/LoadingScene.h"
 #include "tests/support/Harness.h"
@@ -18,5 +19,6 @@ void RegisterUnderTest(engine::Engine& engine) {
     pcw::RegisterRoom(engine);
     pcw::RegisterItemsUi(engine);
     pcw::RegisterShops(engine);
+    pcw::RegisterOnlineShop(engine);
 }
 } // namespace testing_support
