@@ -86,8 +86,8 @@ GameObject* BuildPanel(GameObject* parent) {
     }
 
     // Until a category is chosen, a hint; the screen with the list slides up over it.
-    BuildLabel(p.window, "Hint", "Choose a category", LanguageKey("onlineShopChooseCategory"), 34, {0.5f, 0.5f},
-               {170, 0}, {1000, 60}, TextAnchor::MiddleCenter, ui_style::kMuted);
+    BuildLabel(p.window, "Hint", "Choose a category", LanguageKey("onlineShopChooseCategory"), 34,
+               {0.5f, 0.5f}, {170, 0}, {1000, 60}, TextAnchor::MiddleCenter, ui_style::kMuted);
     GameObject* screen = CreateUIObject("Screen", p.window);
     RectTransform::Of(screen)->Stretch(350, 130, 40, 100);
     AddImage(screen, ui_style::kField)->cornerRadius = 16;
@@ -121,7 +121,8 @@ GameObject* BuildPanel(GameObject* parent) {
     GameObject* none = CreateUIObject("NoItemPanel", screen);
     RectTransform::Of(none)->Stretch(40, 200, 40, 200);
     BuildLabel(none, "MainText", "", "", 36, {0.5f, 1}, {0, -20}, {900, 60});
-    BuildLabel(none, "Text", "", "", 26, {0.5f, 1}, {0, -100}, {900, 90}, TextAnchor::MiddleCenter, ui_style::kMuted)
+    BuildLabel(none, "Text", "", "", 26, {0.5f, 1}, {0, -100}, {900, 90}, TextAnchor::MiddleCenter,
+               ui_style::kMuted)
         ->wrap = true;
     none->SetActive(false);
     c->NoItemPanel = none;
@@ -155,8 +156,8 @@ template <class T> HWContextMenuMode PrizeMode(const T& item) {
 } // namespace
 
 const std::vector<std::string>& OnlineShopController::CategoryNames() {
-    static const std::vector<std::string> names{"MOTHERBOARD", "CPU", "RAM",  "VIDEOCARD", "DRIVES",
-                                                "POWER SUPPLY", "COOLER", "TG", "OS", "PC CASE"};
+    static const std::vector<std::string> names{"MOTHERBOARD",  "CPU",    "RAM", "VIDEOCARD", "DRIVES",
+                                                "POWER SUPPLY", "COOLER", "TG",  "OS",        "PC CASE"};
     return names;
 }
 
@@ -193,7 +194,8 @@ void OnlineShopController::SelectCategory(const std::string& name) {
     if (GameObject* column = gameObject()->Find("Window/Categories"))
         for (const auto& b : column->children())
             if (auto* image = b->GetComponent<Image>())
-                image->color = b->name == ButtonName(name) ? Color::RGBA8(30, 80, 160) : Color::RGBA8(58, 123, 213);
+                image->color =
+                    b->name == ButtonName(name) ? Color::RGBA8(30, 80, 160) : Color::RGBA8(58, 123, 213);
     const bool filterable = Filterable(activeCategory);
     if (filterable) activeFilters = HWFilter();
     if (GameObject* b = FiltersButton.get()) b->SetActive(filterable && static_cast<bool>(filtersOpener()));
@@ -212,15 +214,16 @@ void OnlineShopController::FilterButton() {
     });
 }
 
-template <class T> void OnlineShopController::AddRows(const std::vector<T>& items, bool filter, bool dropSanta) {
+template <class T>
+void OnlineShopController::AddRows(const std::vector<T>& items, bool filter, bool dropSanta) {
     GameObject* content = HWListContent.get();
     if (!content) return;
     for (const T& item : items) {
         if constexpr (requires { item.ApplyFilter(activeFilters); })
             if (filter && !item.ApplyFilter(activeFilters)) continue;
         if (dropSanta && item.rarity == Rarity::Santa) continue;
-        GameObject* row =
-            PrefabsController::InstantiatePrefab(GameController::GenerateHWButtonPrefab(item), content, false);
+        GameObject* row = PrefabsController::InstantiatePrefab(GameController::GenerateHWButtonPrefab(item),
+                                                               content, false);
         auto* button = row ? row->GetComponent<Button>() : nullptr;
         if (!button) continue;
         // The row keeps its own copy of the catalogue entry: the card and the purchase use it.
@@ -341,7 +344,7 @@ void OnlineShopController::RegisterTemplates(engine::Engine& e) {
 
 // The purchase of every kind, for callers outside this file (tests, benchmarks).
 #define PCW_ONLINE_SHOP_KIND_(T)                                                                             \
-    template void OnlineShopController::OpenRow<T>(const T&);                                               \
+    template void OnlineShopController::OpenRow<T>(const T&);                                                \
     template CommandResult OnlineShopController::Buy<T>(const HWProduct<T>&, int);
 PCW_ONLINE_SHOP_KIND_(PCCase)
 PCW_ONLINE_SHOP_KIND_(MotherBoard)

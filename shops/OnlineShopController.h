@@ -37,7 +37,8 @@ public:
     HWCategory activeCategory = HWCategory::NONE;
     HWFilter activeFilters;
     std::string NoItemPanelMainText = "{0} IS NOT IN THE SHOP";
-    std::string NoItemPanelText = "So far there is no {0} in the store. Wait for it to appear or look in the WORLD SHOP";
+    std::string NoItemPanelText =
+        "So far there is no {0} in the store. Wait for it to appear or look in the WORLD SHOP";
 
     engine::Ref<engine::GameObject> HWListContent;
     engine::Ref<engine::GameObject> ScreenPanel;

@@ -37,7 +37,8 @@ struct OnlineShopProgram : ::testing::Test {
     int Run(const std::string& script) {
         std::ofstream(dir / "run.txt") << script;
         const std::string cmd = std::string(PCW_BINARY) + " --headless --seed 1 --data-dir " + data.string() +
-                                " --script " + (dir / "run.txt").string() + " 2>" + (dir / "err.txt").string();
+                                " --script " + (dir / "run.txt").string() + " 2>" +
+                                (dir / "err.txt").string();
         const int rc = std::system(cmd.c_str());
         std::ifstream in(dir / "err.txt");
         err.assign(std::istreambuf_iterator<char>(in), {});
@@ -61,9 +62,11 @@ TEST_F(OnlineShopProgram, ThePlayerOpensTheShopPicksACategoryOpensAPartAndComesB
 
     const std::string shop = "Canvas/OnlineShopPanel/Window/";
     ASSERT_EQ(Run("wait 2\ntap Canvas/MainMenu/OnlineShopButton\nwait 0.6\ntap " + shop +
-                  "Categories/DRIVES\nwait 0.5\ntap " + shop + "Screen/Viewport/Content/HWButton\nwait 0.6\n"
+                  "Categories/DRIVES\nwait 0.5\ntap " + shop +
+                  "Screen/Viewport/Content/HWButton\nwait 0.6\n"
                   // The purchase card's quantity and buy taps go here once the card is built.
-                  "tap " + shop + "CloseButton\nwait 0.6\n"),
+                  "tap " +
+                  shop + "CloseButton\nwait 0.6\n"),
               0)
         << err;
     const std::optional<pcw::User> after = Saved();

@@ -31,8 +31,9 @@ struct OnlineShopTest : room_test::RoomFixture {
         disk.wear = 40; // a bought copy comes new all the same
         HardWareDB::HDDs() = {disk, Rare(Disk(), "H2", Rarity::Santa), Rare(Disk(), "H3", Rarity::Rare)};
         HardWareDB::SSDs() = {Rare(Flash(), "S1", Rarity::Santa), Rare(Flash(), "S2", Rarity::UnReal)};
-        HardWareDB::motherBoards() = {Rare(Board(), "B1", Rarity::Santa), Rare(Board(), "B2", Rarity::Innovation),
-                                      Rare(Board(), "B3", Rarity::Exclusive), Rare(Board(), "B4", Rarity::Ancient)};
+        HardWareDB::motherBoards() = {
+            Rare(Board(), "B1", Rarity::Santa), Rare(Board(), "B2", Rarity::Innovation),
+            Rare(Board(), "B3", Rarity::Exclusive), Rare(Board(), "B4", Rarity::Ancient)};
         HardWareDB::OSPrograms() = {OSProgram(30, 0, Rarity::Santa, "Paint", "1", LicenseDuration{}),
                                     OSProgram(30, 0, Rarity::Innovation, "Chess", "2", LicenseDuration{})};
         user().currency->USD(1000);
