@@ -17,6 +17,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/ui/UIBuilder.h"
 #include "room/MainController.h"
+#include "room/RoomMenus.h"
 #include "shell/GameController.h"
 #include "shell/LanguageTranslator.h"
 #include "shell/ModalPanel.h"
@@ -281,8 +282,14 @@ template <class T> void OnlineShopController::OpenRow(const T& item) {
     lastCardMode = static_cast<int>(mode);
     if (mode == HWContextMenuMode::GetInWheel || mode == HWContextMenuMode::Santa) {
         const char* entry = mode == HWContextMenuMode::Santa ? kSantaEntry : kWheelEntry;
-        lastCardAction = [ref, mode, entry] {
-            if (OnlineShopController* self = ref.get()) self->OpenPrize(mode, entry);
+        // Until the prize game is there, the card only shows the item: no action, no button.
+        if (!RoomMenus::Current().FindMainMenuEntry(entry)) {
+            lastCardAction = nullptr;
+            [[maybe_unused]] HWContextMenu card(item, mode);
+            return;
+        }
+        lastCardAction = [ref, entry] {
+            if (OnlineShopController* self = ref.get()) self->OpenPrize(entry);
         };
         [[maybe_unused]] HWContextMenu card(item, mode, lastCardAction);
         return;
@@ -298,7 +305,7 @@ template <class T> void OnlineShopController::OpenRow(const T& item) {
     [[maybe_unused]] HWContextMenu card(offer, lastCardAction);
 }
 
-void OnlineShopController::OpenPrize(HWContextMenuMode, const char* entry) {
+void OnlineShopController::OpenPrize(const char* entry) {
     if (MainController* room = MainController::Find()) room->OpenMainMenuEntry(entry);
     Close();
 }

@@ -80,7 +80,7 @@ public:
 
 private:
     template <class T> void AddRows(const std::vector<T>& items, bool filter, bool dropSanta);
-    void OpenPrize(HWContextMenuMode mode, const char* entry);
+    void OpenPrize(const char* entry);
     void FinishList();
     bool closing_ = false;
 };

@@ -7,6 +7,7 @@
 #include "core/HardWareDB.h"
 #include "core/JSON.h"
 #include "engine/ui/Graphic.h"
+#include "room/RoomMenus.h"
 #include "shops/OnlineShopController.h"
 #include "tests/room/RoomTestSupport.h"
 
@@ -110,13 +111,20 @@ TEST_F(OnlineShopTest, EachCategoryListsItsCatalogueInOrderAndEachRowOpensTheCar
     EXPECT_EQ(shop->activeCategory, HWCategory::OS);
 }
 
-TEST_F(OnlineShopTest, APrizeCardLeadsToItsGameAndClosesTheShop) {
+TEST_F(OnlineShopTest, APrizeCardLeadsToItsGameAndClosesTheShopOnceTheGameIsThere) {
     OnlineShopController* shop = Open();
     Choose("MOTHERBOARD");
-    TapRow(0); // Innovation
+    TapRow(0); // Innovation, and no wheel in this build: the card has no action
+    EXPECT_EQ(shop->lastCardMode, static_cast<int>(HWContextMenuMode::GetInWheel));
+    EXPECT_FALSE(shop->lastCardAction);
+
+    int wheels = 0;
+    RoomMenus::Current().AddMainMenuEntry(
+        {OnlineShopController::kWheelEntry, "Wheel", "", 40, [&wheels] { ++wheels; }});
+    TapRow(1); // Exclusive
     ASSERT_TRUE(shop->lastCardAction);
     shop->lastCardAction();
-    EXPECT_EQ(h.log().Count(OnlineShopController::kWheelEntry), 1u); // the wheel is not built here
+    EXPECT_EQ(wheels, 1);
     EXPECT_FALSE(OnlineShopController::opened());
     h.Advance(0.5);
     EXPECT_FALSE(h.Find(kPanel));
