@@ -241,6 +241,18 @@ TEST_F(SaleDialogTest, PricesAreReadStrictlyAndGradedByTheBuyersChance) {
     field->SetText("");
     ASSERT_TRUE(h.Tap(window + "SellButton")); // empty: nothing, no message
     EXPECT_FALSE(h.Find("Canvas/PopupDialog"));
+    // What the field lets through but is no price: the error popup, and the dialog stays.
+    for (const char* text : {"-3", ".", "-"}) {
+        SCOPED_TRACE(text);
+        field->SetText(text);
+        ASSERT_EQ(field->text(), text);
+        ASSERT_TRUE(h.Tap(window + "SellButton"));
+        h.Frames(1);
+        EXPECT_EQ(PopupText(), Translated("popupErrorWrongPrice"));
+        ASSERT_TRUE(h.Tap("Canvas/PopupDialog/Window/OkButton"));
+        h.Advance(0.5);
+    }
+    EXPECT_TRUE(sold.empty());
     field->SetText("0");
     ASSERT_TRUE(h.Tap(window + "SellButton"));
     EXPECT_EQ(sold, (std::vector<float>{0.0f}));
