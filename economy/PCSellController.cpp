@@ -29,13 +29,18 @@ GameObject* BuildPanel(GameObject* parent) {
     auto* c = p.root->AddComponent<PCSellController>();
 
     GameObject* icon = CreateUIObject("CaseIcon", p.window);
-    RectTransform::Of(icon)->Place({0, 1}, {0, 1}, {60, -110}, {260, 260});
-    RectTransform::Of(icon)->pivot = {0, 1};
+    RectTransform::Of(icon)->Place({0, 1}, {0.5f, 0.5f}, {190, -240}, {260, 260});
     c->CaseIcon = AddImage(icon, Color::RGBA8(255, 255, 255));
 
-    BuildLabel(p.window, "InstantlyLabel", "Instant price", LanguageKey("pcSellInstantPrice"), 24, {0, 1},
-               {190, -400}, {260, 32}, TextAnchor::MiddleCenter, ui_style::kMuted);
-    Text* instant = BuildLabel(p.window, "InstantlyPrice", "$0.00", "", 34, {0, 1}, {190, -440}, {260, 44});
+    // The left column's texts stand centred under the icon.
+    auto centred = [](Text* t) {
+        RectTransform::Of(t->gameObject())->pivot = {0.5f, 0.5f};
+        return t;
+    };
+    centred(BuildLabel(p.window, "InstantlyLabel", "Instant price", LanguageKey("pcSellInstantPrice"), 24,
+                       {0, 1}, {190, -400}, {280, 32}, TextAnchor::MiddleCenter, ui_style::kMuted));
+    Text* instant =
+        centred(BuildLabel(p.window, "InstantlyPrice", "$0.00", "", 34, {0, 1}, {190, -440}, {280, 44}));
     instant->bold = true;
     c->InstantlyPrice = instant;
 
@@ -51,11 +56,11 @@ GameObject* BuildPanel(GameObject* parent) {
     lines->childForceExpandHeight = false;
     c->HWListPanel = list;
 
-    BuildLabel(p.window, "PriceLabel", "Your price", LanguageKey("pcSellYourPrice"), 24, {0, 0}, {190, 250},
-               {260, 32}, TextAnchor::MiddleCenter, ui_style::kMuted);
+    centred(BuildLabel(p.window, "PriceLabel", "Your price", LanguageKey("pcSellYourPrice"), 24, {0, 0},
+                       {190, 290}, {280, 32}, TextAnchor::MiddleCenter, ui_style::kMuted));
     InputField* field =
         CreateInputField(p.window, "PriceInputField", "0.00", InputField::ContentType::DecimalNumber);
-    RectTransform::Of(field->gameObject())->Place({0, 0}, {0, 0}, {190, 190}, {260, 70});
+    RectTransform::Of(field->gameObject())->Place({0, 0}, {0.5f, 0.5f}, {190, 235}, {260, 70});
     field->characterLimit = 12;
     Ref<PCSellController> ref(c);
     field->onValueChanged.AddListener(c, [ref](const std::string&) {
@@ -63,7 +68,7 @@ GameObject* BuildPanel(GameObject* parent) {
     });
     c->PriceInputField = field;
     GameObject* indicator = CreateUIObject("AffordabilityIndicator", p.window);
-    RectTransform::Of(indicator)->Place({0, 0}, {0, 0}, {190, 144}, {260, 12});
+    RectTransform::Of(indicator)->Place({0, 0}, {0.5f, 0.5f}, {190, 186}, {260, 12});
     Image* bar = AddImage(indicator, Color::RGBA8(200, 204, 210));
     bar->cornerRadius = 6;
     c->AffordabilityIndicator = bar;
@@ -126,6 +131,9 @@ void PCSellController::Fill(bool listing) {
     if (GameObject* b = (listing ? EditButton : SellButton).get()) b->SetActive(true);
     if (listing)
         if (GameObject* b = StopButton.get()) b->SetActive(true);
+    // Two buttons side by side in sale mode, three in listing mode.
+    if (GameObject* close = gameObject()->Find("Window/CloseButton"))
+        RectTransform::Of(close)->anchoredPosition.x = listing ? -280.0f : -140.0f;
     if (Image* icon = CaseIcon.get())
         if (activePC.pcCase) icon->SetSprite(activePC.pcCase->iconSprite());
     GenerateHWList();
