@@ -16,6 +16,8 @@
 #include "engine/Engine.h"
 #include "engine/anim/Animation.h"
 #include "engine/ui/UIBuilder.h"
+#include "items_ui/HWContextMenuController.h"
+#include "items_ui/MenuQuantityController.h"
 #include "room/MainController.h"
 #include "room/RoomMenus.h"
 #include "shell/GameController.h"
@@ -34,7 +36,6 @@ using namespace engine;
 struct ShopRun {
     bool opened = false;
     OnlineShopController::FiltersOpener filters;
-    std::function<int()> quantity;
 };
 
 ShopRun& Run() {
@@ -140,6 +141,18 @@ GameObject* BuildPanel(GameObject* parent) {
     return p.root;
 }
 
+// The action button of the card just opened (the last card under "Canvas").
+void HideNewestCardButton(const char* button) {
+    GameObject* canvas = Engine::Current().Find("Canvas");
+    if (!canvas) return;
+    GameObject* newest = nullptr;
+    for (const auto& child : canvas->children())
+        if (child->name == HWContextMenuController::kRootName) newest = child.get();
+    if (!newest) return;
+    if (GameObject* b = newest->Find(std::string(HWContextMenuController::kPanel) + "/" + button))
+        b->SetActive(false);
+}
+
 template <class T> HWContextMenuMode PrizeMode(const T& item) {
     switch (item.rarity) {
     case Rarity::Exclusive:
@@ -168,10 +181,6 @@ bool& OnlineShopController::opened() {
 
 OnlineShopController::FiltersOpener& OnlineShopController::filtersOpener() {
     return Run().filters;
-}
-
-std::function<int()>& OnlineShopController::cardQuantity() {
-    return Run().quantity;
 }
 
 void OnlineShopController::Start() {
@@ -286,6 +295,7 @@ template <class T> void OnlineShopController::OpenRow(const T& item) {
         if (!RoomMenus::Current().FindMainMenuEntry(entry)) {
             lastCardAction = nullptr;
             [[maybe_unused]] HWContextMenu card(item, mode);
+            HideNewestCardButton(mode == HWContextMenuMode::Santa ? "SantaButton" : "WheelButton");
             return;
         }
         lastCardAction = [ref, entry] {
@@ -299,8 +309,9 @@ template <class T> void OnlineShopController::OpenRow(const T& item) {
     lastCardAction = [ref, offer] {
         OnlineShopController* self = ref.get();
         if (!self) return;
-        const std::function<int()>& quantity = cardQuantity();
-        self->Buy(offer, quantity ? quantity() : 1);
+        // The pressed card's own quantity box, even when another card opened over it.
+        const MenuQuantityController* box = MenuQuantityController::GetInstance();
+        self->Buy(offer, box ? box->Quantity : 1);
     };
     [[maybe_unused]] HWContextMenu card(offer, lastCardAction);
 }

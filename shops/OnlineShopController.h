@@ -52,9 +52,6 @@ public:
     // the chosen filter. Without one the filters button stays off.
     using FiltersOpener = std::function<void(const HWCategory&, std::function<void(const HWFilter&)>)>;
     static FiltersOpener& filtersOpener();
-    // The quantity of the card whose buy button was pressed (the card's quantity box, 1 to 99); 1
-    // until the card registers its own.
-    static std::function<int()>& cardQuantity();
 
     void SelectCategory(const std::string& category);
     void FilterButton();
@@ -66,7 +63,8 @@ public:
 
     // What a tap on a row does, by the item's rarity: the purchase card, or the prize card.
     template <class T> void OpenRow(const T& item);
-    // The purchase card's action: q fresh copies of the offer's item for q times its price.
+    // The purchase card's action: q fresh copies of the offer's item for q times its price (q is the
+    // pressed card's quantity, 1 to 99).
     template <class T> CommandResult Buy(const HWProduct<T>& offer, int quantity);
 
     // The card opened last from this panel, and its action (what its action button runs), so that

@@ -43,7 +43,7 @@ public:
 
     CommandCheck Check(const User& user) const override {
         refusal_ = Refusal::None;
-        if (!user.currency || !user.inventory || quantity_ < 1) return CommandCheck::Gone();
+        if (!user.currency || !user.inventory || quantity_ < 1 || quantity_ > 99) return CommandCheck::Gone();
         if (!RestoresFromCatalogue(item_)) {
             engine::Log::Write("[ONLINE SHOP] The item is no longer in the catalogue; nothing bought");
             refusal_ = Refusal::NotInCatalogue;

@@ -1,5 +1,6 @@
-// The online shop as a player reaches it: a new player opens the shop from the room's menu, picks a
-// category, opens a part's purchase card and comes back; the record left in the data folder.
+// The online shop as a player uses it: a new player opens the shop from the room's menu, picks a
+// category, buys two pieces of a part on its purchase card and comes back; the record left in the data
+// folder.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +11,8 @@
 #include <string>
 #include <sys/wait.h>
 
+#include "core/HDD.h"
+#include "core/HWValueTypes.h"
 #include "core/JSON.h"
 #include "engine/KeyValueStore.h"
 #include "player/User.h"
@@ -51,7 +54,7 @@ struct OnlineShopProgram : ::testing::Test {
     }
 };
 
-TEST_F(OnlineShopProgram, ThePlayerOpensTheShopPicksACategoryOpensAPartAndComesBack) {
+TEST_F(OnlineShopProgram, ThePlayerBuysTwoPiecesOfAPartAndComesBack) {
     const std::string reg = "Canvas/RegistrationPanel/Window/";
     ASSERT_EQ(Run("wait 0.5\ntype " + reg + "NicknameStep/NicknameInputField Shopper\ntap " + reg +
                   "NicknameStep/NextButton\nwait 0.6\ntap " + reg + "AvatarStep/Avatars/Avatar3\nwait 1\n"),
@@ -61,18 +64,23 @@ TEST_F(OnlineShopProgram, ThePlayerOpensTheShopPicksACategoryOpensAPartAndComesB
     ASSERT_TRUE(before && before->currency && before->inventory);
 
     const std::string shop = "Canvas/OnlineShopPanel/Window/";
+    const std::string card = "Canvas/HWContextMenu/HWContextMenuPanel/";
     ASSERT_EQ(Run("wait 2\ntap Canvas/MainMenu/OnlineShopButton\nwait 0.6\ntap " + shop +
                   "Categories/DRIVES\nwait 0.5\ntap " + shop +
-                  "Screen/Viewport/Content/HWButton\nwait 0.6\n"
-                  // The purchase card's quantity and buy taps go here once the card is built.
-                  "tap " +
-                  shop + "CloseButton\nwait 0.6\n"),
+                  "Screen/Viewport/Content/HWButton\nwait 0.6\ntap " + card + "Quantity/Plus\ntap " + card +
+                  "BuyButton\nwait 0.6\ntap " + shop + "CloseButton\nwait 0.6\n"),
               0)
         << err;
     const std::optional<pcw::User> after = Saved();
     ASSERT_TRUE(after && after->currency && after->inventory);
-    EXPECT_EQ(after->currency->USD(), before->currency->USD());
-    EXPECT_EQ(after->inventory->hdd.size(), before->inventory->hdd.size());
+    const std::vector<pcw::HDD>& disks = after->inventory->hdd;
+    ASSERT_EQ(disks.size(), before->inventory->hdd.size() + 2);
+    const pcw::HDD& bought = disks.back();
+    EXPECT_NE(bought.hwHash, disks[disks.size() - 2].hwHash);
+    EXPECT_EQ(bought.model, disks[disks.size() - 2].model);
+    // Two at 0.97 times the whole-dollar factory price.
+    const float unit = pcw::HWProduct<pcw::HDD>(bought.factoryPrice, bought).price;
+    EXPECT_NEAR(before->currency->USD() - after->currency->USD(), 2 * static_cast<double>(unit), 0.005);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "core/HardWareDB.h"
 #include "core/JSON.h"
 #include "engine/ui/Graphic.h"
+#include "items_ui/HWContextMenuController.h"
 #include "room/RoomMenus.h"
 #include "shops/OnlineShopController.h"
 #include "tests/room/RoomTestSupport.h"
@@ -72,6 +73,12 @@ struct OnlineShopTest : room_test::RoomFixture {
         return out;
     }
 
+    // A control of the card opened last.
+    static std::string Card(const std::string& control) {
+        return std::string("Canvas/") + HWContextMenuController::kRootName + "/" +
+               HWContextMenuController::kPanel + "/" + control;
+    }
+
     const std::string kPanel = std::string("Canvas/") + OnlineShopController::kTemplate;
     const std::string kContent = kPanel + "/Window/Screen/Viewport/Content";
 };
@@ -105,6 +112,11 @@ TEST_F(OnlineShopTest, EachCategoryListsItsCatalogueInOrderAndEachRowOpensTheCar
         for (size_t i = 0; i < c.modes.size(); ++i) {
             TapRow(static_cast<int>(i));
             EXPECT_EQ(shop->lastCardMode, static_cast<int>(c.modes[i])) << i;
+            h.Advance(0.5);
+            EXPECT_TRUE(h.Find(std::string("Canvas/") + HWContextMenuController::kRootName)) << i;
+            ASSERT_TRUE(h.Key("escape")); // the card closes, the shop stays
+            h.Advance(0.5);
+            EXPECT_FALSE(RayCastController::RayCastsEnabled());
         }
         EXPECT_FALSE(h.IsShown(kPanel + "/Screen/NoItemPanel"));
     }
@@ -114,16 +126,22 @@ TEST_F(OnlineShopTest, EachCategoryListsItsCatalogueInOrderAndEachRowOpensTheCar
 TEST_F(OnlineShopTest, APrizeCardLeadsToItsGameAndClosesTheShopOnceTheGameIsThere) {
     OnlineShopController* shop = Open();
     Choose("MOTHERBOARD");
-    TapRow(0); // Innovation, and no wheel in this build: the card has no action
+    TapRow(0); // Innovation, and no wheel in this build: the card only shows the item
+    h.Advance(0.5);
     EXPECT_EQ(shop->lastCardMode, static_cast<int>(HWContextMenuMode::GetInWheel));
-    EXPECT_FALSE(shop->lastCardAction);
+    EXPECT_TRUE(h.Find(std::string("Canvas/") + HWContextMenuController::kRootName));
+    EXPECT_FALSE(h.IsShown(Card("WheelButton")));
+    ASSERT_TRUE(h.Key("escape"));
+    h.Advance(0.5);
+    ASSERT_FALSE(h.Find(std::string("Canvas/") + HWContextMenuController::kRootName));
 
     int wheels = 0;
     RoomMenus::Current().AddMainMenuEntry(
         {OnlineShopController::kWheelEntry, "Wheel", "", 40, [&wheels] { ++wheels; }});
     TapRow(1); // Exclusive
-    ASSERT_TRUE(shop->lastCardAction);
-    shop->lastCardAction();
+    h.Advance(0.5);
+    ASSERT_TRUE(h.Tap(Card("WheelButton")));
+    h.Frames(1);
     EXPECT_EQ(wheels, 1);
     EXPECT_FALSE(OnlineShopController::opened());
     h.Advance(0.5);
@@ -133,11 +151,13 @@ TEST_F(OnlineShopTest, APrizeCardLeadsToItsGameAndClosesTheShopOnceTheGameIsTher
 }
 
 TEST_F(OnlineShopTest, ABuyAddsFreshCopiesForTheQuantityTimesTheWholeDollarPrice) {
-    OnlineShopController* shop = Open();
+    Open();
     Choose("DRIVES");
     TapRow(0);
-    OnlineShopController::cardQuantity() = [] { return 3; };
-    shop->lastCardAction();
+    h.Advance(0.5);
+    ASSERT_TRUE(h.Tap(Card("Quantity/Plus")));
+    ASSERT_TRUE(h.Tap(Card("Quantity/Plus")));
+    ASSERT_TRUE(h.Tap(Card("BuyButton")));
     const std::vector<HDD>& bought = user().inventory->hdd;
     ASSERT_EQ(bought.size(), 3u);
     EXPECT_EQ(Hashes(bought).size(), 3u);
@@ -157,7 +177,8 @@ TEST_F(OnlineShopTest, TooFewDollarsOrAnEntryGoneFromTheCatalogueChangesAndSaves
     OnlineShopController* shop = Open();
     Choose("DRIVES");
     TapRow(0);
-    OnlineShopController::cardQuantity() = [] { return 2; };
+    h.Advance(0.5);
+    ASSERT_TRUE(h.Tap(Card("Quantity/Plus"))); // two pieces; the card stays open for each try
     struct Case {
         const char* name;
         double dollars;

@@ -18,6 +18,7 @@ void RegisterUnderTest(engine::Engine& engine) {
     pcw::RegisterLoadingScene(engine);
     pcw::RegisterRoom(engine);
     pcw::RegisterItemsUi(engine);
+    pcw::RegisterItemsUi(engine);
     pcw::RegisterShops(engine);
     pcw::RegisterOnlineShop(engine);
 }
