@@ -17,6 +17,8 @@
 #include "engine/anim/Animation.h"
 #include "engine/ui/UIBuilder.h"
 #include "items_ui/HWContextMenuController.h"
+#include "items_ui/HWFilterValues.h"
+#include "items_ui/HWFiltersController.h"
 #include "items_ui/MenuQuantityController.h"
 #include "room/MainController.h"
 #include "room/RoomMenus.h"
@@ -35,16 +37,10 @@ using namespace engine;
 
 struct ShopRun {
     bool opened = false;
-    OnlineShopController::FiltersOpener filters;
 };
 
 ShopRun& Run() {
     return GameSession::Current().Part<ShopRun>();
-}
-
-// The categories the filters panel has values for (all but thermal grease and systems).
-bool Filterable(const HWCategory& c) {
-    return !(c == HWCategory::TG || c == HWCategory::OS);
 }
 
 std::string Replace(std::string text, std::string_view value) {
@@ -130,7 +126,7 @@ GameObject* BuildPanel(GameObject* parent) {
     c->NoItemPanel = none;
 
     Button* filters = BuildPanelButton(p.window, "FiltersButton", "Filters", LanguageKey("onlineShopFilters"),
-                                       Color::RGBA8(0, 137, 123), {1, 1}, {-150, -50}, {220, 64});
+                                       Color::RGBA8(0, 137, 123), {1, 1}, {-40, -22}, {220, 60});
     OnTap(filters, c, [](OnlineShopController& self) { self.FilterButton(); });
     filters->gameObject()->SetActive(false);
     c->FiltersButton = filters->gameObject();
@@ -179,10 +175,6 @@ bool& OnlineShopController::opened() {
     return Run().opened;
 }
 
-OnlineShopController::FiltersOpener& OnlineShopController::filtersOpener() {
-    return Run().filters;
-}
-
 void OnlineShopController::Start() {
     opened() = true;
     RayCastController::DisableRayCasts(gameObject());
@@ -206,17 +198,17 @@ void OnlineShopController::SelectCategory(const std::string& name) {
             if (auto* image = b->GetComponent<Image>())
                 image->color =
                     b->name == ButtonName(name) ? Color::RGBA8(30, 80, 160) : Color::RGBA8(58, 123, 213);
-    const bool filterable = Filterable(activeCategory);
-    if (filterable) activeFilters = HWFilter();
-    if (GameObject* b = FiltersButton.get()) b->SetActive(filterable && static_cast<bool>(filtersOpener()));
+    // The categories without filter values (thermal grease, systems) keep the filter as it was.
+    const bool filterable = HWFilterValues::HasFilters(activeCategory);
+    if (filterable) activeFilters = HWFilterValues::NewFilter(activeCategory);
+    if (GameObject* b = FiltersButton.get()) b->SetActive(filterable);
     StartRoutine(GenerateHWList(activeCategory));
 }
 
 void OnlineShopController::FilterButton() {
-    const FiltersOpener& open = filtersOpener();
-    if (!open || closing_) return;
+    if (closing_) return;
     Ref<OnlineShopController> ref(this);
-    open(activeCategory, [ref](const HWFilter& chosen) {
+    HWFiltersController::Open(activeCategory, [ref](HWFilter& chosen) {
         OnlineShopController* self = ref.get();
         if (!self) return;
         self->activeFilters = chosen;

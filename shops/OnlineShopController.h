@@ -48,11 +48,6 @@ public:
     // True from the moment a shop panel shows until its Close (one flag for the run).
     static bool& opened();
 
-    // The filters panel, when one is registered: fills itself for the category and calls back with
-    // the chosen filter. Without one the filters button stays off.
-    using FiltersOpener = std::function<void(const HWCategory&, std::function<void(const HWFilter&)>)>;
-    static FiltersOpener& filtersOpener();
-
     void SelectCategory(const std::string& category);
     void FilterButton();
     void Close();

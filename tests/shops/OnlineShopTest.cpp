@@ -8,6 +8,8 @@
 #include "core/JSON.h"
 #include "engine/ui/Graphic.h"
 #include "items_ui/HWContextMenuController.h"
+#include "items_ui/HWFilterValues.h"
+#include "items_ui/HWFiltersController.h"
 #include "room/RoomMenus.h"
 #include "shops/OnlineShopController.h"
 #include "tests/room/RoomTestSupport.h"
@@ -118,7 +120,7 @@ TEST_F(OnlineShopTest, EachCategoryListsItsCatalogueInOrderAndEachRowOpensTheCar
             h.Advance(0.5);
             EXPECT_FALSE(RayCastController::RayCastsEnabled());
         }
-        EXPECT_FALSE(h.IsShown(kPanel + "/Screen/NoItemPanel"));
+        EXPECT_FALSE(h.IsShown(kPanel + "/Window/Screen/NoItemPanel"));
     }
     EXPECT_EQ(shop->activeCategory, HWCategory::OS);
 }
@@ -227,12 +229,33 @@ TEST_F(OnlineShopTest, AnEmptyListNamesTheCategoryAndChoosingAgainDropsTheFilter
     EXPECT_EQ(h.TextOf(none + "MainText"), "DRIVES IS NOT IN THE SHOP");
     EXPECT_EQ(h.TextOf(none + "Text"),
               "So far there is no DRIVES in the store. Wait for it to appear or look in the WORLD SHOP");
-    // Without a filters panel registered its button stays off.
-    EXPECT_FALSE(h.IsShown(kPanel + "/Window/FiltersButton"));
 
     Choose("DRIVES");
     EXPECT_EQ(Rows().size(), 4u);
     EXPECT_FALSE(h.IsShown(none + "MainText"));
+
+    // The filters panel: one maker chosen and applied lists that maker's drives only.
+    ASSERT_TRUE(h.Tap(kPanel + "/Window/FiltersButton"));
+    h.Advance(0.5);
+    engine::GameObject* panel = h.Find(std::string("Canvas/") + HWFiltersController::kTemplate);
+    ASSERT_TRUE(panel);
+    const HWFilterKeyTable* keys = HWFilterValues::KeysOf(HWCategory::DRIVES);
+    ASSERT_TRUE(keys);
+    const std::string maker(HWFilter::MANUFACTURER);
+    int flashly = -1;
+    for (const auto& [key, values] : *keys)
+        if (key == maker)
+            for (size_t i = 0; i < values.size(); ++i)
+                if (values[i] == "Flashly") flashly = static_cast<int>(i) + 1; // after ALL
+    ASSERT_GT(flashly, 0);
+    auto* filters = panel->GetComponent<HWFiltersController>();
+    filters->SelectOption(maker, flashly);
+    filters->Apply();
+    h.Advance(0.5);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"Flashly S1", "Flashly S2"}));
+    // Thermal grease has no filters: its button goes.
+    Choose("TG");
+    EXPECT_FALSE(h.IsShown(kPanel + "/Window/FiltersButton"));
 
     ASSERT_TRUE(h.Tap(kPanel + "/Window/CloseButton"));
     EXPECT_FALSE(OnlineShopController::opened());
