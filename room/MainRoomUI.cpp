@@ -324,22 +324,24 @@ GameObject* BuildPCMenu(GameObject* canvas, MainController* room) {
     stack->spacing = 12;
     stack->childAlignment = TextAnchor::LowerCenter;
     stack->childForceExpandHeight = false;
+    // Lower buttons once there are many, so the part lines above keep a few rows.
+    const int buttons = static_cast<int>(RoomMenus::Current().PCMenuEntries().size()) + 1;
+    const float buttonHeight = buttons > 5 ? 64.f : 84.f;
     for (const PCMenuEntry& entry : RoomMenus::Current().PCMenuEntries()) {
         Button* b = EntryButton(actions, entry.name, entry.label, entry.key, Color::RGBA8(58, 123, 213, 240),
-                                {300, 84});
-        Fixed(b->gameObject(), 84);
+                                {300, buttonHeight});
+        Fixed(b->gameObject(), buttonHeight);
         BindToRoom(b, room, [name = entry.name](MainController& r) { r.OpenPCMenuEntry(name); });
     }
     Button* back = MenuButton(actions, "BackButton", "Back to room", Color::RGBA8(96, 125, 139, 240));
     TranslateLabel(back, LanguageKey("pcMenuBackToRoom"));
-    Fixed(back->gameObject(), 84);
+    Fixed(back->gameObject(), buttonHeight);
     BindToRoom(back, room, [](MainController& r) { r.ResetAllTableStates(); });
     BackKey::Add(info, back);
 
     // The details end this far above the action buttons; the part lines get what the rest leaves.
-    const int buttons = static_cast<int>(RoomMenus::Current().PCMenuEntries().size()) + 1;
     const float actionsTop =
-        kActionsBottom + 84.f * static_cast<float>(buttons) + 12.f * static_cast<float>(buttons - 1);
+        kActionsBottom + buttonHeight * static_cast<float>(buttons) + 12.f * static_cast<float>(buttons - 1);
     const float detailsHeight = kDetailsTop - actionsTop - 24.f;
     // Padding, the title, the rating and the wear bar, and the spacing between them.
     constexpr float kFixedParts = 36 + 44 + 56 + 44 + 4 * 6;
