@@ -36,11 +36,6 @@ void SetShown(const Ref<GameObject>& o, bool on) {
     if (GameObject* g = o.get()) g->SetActive(on);
 }
 
-Text* TextAt(GameObject* root, const std::string& path) {
-    GameObject* o = root ? root->Find(path) : nullptr;
-    return o ? o->GetComponent<Text>() : nullptr;
-}
-
 // A valid index into a list of n, or the first (logged) for one out of range.
 int ValidIndex(int i, size_t n, const std::string& what) {
     if (i >= 0 && i < static_cast<int>(n)) return i;
@@ -186,6 +181,7 @@ void BuildingController::Start() {
     }
     PlaceMonitor();
     ActiveInventory = *user->inventory;
+    startGrease_ = user->inventory->tg;
 
     if (buildingMode() == BuildingMode::Editor) {
         const int i = EditoringPCIndex();
@@ -309,6 +305,7 @@ void BuildingController::ConstructPC() {
     }
     const BuildingMode mode = buildingMode();
     ConstructPCCommand command(mode, ActivePC, StartPC, editedPCHash);
+    command.SetGrease(startGrease_, ActiveInventory.tg);
     const CommandResult result = RunCommand(command);
     if (!result.done()) {
         ShowConstructing(false);
@@ -327,6 +324,8 @@ void BuildingController::ConstructPC() {
         }
         SetShown(BuildingFinishPanel, true);
     } else {
+        // The colour screen starts from the case's own colour.
+        if (const PCCase* c = ActivePC.InstalledCase()) pcColor = c->color;
         SetShown(BuildingProgressPanel, false);
         SetShown(BuildingColorPickerPanel, true);
         ShowPCHWList();
@@ -335,53 +334,6 @@ void BuildingController::ConstructPC() {
 
 void BuildingController::Close() {
     Engine::Current().LoadScene(kMainRoomScene);
-}
-
-// ------------------------------------------------------------------ the step list
-
-void BuildingController::ClearHWList() {
-    GameObject* content = HWScrollContent.get();
-    if (!content) return;
-    while (content->childCount() > 0)
-        DestroyImmediate(content->Child(content->childCount() - 1));
-}
-
-void BuildingController::ShowItemList() {
-    ClearHWList();
-    SetShown(HWScrollContent, true);
-    SetShown(HWLoadingCircle, false);
-    SetShown(NoItemPanel, false);
-    const int step = CurrentStep();
-    if (GameObject* strip = StepStrip.get())
-        for (int i = 0; i < strip->childCount(); ++i) {
-            GameObject* chip = strip->Child(i);
-            const bool current = i == step;
-            if (auto* image = chip->GetComponent<Image>())
-                image->color = current    ? ui_style::kAccent
-                               : i < step ? Color::RGBA8(200, 230, 201)
-                                          : Color::RGBA8(255, 255, 255, 235);
-            if (Text* t = TextAt(chip, "Text"))
-                t->color = current ? ui_style::kTextLight : ui_style::kTextDark;
-        }
-    GameObject* content = HWScrollContent.get();
-    if (content && content->childCount() > 0) return;
-    GameObject* panel = NoItemPanel.get();
-    if (!panel) return;
-    panel->SetActive(true);
-    if (Text* t = TextAt(panel, "NoItemHeader"); t && step < static_cast<int>(NoItemHeader.size()))
-        t->text = NoItemHeader[static_cast<size_t>(step)];
-    if (Text* t = TextAt(panel, "NoItemMain"); t && step < static_cast<int>(NoItemMain.size()))
-        t->text = NoItemMain[static_cast<size_t>(step)];
-}
-
-void BuildingController::ResetMarkItem(int index) {
-    GameObject* content = HWScrollContent.get();
-    if (!content || index < 0 || index >= content->childCount()) return;
-    GameObject* row = content->Child(index);
-    GameObject* button = row->Find("HWButton");
-    RectTransform* rt = button ? RectTransform::Of(button) : nullptr;
-    if (!rt || rt->anchoredPosition.x == 0) return;
-    if (auto* a = row->GetComponent<engine::Animation>()) a->Play("UnMarkHW");
 }
 
 // ------------------------------------------------------------------ scroll snap

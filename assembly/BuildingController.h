@@ -4,7 +4,9 @@
 // the end writes the visit back into the record (ConstructPCCommand), by hwHash on the live record.
 //
 // The step lists (the item rows of each step) read and change ActivePC and ActiveInventory through
-// this controller; until they are built every step shows its empty-list texts.
+// this controller: a row's tap opens the item card with the select or deselect action of its kind,
+// a long press runs that action at once. Rows and actions keep the item's hwHash, never the item.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
+#include "items_ui/HWContextMenu.h"
 #include "player/Inventory.h"
 
 namespace pcw {
@@ -33,6 +36,8 @@ public:
     void Magnetize();
 };
 
+class TGSpreadController;
+
 class BuildingController : public engine::Behaviour {
 public:
     static constexpr int kBuildIndex = 4;
@@ -43,6 +48,11 @@ public:
     static constexpr const char* kMonitorTag = "Monitor";
     static constexpr float kCaseScale = 0.25f;
     static constexpr float kCaseTurnSpeed = 35.0f;
+    static constexpr const char* kMarkClip = "MarkHW";
+    static constexpr const char* kUnMarkClip = "UnMarkHW";
+    static constexpr const char* kRowTag = "HWItem";
+    // Where a marked row's "HWButton" stands (at rest it is at 0, 0).
+    static constexpr engine::Vec2 kMarkedOffset{10, 22};
 
     // The kinds of progress line, each with its own template.
     enum class LineKind { MotherBoard, CPU, RAM, VideoCard, Disk, PowerSupply, Cooler };
@@ -81,6 +91,9 @@ public:
     engine::Ref<engine::GameObject> HWScrollContent;
     engine::Ref<engine::GameObject> HWLoadingCircle;
     engine::Ref<engine::GameObject> NoItemPanel;
+    engine::Ref<TGSpreadController> TGSpreadPanel;
+    engine::Ref<engine::GameObject> ConfirmColorButton;
+    engine::Ref<engine::GameObject> BuildingRewardPanel;
     engine::Ref<engine::GameObject> StepStrip; // one chip per step, the current one lit
     engine::Ref<engine::GameObject> BuildingProgressLinesContent;
     engine::Ref<ScrollViewMagnitude> BuildingProgressScrollViewMagnitude;
@@ -102,10 +115,35 @@ public:
     int CurrentStep() const;
     void SetStep(int step);
 
-    // ---- the step list (its rows come with the step lists; until then the empty-list panel) ----
+    // ---- the step list ----
     void ShowItemList();
     void ClearHWList();
+    void SetMarkItem(int index);
     void ResetMarkItem(int index);
+    // Marks or unmarks a row or tile whose child "HWButton" moves away from rest when marked.
+    static void PlayMark(engine::GameObject* row, bool on);
+    // Adds the mark's check and the row's Animation (under the row's "HWButton").
+    static void AddMarkParts(engine::GameObject* row);
+    static bool IsMarked(const engine::GameObject* row);
+    // Opens the item card for the item: BuildingDeselect with the kind's deselect action when the
+    // item is installed, else BuildingSelect with the select action. T is one of the nine step kinds.
+    template <class T> void OpenContextMenu(const T& item);
+    // The kind's select and deselect actions, for the working inventory's item of that hash. A
+    // select of an installed hash, a deselect of one not installed, or a hash that is gone do nothing.
+    template <class T> void SelectHW(const std::string& hash);
+    template <class T> void DeselectHW(const std::string& hash);
+    // Whether the working PC holds an item of the hash in the kind's place.
+    template <class T> bool IsInstalled(const std::string& hash) const;
+    // What the last card opened with; the card's button runs the action (kept for tests to press
+    // while the card is not on screen).
+    HWContextMenuMode lastCardMode = HWContextMenuMode::Overview;
+    std::function<void()> lastCardAction;
+
+    // ---- the colour screen ----
+    // Records the colour's index in pcColor and colours the case model (index 8: the gradient).
+    void ChangePCColor(int index);
+    // Stores pcColor in the built PC's case and saves; once per build.
+    void ConfirmColor();
 
     // ---- the progress list, the built PC's tiles, the case model ----
     void GeneratePCHWList();
@@ -124,7 +162,11 @@ private:
     void PlaceMonitor();
     void ShowConstructing(bool on);
     template <class T> void AddLine(LineKind kind, const T* part, bool highlighted);
+    template <class T> void AddRow(const T& item, int index);
     bool constructing_ = false;
+    bool colorConfirmed_ = false;
+    // The greases of the record when the visit began: construction carries their changes over.
+    std::vector<ThermalGrease> startGrease_;
 };
 
 // The nine steps and their rules, as functions a test can call.

@@ -27,6 +27,12 @@ ConstructPCCommand::ConstructPCCommand(BuildingMode mode, PC builtPC, PC startPC
     : mode_(mode), built_(std::move(builtPC)), start_(std::move(startPC)),
       editedPCHash_(std::move(editedPCHash)) {}
 
+void ConstructPCCommand::SetGrease(std::vector<ThermalGrease> greaseBefore,
+                                   std::vector<ThermalGrease> greaseAfter) {
+    greaseBefore_ = std::move(greaseBefore);
+    greaseAfter_ = std::move(greaseAfter);
+}
+
 std::string ConstructPCCommand::Key() const {
     return mode_ == BuildingMode::Editor ? "ConstructPC:" + editedPCHash_ : "ConstructPC:new";
 }
@@ -75,6 +81,17 @@ void ConstructPCCommand::Execute(User& user) {
         auto& list = inv.ListOf<std::remove_cvref_t<decltype(part)>>();
         std::erase_if(list, [&](const auto& item) { return item.hwHash == part.hwHash; });
     });
+
+    for (const ThermalGrease& before : greaseBefore_) {
+        const auto after = std::find_if(greaseAfter_.begin(), greaseAfter_.end(),
+                                        [&](const ThermalGrease& g) { return g.hwHash == before.hwHash; });
+        if (after == greaseAfter_.end()) {
+            std::erase_if(inv.tg, [&](const ThermalGrease& g) { return g.hwHash == before.hwHash; });
+        } else if (after->wear != before.wear) {
+            for (ThermalGrease& g : inv.tg)
+                if (g.hwHash == before.hwHash) g.wear = after->wear;
+        }
+    }
 
     PC pc = built_;
     pc.InitializeBIOS();

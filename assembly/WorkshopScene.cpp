@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "assembly/BuildingColorPicker.h"
 #include "assembly/BuildingController.h"
+#include "assembly/TGSpreadController.h"
 #include "engine/Engine.h"
 #include "engine/anim/Animation.h"
 #include "engine/ui/UIBuilder.h"
@@ -161,17 +163,201 @@ Button* FinishButton(GameObject* parent, Vec2 position) {
     return b;
 }
 
+// A selection mark: a dark disc with a check, the first child of a colour button.
+void BuildColorMark(GameObject* button, Vec2 anchor, Vec2 position) {
+    GameObject* mark = CreateUIObject("Mark", button);
+    RectTransform::Of(mark)->Place(anchor, anchor, position, {46, 46});
+    Image* image = AddImage(mark, Color::RGBA8(38, 50, 56, 220));
+    image->cornerRadius = 23;
+    image->raycastTarget = false;
+    Text* tick = CreateText(mark, "Text", "✓", 28, TextAnchor::MiddleCenter, ui_style::kTextLight);
+    tick->bold = true;
+    RectTransform::Of(tick->gameObject())->Stretch();
+    mark->SetActive(false);
+}
+
+// The colour screen: the palette, the gradient behind an ad, the confirmation.
 GameObject* BuildBuiltPanel(GameObject* canvas, BuildingController* c) {
     GameObject* panel = Card(canvas, "BuildingColorPickerPanel", {0, 1}, kColumnPos, kColumnSize);
     RectTransform::Of(panel)->pivot = {0, 1};
     Text* title = BuildLabel(panel, "Title", "PC BUILT", LanguageKey("buildingBuiltTitle"), 38, {0.5f, 1},
-                             {0, -70}, {420, 60}, TextAnchor::MiddleCenter, kNextColor);
+                             {0, -50}, {420, 60}, TextAnchor::MiddleCenter, kNextColor);
     title->bold = true;
-    BuildLabel(panel, "Text", "Your new PC stands in the room. Its parts are listed below.",
-               LanguageKey("buildingBuiltText"), 28, {0.5f, 1}, {0, -200}, {420, 150},
-               TextAnchor::UpperCenter, ui_style::kMuted);
-    OnTap(FinishButton(panel, {0, 80}), c, [](BuildingController& self) { self.Close(); });
+    BuildLabel(panel, "Text", "Pick the colour of its case.", LanguageKey("buildingPickColour"), 26,
+               {0.5f, 1}, {0, -108}, {420, 44}, TextAnchor::MiddleCenter, ui_style::kMuted);
+
+    GameObject* palette = CreateUIObject("ColorPalletePanel", panel);
+    RectTransform::Of(palette)->Place({0.5f, 1}, {0.5f, 1}, {0, -150}, {420, 200});
+    GameObject* gradient = CreateUIObject("GradientButton", panel);
+    std::vector<BuildingHelper*> helpers;
+    for (int i = 0; i < 8; ++i) {
+        GameObject* b = CreateUIObject("Color" + std::to_string(i), palette);
+        RectTransform::Of(b)->Place(
+            {0, 1}, {0, 1},
+            {15.f + static_cast<float>(i % 4) * 105.f, -10.f - static_cast<float>(i / 4) * 105.f}, {90, 90});
+        Image* image = AddImage(b, GameController::kPCCaseColors[static_cast<size_t>(i)]);
+        image->cornerRadius = 45;
+        Button* button = b->AddComponent<Button>();
+        button->targetGraphic = Ref<Graphic>(image);
+        BuildColorMark(b, {0.5f, 0.5f}, {0, 0});
+        auto* h = b->AddComponent<BuildingHelper>();
+        h->colorIndex = i;
+        helpers.push_back(h);
+        OnTap(button, h, [](BuildingHelper& self) { self.OnTapped(); });
+    }
+    RectTransform::Of(gradient)->Place({0.5f, 1}, {0.5f, 1}, {0, -372}, {420, 84});
+    Image* gimage = AddImage(gradient, Color::RGBA8(0, 188, 212));
+    gimage->cornerRadius = 42;
+    Button* gbutton = gradient->AddComponent<Button>();
+    gbutton->targetGraphic = Ref<Graphic>(gimage);
+    BuildColorMark(gradient, {1, 0.5f}, {-40, 0});
+    GameObject* band = CreateUIObject("Band", gradient);
+    RectTransform::Of(band)->Place({1, 0.5f}, {1, 0.5f}, {0, 0}, {210, 84});
+    Image* bandImage = AddImage(band, Color::RGBA8(156, 39, 176));
+    bandImage->cornerRadius = 42;
+    bandImage->raycastTarget = false;
+    BuildLabel(gradient, "Label", "GRADIENT", LanguageKey("buildingGradient"), 28, {0, 0.5f}, {150, 0},
+               {260, 60}, TextAnchor::MiddleLeft, ui_style::kTextLight)
+        ->bold = true;
+    Text* free = BuildLabel(gradient, "Free", "GRADIENT: WATCH AN AD", LanguageKey("buildingGradientAd"), 26,
+                            {0.5f, 0.5f}, {0, 0}, {400, 60}, TextAnchor::MiddleCenter, ui_style::kTextLight);
+    free->bold = true;
+    GameObject* circle = CreateUIObject("LoadingCircle", gradient);
+    RectTransform::Of(circle)->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {52, 52});
+    Image* circleImage = AddImage(circle, Color::RGBA8(255, 255, 255, 220));
+    circleImage->cornerRadius = 26;
+    circleImage->raycastTarget = false;
+    circle->SetActive(false);
+    auto* gh = gradient->AddComponent<BuildingHelper>();
+    gh->colorIndex = BuildingHelper::kGradient;
+    gh->colorUnlocked = false;
+    helpers.push_back(gh);
+    OnTap(gbutton, gh, [](BuildingHelper& self) { self.OnTapped(); });
+    for (BuildingHelper* h : helpers) {
+        h->GradientButton = gradient;
+        h->ColorPalletePanel = palette;
+    }
+
+    Button* confirm =
+        BuildPanelButton(panel, "ConfirmColorButton", "Confirm colour", LanguageKey("buildingConfirmColour"),
+                         kNextColor, {0.5f, 0}, {0, 40}, {400, 96});
+    OnTap(confirm, c, [](BuildingController& self) { self.ConfirmColor(); });
+    c->ConfirmColorButton = confirm->gameObject();
     return panel;
+}
+
+// The thermal-grease panel: the CPU with its pieces, the greases, the chosen one and its numbers.
+void BuildGreasePanel(GameObject* canvas, BuildingController* c) {
+    GameObject* root = CreateUIObject("TGSpreadPanel", canvas);
+    RectTransform::Of(root)->Stretch();
+    AddImage(root, Color::RGBA8(0, 0, 0, 110))->cornerRadius = 0;
+    root->AddComponent<Modal>();
+    root->AddComponent<CanvasGroup>();
+    auto* anim = root->AddComponent<engine::Animation>();
+    anim->playAutomatically = false;
+    auto* tg = root->AddComponent<TGSpreadController>();
+    tg->buildingController = Ref<BuildingController>(c);
+    tg->IdleColor = Color::RGBA8(84, 110, 122);
+    tg->ActiveColor = Color::RGBA8(230, 233, 236);
+    c->TGSpreadPanel = Ref<TGSpreadController>(tg);
+
+    GameObject* window = Card(root, "Window", {0.5f, 0.5f}, {0, 0}, {1300, 760});
+    (void)window;
+    const Vec2 mid{0.5f, 0.5f};
+    Text* title = BuildLabel(root, "Title", "SPREAD THE THERMAL GREASE", LanguageKey("tgSpreadTitle"), 36,
+                             mid, {0, 335}, {1200, 60});
+    title->bold = true;
+
+    GameObject* cpu = CreateUIObject("CPU", root);
+    RectTransform::Of(cpu)->Place(mid, mid, {-400, 10}, {420, 420});
+    AddImage(cpu, Color::RGBA8(46, 125, 50))->cornerRadius = 18;
+    GameObject* lid = CreateUIObject("Lid", cpu);
+    RectTransform::Of(lid)->Stretch(28, 28, 28, 28);
+    AddImage(lid, Color::RGBA8(55, 71, 79))->cornerRadius = 12;
+    struct Maker {
+        const char* name;
+        const char* text;
+        Color color;
+        Ref<GameObject>* field;
+    };
+    for (const Maker& m : {Maker{"INTOLImage", "INTOL", Color::RGBA8(30, 136, 229), &tg->INTOLImage},
+                           Maker{"RMDImage", "RMD", Color::RGBA8(229, 57, 53), &tg->RMDImage}}) {
+        GameObject* logo = CreateUIObject(m.name, cpu);
+        RectTransform::Of(logo)->Place({0.5f, 0}, {0.5f, 0}, {0, 36}, {160, 40});
+        AddImage(logo, m.color)->cornerRadius = 10;
+        Text* t = CreateText(logo, "Text", m.text, 24, TextAnchor::MiddleCenter, ui_style::kTextLight);
+        t->bold = true;
+        RectTransform::Of(t->gameObject())->Stretch();
+        logo->SetActive(false);
+        *m.field = logo;
+    }
+    GameObject* pieces = CreateUIObject("TGPieces", cpu);
+    RectTransform::Of(pieces)->Stretch(40, 70, 40, 40);
+    pieces->AddComponent<TGSpreadBrush>();
+    const Vec2 spots[] = {{-55, 105}, {55, 105}, {-110, 0}, {0, 0}, {110, 0}, {-55, -105}, {55, -105}};
+    for (size_t i = 0; i < std::size(spots); ++i) {
+        GameObject* piece = CreateUIObject("Piece" + std::to_string(i), pieces);
+        RectTransform::Of(piece)->Place(mid, mid, {spots[i].x, spots[i].y + 12}, {100, 96});
+        AddImage(piece, tg->IdleColor)->cornerRadius = 30;
+        piece->AddComponent<engine::Animation>()->playAutomatically = false;
+        piece->AddComponent<TGSpreadDrawer>()->tgSpredController = Ref<TGSpreadController>(tg);
+    }
+    c->TGSpreadPanel->Pieces = pieces;
+    BuildLabel(root, "Hint", "Press and drag over the CPU", LanguageKey("tgSpreadHint"), 24, mid,
+               {-400, -245}, {420, 40}, TextAnchor::MiddleCenter, ui_style::kMuted);
+
+    GameObject* list = CreateUIObject("TGList", root);
+    RectTransform::Of(list)->Place(mid, mid, {220, 140}, {800, 284});
+    AddImage(list, Color::RGBA8(236, 239, 241))->cornerRadius = 18;
+    GameObject* viewport = CreateUIObject("Viewport", list);
+    RectTransform::Of(viewport)->Stretch(12, 12, 12, 12);
+    viewport->AddComponent<RectMask2D>();
+    AddImage(viewport, Color{0, 0, 0, 0});
+    GameObject* content = CreateUIObject("TGListContent", viewport);
+    RectTransform* crt = RectTransform::Of(content);
+    crt->anchorMin = {0, 0};
+    crt->anchorMax = {0, 1};
+    crt->pivot = {0, 0.5f};
+    crt->sizeDelta = {0, 0};
+    auto* layout = content->AddComponent<HorizontalLayoutGroup>();
+    layout->spacing = 14;
+    layout->childControlWidth = false;
+    layout->childControlHeight = false;
+    layout->childForceExpandWidth = false;
+    layout->childForceExpandHeight = false;
+    layout->childAlignment = TextAnchor::MiddleLeft;
+    content->AddComponent<ContentSizeFitter>()->horizontalFit = ContentSizeFitter::FitMode::PreferredSize;
+    auto* scroll = list->AddComponent<ScrollRect>();
+    scroll->content = crt;
+    scroll->viewport = RectTransform::Of(viewport);
+    scroll->horizontal = true;
+    scroll->vertical = false;
+    tg->TGListContent = content;
+
+    GameObject* info = CreateUIObject("TGInfoPanel", root);
+    RectTransform::Of(info)->Place(mid, mid, {0, -220}, {260, 300});
+    AddImage(info, Color::RGBA8(236, 239, 241))->cornerRadius = 18;
+    GameObject* plate = CreateUIObject("PlatePanel", info);
+    RectTransform::Of(plate)->Stretch(20, 20, 20, 20);
+    info->SetActive(false);
+    tg->TGInfoPanel = info;
+
+    BuildLabel(root, "UsedCaption", "Left in the tube", LanguageKey("tgSpreadLeft"), 24, mid, {290, -110},
+               {230, 40}, TextAnchor::MiddleCenter, ui_style::kMuted);
+    Text* used = BuildLabel(root, "UsedText", "-", "", 44, mid, {290, -160}, {230, 60});
+    used->bold = true;
+    tg->UsedText = used;
+    BuildLabel(root, "AreaCaption", "Covered", LanguageKey("tgSpreadCovered"), 24, mid, {530, -110},
+               {230, 40}, TextAnchor::MiddleCenter, ui_style::kMuted);
+    Text* area = BuildLabel(root, "CPUAreaText", "0%", "", 44, mid, {530, -160}, {230, 60});
+    area->bold = true;
+    tg->CPUAreaText = area;
+    Button* apply = BuildPanelButton(root, "TGApplyButton", "Apply", LanguageKey("tgSpreadApply"), kNextColor,
+                                     mid, {410, -300}, {380, 100});
+    apply->gameObject()->tag = "TGApply";
+    OnTap(apply, tg, [](TGSpreadController& self) { self.Confirm(); });
+    BackKey::Add(root, apply);
+    root->SetActive(false);
 }
 
 // The step list area: the item container (rows, or the built PC's tiles), its loading mark and the
@@ -285,6 +471,24 @@ void BuildFade(GameObject* canvas, BuildingController* c) {
     BackKey::Add(finish, done); // the fade holds every other control
     finish->SetActive(false);
     c->BuildingFinishPanel = finish;
+
+    GameObject* reward = Card(canvas, "BuildingRewardPanel", {0.5f, 0.5f}, {0, 0}, {760, 460});
+    reward->AddComponent<Modal>();
+    Text* rewardTitle = BuildLabel(reward, "Title", "PC BUILT", LanguageKey("buildingBuiltTitle"), 40,
+                                   {0.5f, 1}, {0, -60}, {680, 64}, TextAnchor::MiddleCenter, kNextColor);
+    rewardTitle->bold = true;
+    BuildLabel(reward, "Text", "Your new PC stands in the room.", LanguageKey("buildingBuiltText"), 28,
+               {0.5f, 1}, {0, -130}, {680, 50}, TextAnchor::MiddleCenter, ui_style::kMuted);
+    Text* exp = BuildLabel(reward, "ExpText", "0 EXP", "", 64, {0.5f, 1}, {0, -220}, {680, 90});
+    exp->bold = true;
+    exp->color = ui_style::kAccent;
+    auto* counter = reward->AddComponent<BuildingRewardController>();
+    counter->expText = Ref<Text>(exp);
+    Button* back = FinishButton(reward, {0, 50});
+    OnTap(back, c, [](BuildingController& self) { self.Close(); });
+    BackKey::Add(reward, back);
+    reward->SetActive(false);
+    c->BuildingRewardPanel = reward;
 }
 
 void BuildWorkshop(Scene&) {
@@ -317,6 +521,7 @@ void BuildWorkshop(Scene&) {
     c->BuildingColorPickerPanel = built;
     BuildStepList(canvas, c);
     BuildStepButtons(canvas, c);
+    BuildGreasePanel(canvas, c);
     BuildFade(canvas, c);
 }
 
@@ -386,6 +591,22 @@ void RegisterWorkshopScene(Engine& engine) {
     settle.Add(AnimProperty::Scale,
                {K{0, {s * 0.85f, s * 0.85f, s * 0.85f}, Interpolation::Smooth}, K{0.3f, {s, s, s}}});
     clips.Register(settle);
+    // A marked row's button stands lifted; the positions are set at once, the clips hold them.
+    const Vec2 up = BuildingController::kMarkedOffset;
+    AnimationClip mark{BuildingController::kMarkClip, 0.15f};
+    mark.Add(AnimProperty::AnchoredPosition, {K{0, {up.x, up.y, 0}}, K{0.15f, {up.x, up.y, 0}}}, "HWButton");
+    mark.Add(AnimProperty::Scale, {K{0, {1.06f, 1.06f, 1}}, K{0.15f, {1, 1, 1}}}, "HWButton");
+    clips.Register(mark);
+    AnimationClip unmark{BuildingController::kUnMarkClip, 0.15f};
+    unmark.Add(AnimProperty::AnchoredPosition, {K{0, {0, 0, 0}}, K{0.15f, {0, 0, 0}}}, "HWButton");
+    clips.Register(unmark);
+    AnimationClip piece{TGSpreadController::kPieceClip, 0.15f};
+    piece.Add(AnimProperty::Scale, {K{0, {0.8f, 0.8f, 1}}, K{0.15f, {1, 1, 1}}});
+    clips.Register(piece);
+    AnimationClip hide{TGSpreadController::kHideClip, 0.25f};
+    hide.Add(AnimProperty::Alpha, {K{0, {1, 0, 0}}, K{0.25f, {0, 0, 0}}});
+    hide.Add(AnimProperty::Active, {K{0, {1, 0, 0}, Interpolation::Constant}, K{0.25f, {0, 0, 0}}});
+    clips.Register(hide);
 
     engine.scenes().Register(BuildingController::kBuildIndex, "Workshop", BuildWorkshop);
 }

@@ -38,6 +38,7 @@ struct WorkshopTest : WorkshopFixture {
 
 TEST_F(WorkshopTest, ANewBuildStartsOnTheCaseStepWithTheCaseMessageAndAnEmptyQueue) {
     queue().push_back(BuildingTask(BuildingException::WrongSocket).SetError()); // left from a visit before
+    user().inventory->pcCase.clear();
     Open(BuildingMode::Builder);
 
     EXPECT_TRUE(queue().empty());
@@ -47,7 +48,7 @@ TEST_F(WorkshopTest, ANewBuildStartsOnTheCaseStepWithTheCaseMessageAndAnEmptyQue
     EXPECT_FALSE(h.IsShown("Canvas/BuildingProgressPanel"));
     EXPECT_TRUE(PartHashes(c().ActivePC).empty());
     EXPECT_TRUE(PartHashes(c().StartPC).empty());
-    // The step list shows the step's empty-list texts until its rows are built.
+    // No case in the inventory: the step's empty-list texts.
     EXPECT_EQ(h.TextOf("Canvas/HWList/NoItemPanel/NoItemHeader"), "YOU HAVE NO PC CASE");
     EXPECT_EQ(h.TextOf("Canvas/HWList/NoItemPanel/NoItemMain"),
               "You have no PC CASE in your inventory. Buy one in a shop to continue.");
@@ -262,8 +263,9 @@ TEST_F(WorkshopTest, ANewPCIsAppendedWithSourceCreatedAFreshHashAndItsPartsLeave
                  "Spinmax S1", "Voltix VX 600", "Frostline F120"}));
     EXPECT_FALSE(h.IsShown("Canvas/HWList/NoItemPanel"));
     ASSERT_TRUE(h.Tap("Canvas/HWList/Viewport/HWScrollContent/HWItem/HWButton")); // the case's card
+    ASSERT_TRUE(h.Tap("Canvas/BuildingColorPickerPanel/ConfirmColorButton"));
     EXPECT_EQ(h.engine().FindLastWithTag("BuildingFinishButton")->name, "BuildingFinishButton");
-    ASSERT_TRUE(h.Tap("Canvas/BuildingColorPickerPanel/BuildingFinishButton"));
+    ASSERT_TRUE(h.Tap("Canvas/BuildingRewardPanel/BuildingFinishButton"));
     h.Frames(3);
     EXPECT_EQ(Scene(), 1);
 }
