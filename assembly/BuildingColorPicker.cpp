@@ -121,7 +121,8 @@ void BuildingHelper::SetPCColor(int index) {
             ShowMark(palette->Child(i), false);
     ShowMark(GradientButton.get(), index == kGradient);
     if (index != kGradient)
-        if (GameObject* palette = ColorPalletePanel.get(); palette && index >= 0 && index < palette->childCount())
+        if (GameObject* palette = ColorPalletePanel.get();
+            palette && index >= 0 && index < palette->childCount())
             ShowMark(palette->Child(index), true);
     if (BuildingController* c = buildingController.get()) c->ChangePCColor(index);
 }

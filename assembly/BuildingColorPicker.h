@@ -19,7 +19,7 @@ public:
     static constexpr int kGradient = 8;
 
     engine::Ref<BuildingController> buildingController;
-    engine::Ref<engine::GameObject> GradientButton; // first child its mark; "Free", "LoadingCircle"
+    engine::Ref<engine::GameObject> GradientButton;    // first child its mark; "Free", "LoadingCircle"
     engine::Ref<engine::GameObject> ColorPalletePanel; // the eight buttons, first child their mark
     bool colorUnlocked = true;
     int colorIndex = 0; // the colour this button picks

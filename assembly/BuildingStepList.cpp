@@ -21,7 +21,8 @@ using namespace engine;
 // The kinds of the nine steps, in step order.
 using StepKinds = KindList<PCCase, MotherBoard, CPU, RAM, VideoCard, HDD, SSD, PowerSupply, Cooler>;
 
-template <class T> constexpr bool kSingle =
+template <class T>
+constexpr bool kSingle =
     part_detail::IsOptional<std::remove_cvref_t<decltype(ItemKind<T>::SlotIn(std::declval<PC&>()))>>::value;
 
 template <class T> bool Holds(const PC& pc, const std::string& hash) {
@@ -248,7 +249,8 @@ template <class T> void BuildingController::DeselectHW(const std::string& hash) 
     if constexpr (kSingle<T>)
         slot.reset();
     else
-        slot.erase(std::find_if(slot.begin(), slot.end(), [&](const T& part) { return part.hwHash == hash; }));
+        slot.erase(
+            std::find_if(slot.begin(), slot.end(), [&](const T& part) { return part.hwHash == hash; }));
     const std::vector<T>& list = ActiveInventory.ListOf<T>();
     for (size_t j = 0; j < list.size(); ++j)
         if (list[j].hwHash == hash) ResetMarkItem(static_cast<int>(j));

@@ -22,12 +22,12 @@ struct WorkshopProgram : ::testing::Test {
     fs::path data;
     std::string err;
 
-    WorkshopProgram() {
+    explicit WorkshopProgram(const char* record = "tests/room/data/three-pcs.user.json") {
         std::random_device rd;
         dir = fs::temp_directory_path() / ("pcw-workshop-" + std::to_string(rd()) + std::to_string(rd()));
         data = dir / "data";
         fs::create_directories(data);
-        std::ifstream in(fs::path(PCW_SOURCE_ASSETS).parent_path() / "tests/room/data/three-pcs.user.json");
+        std::ifstream in(fs::path(PCW_SOURCE_ASSETS).parent_path() / record);
         const std::string user{std::istreambuf_iterator<char>(in), {}};
         auto store = engine::OpenSqliteStore(data / "store.db");
         store->SetString("User", user);
@@ -98,6 +98,49 @@ TEST_F(WorkshopProgram, TheMainMenuOpensANewBuildOnTheCaseStep) {
                   "tap Canvas/MainMenu/BuildPCButton\n"),
               0)
         << err;
+}
+
+// Two PCs stand in the room and the parts of a third lie in the inventory.
+struct WorkshopBuildProgram : WorkshopProgram {
+    WorkshopBuildProgram() : WorkshopProgram("tests/app/data/workshop-parts.user.json") {}
+};
+
+std::string PickRow(const std::string& row) {
+    return "tap Canvas/HWList/Viewport/HWScrollContent/" + row +
+           "/HWButton\n"
+           "wait 0.6\n"
+           "tap Canvas/HWContextMenu/HWContextMenuPanel/SelectButton\n"
+           "wait 0.8\n";
+}
+
+TEST_F(WorkshopBuildProgram, APCIsBuiltWithTapsAndStandsInTheRoom) {
+    const std::string next = "tap Canvas/NextButton\nwait 0.3\n";
+    ASSERT_EQ(Run("wait 3\n"
+                  "tap Canvas/MainMenu/BuildPCButton\n"
+                  "wait 1\n" +
+                  PickRow("PC CASE [0]") + PickRow("MOTHERBOARD [0]") + next + PickRow("CPU [0]") +
+                  "tap Canvas/TGSpreadPanel/TGApplyButton\n"
+                  "wait 0.5\n" +
+                  next + PickRow("RAM [0]") + PickRow("RAM [1]") + next + next + next + PickRow("SSD [0]") +
+                  next + PickRow("POWER SUPPLY [0]") + next + PickRow("COOLER [0]") + next +
+                  "wait 1\n"
+                  "tap Canvas/BuildingColorPickerPanel/ColorPalletePanel/Color3\n"
+                  "tap Canvas/BuildingColorPickerPanel/ConfirmColorButton\n"
+                  "wait 1\n"
+                  "tap Canvas/BuildingRewardPanel/BuildingFinishButton\n"
+                  "wait 2\n"
+                  "quit\n"),
+              0)
+        << err;
+    EXPECT_NE(err.find("[BUILDING] PC built at index 2"), std::string::npos) << err;
+    const std::string user = Stored("User");
+    // The used parts left the inventory; the one SSD not picked stays.
+    for (const char* list :
+         {"\"pcCase\":[]", "\"mb\":[]", "\"cpu\":[]", "\"ram\":[]", "\"ps\":[]", "\"cool\":[]"})
+        EXPECT_NE(user.find(list), std::string::npos) << list;
+    EXPECT_NE(user.find("\"ssd\":[{"), std::string::npos);
+    EXPECT_NE(user.find("\"hwHash\":\"5NJ6d\""), std::string::npos) << "the case is in the new PC";
+    EXPECT_NE(user.find("\"color\":3"), std::string::npos) << "the colour picked";
 }
 
 } // namespace

@@ -1,6 +1,8 @@
-// The workshop opens from the main room and returns to it, so its tests register the room too.
+// The workshop opens from the main room and returns to it, so its tests register the room too, and
+// the item card its lists open.
 #include "assembly/AssemblyRegistry.h"
 #include "core/Random.h"
+#include "items_ui/ItemsUiRegistry.h"
 #include "room/RoomRegistry.h"
 #include "shell/ShellRegistry.h"
 #include "startup/LoadingScene.h"
@@ -14,6 +16,7 @@ void RegisterUnderTest(engine::Engine& engine) {
     pcw::RegisterShell(engine);
     pcw::RegisterLoadingScene(engine);
     pcw::RegisterRoom(engine);
+    pcw::RegisterItemsUi(engine); // the item card the step lists open
     pcw::RegisterAssembly(engine);
 }
 } // namespace testing_support

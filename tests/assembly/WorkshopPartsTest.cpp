@@ -38,14 +38,20 @@ struct WorkshopPartsTest : WorkshopFixture {
     }
     const std::string content = "Canvas/HWList/Viewport/HWScrollContent";
     std::string Row(const std::string& name) { return content + "/" + name + "/HWButton"; }
-    // A tap on the row, then the card's button.
+    const std::string card = "Canvas/HWContextMenu/HWContextMenuPanel";
+    // A tap on the row, then the card's button for the mode it opened in.
     void Pick(const std::string& row) {
         ASSERT_TRUE(h.Tap(Row(row)));
-        h.Frames(1);
+        h.Advance(0.6);
         ASSERT_TRUE(c().lastCardAction);
-        c().lastCardAction();
-        c().lastCardAction = nullptr;
-        h.Frames(1);
+        const bool select = c().lastCardMode == HWContextMenuMode::BuildingSelect;
+        ASSERT_TRUE(h.Tap(card + (select ? "/SelectButton" : "/DeselectButton")));
+        h.Advance(0.6);
+    }
+    void CloseCard() {
+        h.Advance(0.6);
+        ASSERT_TRUE(h.Key("escape"));
+        h.Advance(0.6);
     }
     std::vector<bool> Marks() {
         std::vector<bool> out;
@@ -182,8 +188,12 @@ TEST_F(WorkshopPartsTest, ALongPressTogglesARowAndATapOpensTheCardInTheMatchingM
     EXPECT_EQ(Marks(), (std::vector<bool>{false, true}));
     ASSERT_TRUE(h.Tap(Row("RAM [1]")));
     EXPECT_EQ(c().lastCardMode, HWContextMenuMode::BuildingDeselect);
+    h.Advance(0.6);
+    EXPECT_TRUE(h.IsShown(card + "/DeselectButton"));
+    CloseCard();
     ASSERT_TRUE(h.Tap(Row("RAM [0]")));
     EXPECT_EQ(c().lastCardMode, HWContextMenuMode::BuildingSelect);
+    CloseCard();
     ASSERT_TRUE(h.LongPress(Row("RAM [1]"), 0.5));
     h.Frames(1);
     EXPECT_TRUE(c().ActivePC.RAMs.empty());
@@ -197,6 +207,8 @@ TEST_F(WorkshopPartsTest, ALongPressTogglesARowAndATapOpensTheCardInTheMatchingM
     TutorialController::isPlaying() = false;
     EXPECT_TRUE(c().ActivePC.RAMs.empty());
     EXPECT_TRUE(c().lastCardAction);
+    h.Advance(0.6);
+    EXPECT_TRUE(h.IsShown(card + "/SelectButton"));
     EXPECT_EQ(h.engine().FindLastWithTag("HWItem")->name, "RAM [1]");
 }
 

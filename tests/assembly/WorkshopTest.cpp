@@ -263,6 +263,10 @@ TEST_F(WorkshopTest, ANewPCIsAppendedWithSourceCreatedAFreshHashAndItsPartsLeave
                  "Spinmax S1", "Voltix VX 600", "Frostline F120"}));
     EXPECT_FALSE(h.IsShown("Canvas/HWList/NoItemPanel"));
     ASSERT_TRUE(h.Tap("Canvas/HWList/Viewport/HWScrollContent/HWItem/HWButton")); // the case's card
+    h.Advance(0.6);
+    EXPECT_TRUE(h.IsShown("Canvas/HWContextMenu/HWContextMenuPanel/OKButton"));
+    ASSERT_TRUE(h.Tap("Canvas/HWContextMenu/HWContextMenuPanel/OKButton"));
+    h.Advance(0.6);
     ASSERT_TRUE(h.Tap("Canvas/BuildingColorPickerPanel/ConfirmColorButton"));
     EXPECT_EQ(h.engine().FindLastWithTag("BuildingFinishButton")->name, "BuildingFinishButton");
     ASSERT_TRUE(h.Tap("Canvas/BuildingRewardPanel/BuildingFinishButton"));
