@@ -52,7 +52,7 @@ public:
     static constexpr const char* kUnMarkClip = "UnMarkHW";
     static constexpr const char* kRowTag = "HWItem";
     // Where a marked row's "HWButton" stands (at rest it is at 0, 0).
-    static constexpr engine::Vec2 kMarkedOffset{10, 22};
+    static constexpr engine::Vec2 kMarkedOffset{8, 0};
 
     // The kinds of progress line, each with its own template.
     enum class LineKind { MotherBoard, CPU, RAM, VideoCard, Disk, PowerSupply, Cooler };
@@ -162,7 +162,8 @@ private:
     void PlaceMonitor();
     void ShowConstructing(bool on);
     template <class T> void AddLine(LineKind kind, const T* part, bool highlighted);
-    template <class T> void AddRow(const T& item, int index);
+    // Whether the row is of an installed part.
+    template <class T> bool AddRow(const T& item, int index);
     bool constructing_ = false;
     bool colorConfirmed_ = false;
     // The greases of the record when the visit began: construction carries their changes over.

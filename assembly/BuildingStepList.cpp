@@ -59,28 +59,36 @@ void BuildingController::ClearHWList() {
         DestroyImmediate(content->Child(content->childCount() - 1));
 }
 
-template <class T> void BuildingController::AddRow(const T& item, int index) {
+template <class T> bool BuildingController::AddRow(const T& item, int index) {
     GameObject* content = HWScrollContent.get();
+    // The row: the shared item button as its first child "HWButton", with the rarity mark added.
     GameObject* row =
-        PrefabsController::InstantiatePrefab(GameController::GenerateHWItemPrefab(item), content, false);
-    if (!row) return;
-    row->name = ItemKind<T>::category->name + " [" + std::to_string(index) + "]";
+        CreateUIObject(ItemKind<T>::category->name + " [" + std::to_string(index) + "]", content);
+    RectTransform::Of(row)->sizeDelta = {220, 260};
     row->tag = kRowTag;
-    GameObject* buttonObject = row->Find("HWButton");
-    if (!buttonObject) return;
+    GameObject* buttonObject =
+        PrefabsController::InstantiatePrefab(GameController::GenerateHWButtonPrefab(item), row, false);
+    if (!buttonObject) return false;
+    buttonObject->name = "HWButton";
+    GameObject* mark = CreateUIObject("Mark", buttonObject);
+    RectTransform::Of(mark)->Place({1, 1}, {1, 1}, {-12, -12}, {28, 28});
+    Image* markImage = AddImage(mark, item.rarityColor());
+    markImage->cornerRadius = 14;
+    markImage->raycastTarget = false;
     {
         Engine::BuildScope scope;
-        // The part the edited PC had when the workshop opened.
-        GameObject* ex = CreateUIObject("ExItemIcon", buttonObject);
-        RectTransform::Of(ex)->Place({0, 1}, {0, 1}, {12, -12}, {64, 30});
-        Image* exImage = AddImage(ex, Color::RGBA8(38, 50, 56));
-        exImage->cornerRadius = 12;
-        exImage->raycastTarget = false;
-        Text* exText = CreateText(ex, "Text", "PC", 18, TextAnchor::MiddleCenter, ui_style::kTextLight);
-        exText->bold = true;
-        RectTransform::Of(exText->gameObject())->Stretch();
-        ex->SetActive(buildingMode() == BuildingMode::Editor && Holds<T>(StartPC, item.hwHash));
-        AddMarkParts(row);
+        // The part the edited PC had when the workshop opened (made only where it shows: a long
+        // list stays light).
+        if (buildingMode() == BuildingMode::Editor && Holds<T>(StartPC, item.hwHash)) {
+            GameObject* ex = CreateUIObject("ExItemIcon", buttonObject);
+            RectTransform::Of(ex)->Place({0, 1}, {0, 1}, {12, -12}, {64, 30});
+            Image* exImage = AddImage(ex, Color::RGBA8(38, 50, 56));
+            exImage->cornerRadius = 12;
+            exImage->raycastTarget = false;
+            Text* exText = CreateText(ex, "Text", "PC", 18, TextAnchor::MiddleCenter, ui_style::kTextLight);
+            exText->bold = true;
+            RectTransform::Of(exText->gameObject())->Stretch();
+        }
         auto* button = buttonObject->AddComponent<AdvancedButton>();
         // Both decide when they happen whether the item is installed, and find it again by hash.
         Ref<BuildingController> self(this);
@@ -99,7 +107,7 @@ template <class T> void BuildingController::AddRow(const T& item, int index) {
                 c->SelectHW<T>(hash);
         });
     }
-    if (IsInstalled<T>(item.hwHash)) SetMarkItem(index);
+    return IsInstalled<T>(item.hwHash);
 }
 
 void BuildingController::ShowItemList() {
@@ -122,14 +130,21 @@ void BuildingController::ShowItemList() {
         }
     GameObject* content = HWScrollContent.get();
     if (!content) return;
+    // Built hidden: the tile template is looked up by name in the scene, and a hidden list is not
+    // searched, so a long list does not make every look-up walk the rows before it.
+    content->SetActive(false);
+    std::vector<int> marked;
     int kindIndex = 0;
     ForEachKind<StepKinds>([&](auto kind) {
         using T = KindType<decltype(kind)>;
         if (kindIndex++ != step) return;
         const std::vector<T>& list = ActiveInventory.ListOf<T>();
         for (size_t i = 0; i < list.size(); ++i)
-            AddRow(list[i], static_cast<int>(i));
+            if (AddRow(list[i], static_cast<int>(i))) marked.push_back(static_cast<int>(i));
     });
+    content->SetActive(true);
+    for (int i : marked)
+        SetMarkItem(i); // the clips play on shown rows only
     if (content->childCount() > 0) return;
     GameObject* panel = NoItemPanel.get();
     if (!panel) return;
@@ -162,6 +177,8 @@ void BuildingController::AddMarkParts(GameObject* row) {
 
 void BuildingController::PlayMark(GameObject* row, bool on) {
     if (!row) return;
+    // The check and the clip player come with the first mark.
+    if (on && !row->GetComponent<engine::Animation>()) AddMarkParts(row);
     // The clip holds the button where it puts it; set at once so the mark reads true this frame.
     if (RectTransform* rt = RowButton(row)) rt->anchoredPosition = on ? kMarkedOffset : Vec2{0, 0};
     if (GameObject* check = row->Find("HWButton/Check")) check->SetActive(on);

@@ -86,7 +86,6 @@ void TGSpreadController::ShowTGList() {
         GameObject* buttonObject = tile->Find("HWButton");
         if (!buttonObject) continue;
         Engine::BuildScope scope;
-        BuildingController::AddMarkParts(tile);
         auto* button = buttonObject->AddComponent<AdvancedButton>();
         button->OnClick([self, hash = g.hwHash] {
             TGSpreadController* p = self.get();
