@@ -258,6 +258,15 @@ TEST_F(WorkshopPartsTest, GreaseAreaTextsSwitchingAndTheTubeCostBySkill) {
         EXPECT_EQ(h.TextOf(tgPanel + "/CPUAreaText"), "0%");
         EXPECT_EQ(tg().activeTG, "TG-B");
         EXPECT_FLOAT_EQ(c().ActiveInventory.tg[1].wear, 100 - k.cost);
+        // Leaving now keeps the record as it was, both tubes included.
+        const std::string record = saved();
+        ASSERT_TRUE(h.Key("escape")); // the panel's apply
+        h.Advance(0.5);
+        ASSERT_TRUE(h.Key("escape")); // the workshop's back
+        h.Frames(3);
+        EXPECT_EQ(h.engine().activeScene().buildIndex(), MainController::kBuildIndex);
+        EXPECT_EQ(saved(), record);
+        EXPECT_EQ(user().inventory->tg[0].wear, 100.0f);
     }
     EXPECT_EQ(TGSpreadController::Percent(100.0f * 7 / 7), "100%");
 }
@@ -302,17 +311,24 @@ TEST_F(WorkshopPartsTest, AUsedUpGreaseLeavesTheInventoryAtConstructionAndNoGrea
 TEST_F(WorkshopPartsTest, AColourAndTheGradientThroughAnAdReachTheModelAndTheRecord) {
     struct Case {
         const char* name;
+        bool pick; // a plain colour (green) before any ad
         std::vector<platform::ScriptedAds::ShowOutcome> ads;
         PCCaseColor stored;
         double wait = 0.5; // an ad that fails to show answers when the wait for it times out
     };
     using O = platform::ScriptedAds::ShowOutcome;
     const Case cases[] = {
-        {"a free colour", {}, PCCaseColor::Green},
-        {"the gradient after an ad", {O::Completed}, PCCaseColor::Gradient},
-        {"an ad closed early", {O::Canceled}, PCCaseColor::Green},
-        {"an ad that fails", {O::FailToShow}, PCCaseColor::Green, AdsController::ResultTimeoutSeconds + 1},
+        {"confirmed at once: the case's own colour", false, {}, PCCaseColor::Purple},
+        {"a free colour", true, {}, PCCaseColor::Green},
+        {"the gradient after an ad", true, {O::Completed}, PCCaseColor::Gradient},
+        {"an ad closed early", true, {O::Canceled}, PCCaseColor::Green},
+        {"an ad that fails",
+         true,
+         {O::FailToShow},
+         PCCaseColor::Green,
+         AdsController::ResultTimeoutSeconds + 1},
     };
+    user().inventory->pcCase[0].color = PCCaseColor::Purple;
     const std::string panelPath = "Canvas/BuildingColorPickerPanel";
     const std::string gradient = panelPath + "/GradientButton";
     const Inventory start = *user().inventory;
@@ -326,9 +342,11 @@ TEST_F(WorkshopPartsTest, AColourAndTheGradientThroughAnAdReachTheModelAndTheRec
         c().InstantiatePCPrefab(*c().ActivePC.pcCase);
         c().NextCategory();
         h.Frames(2);
-        EXPECT_EQ(c().pcColor, PCCaseColor::Red) << "the case's own colour";
+        EXPECT_EQ(c().pcColor, PCCaseColor::Purple) << "the case's own colour";
         EXPECT_TRUE(h.IsShown(gradient + "/Free"));
-        ASSERT_TRUE(h.Tap(panelPath + "/ColorPalletePanel/Color2"));
+        if (k.pick) {
+            ASSERT_TRUE(h.Tap(panelPath + "/ColorPalletePanel/Color2"));
+        }
         if (!k.ads.empty()) {
             ASSERT_TRUE(h.Tap(gradient));
             h.Advance(k.wait);
@@ -348,7 +366,7 @@ TEST_F(WorkshopPartsTest, AColourAndTheGradientThroughAnAdReachTheModelAndTheRec
         const engine::Material& m = c().CaseModel()->GetComponent<engine::MeshBox>()->MaterialOf(0);
         EXPECT_EQ(m.gradient, k.stored == PCCaseColor::Gradient);
         if (!m.gradient) {
-            EXPECT_EQ(m.color, GameController::kPCCaseColors[2]);
+            EXPECT_EQ(m.color, GameController::kPCCaseColors[static_cast<size_t>(k.stored)]);
         }
         ASSERT_TRUE(h.Tap(panelPath + "/ConfirmColorButton"));
         h.Frames(2);
