@@ -86,7 +86,7 @@ GameObject* BuildWorld() {
     GameObject* target = GameObject::Create("Camera Target");
     GameObject* cam = GameObject::Create("Main Camera", target);
     cam->tag = "MainCamera";
-    cam->transform.localPosition = {-0.89f, 2.25f, -3.6f};
+    cam->transform.localPosition = {-0.89f, 2.6f, -4.4f};
     cam->transform.SetLocalEulerAngles({27, 0, 0});
     cam->AddComponent<Camera>()->fieldOfView = 50.f;
     return table;
