@@ -203,7 +203,8 @@ void BIOSController::AfterLoading(Button* button, float seconds, void (BIOSContr
             c->busy_ = false;
             SoftwareController* s = c->softwareController.get();
             // A PC turned off or restarted meanwhile has left this BIOS.
-            if (!s || s->closing() || s->powerEpoch() != c->busyEpoch_ || s->softwareState != SoftwareState::BIOS)
+            if (!s || s->closing() || s->powerEpoch() != c->busyEpoch_ ||
+                s->softwareState != SoftwareState::BIOS)
                 return;
             (c->*then)();
         },

@@ -28,7 +28,8 @@ public:
     engine::Color ThemeColor = engine::Color::RGBA8(15, 21, 181);
     engine::Ref<engine::GameObject> BIOSLoadingPanel, BIOSPanel;
     engine::Ref<engine::Image> ThemeBackground;
-    engine::Ref<engine::Button> InformationTabButton, CPUTabButton, RAMTabButton, GPUTabButton, SettingsTabButton;
+    engine::Ref<engine::Button> InformationTabButton, CPUTabButton, RAMTabButton, GPUTabButton,
+        SettingsTabButton;
     engine::Ref<engine::GameObject> Tabs;
     engine::Ref<engine::GameObject> InformationTab, CPUTab, RAMTab, GPUTab, SettingsTab;
     engine::Ref<engine::Button> ResetButton, RebootButton, ApplyButton;

@@ -73,7 +73,8 @@ BIOSCheck CheckBIOSClocks(const PC& pc, const BIOSClocks& b, float s, const BIOS
     if (over(limits.cpu.At(s), cpu ? cpu->frequency : 0, c)) return BIOSCheck::CPUOverLimit;
     if (pc.RAMOverclockingAllowed()) {
         if (b.ramFrequency < 600) return BIOSCheck::RAMTooLow;
-        if (over(limits.ram.At(s), pc.RAMs.front().frequencyOfRAM, b.ramFrequency)) return BIOSCheck::RAMOverLimit;
+        if (over(limits.ram.At(s), pc.RAMs.front().frequencyOfRAM, b.ramFrequency))
+            return BIOSCheck::RAMOverLimit;
     }
     if (pc.GPUOverclockingAllowed()) {
         if (b.gpuFrequency < 100 || b.gpuMemoryFrequency < 100) return BIOSCheck::GPUTooLow;

@@ -40,7 +40,8 @@ Text* Label(GameObject* parent, const std::string& name, const std::string& text
 }
 
 // A tab: a marker bar first, then its label.
-Button* TabButton(GameObject* strip, const std::string& name, const std::string& label, const char* key, int i) {
+Button* TabButton(GameObject* strip, const std::string& name, const std::string& label, const char* key,
+                  int i) {
     Button* b = CreateButton(strip, name, "", kCard, kInk);
     Place(b->gameObject(), {0, 0.5f}, {20 + 244.0f * static_cast<float>(i), 0}, {232, 60});
     b->GetComponent<Image>()->cornerRadius = 12;
@@ -75,7 +76,8 @@ Button* ActionButton(GameObject* bar, const std::string& name, const std::string
     RectTransform::Of(text)->Stretch(56, 0, 10, 0);
     GameObject* icon = CreateUIObject("Icon", b->gameObject());
     Place(icon, {0, 0.5f}, {18, 0}, {40, 40});
-    Label(icon, "Glyph", glyph, nullptr, 30, {0.5f, 0.5f}, {0, 0}, {40, 40}, kInk, TextAnchor::MiddleCenter, true);
+    Label(icon, "Glyph", glyph, nullptr, 30, {0.5f, 0.5f}, {0, 0}, {40, 40}, kInk, TextAnchor::MiddleCenter,
+          true);
     GameObject* loading = Box(b->gameObject(), "LoadingCircle", Color{0, 0, 0, 0});
     RectTransform::Of(loading)->Stretch();
     loading->AddComponent<LoadingCircle>();
@@ -92,7 +94,8 @@ Button* ActionButton(GameObject* bar, const std::string& name, const std::string
 // A row "name: value" of an information list; returns the value.
 Text* Row(GameObject* parent, const std::string& name, const std::string& label, const char* key, float y) {
     Label(parent, name + "Label", label, key, 26, {0, 1}, {30, y}, {300, 44}, kMutedInk);
-    return Label(parent, name, "", nullptr, 28, {0, 1}, {330, y}, {760, 44}, kInk, TextAnchor::MiddleLeft, true);
+    return Label(parent, name, "", nullptr, 28, {0, 1}, {330, y}, {760, 44}, kInk, TextAnchor::MiddleLeft,
+                 true);
 }
 
 InputField* Field(GameObject* parent, const std::string& name, const std::string& label, const char* key,
@@ -163,8 +166,8 @@ GameObject* BuildBIOSStatePanel(GameObject* screen, SoftwareController* software
     Place(mini, {0, 0.5f}, {30, 0}, {150, 64});
     RectTransform::Of(mini)->pivot = {0, 0.5f};
     c->MiniBIOSManufacturer = AddImage(mini, kWhite);
-    Label(head, "Title", "BIOS SETUP UTILITY", LanguageKey("osBIOSTitle"), 34, {0.5f, 0.5f}, {0, 0}, {700, 60},
-          kWhite, TextAnchor::MiddleCenter, true);
+    Label(head, "Title", "BIOS SETUP UTILITY", LanguageKey("osBIOSTitle"), 34, {0.5f, 0.5f}, {0, 0},
+          {700, 60}, kWhite, TextAnchor::MiddleCenter, true);
 
     GameObject* strip = CreateUIObject("TabButtons", bios);
     Place(strip, {0.5f, 1}, {0, -136}, {1240, 64});
@@ -187,13 +190,15 @@ GameObject* BuildBIOSStatePanel(GameObject* screen, SoftwareController* software
     GameObject* cpuInfo = Column(cpu, "CPUInformation", 30);
     c->CPUInformationCPU = Row(cpuInfo, "CPU", "Processor", LanguageKey("biosProcessor"), -50);
     RectTransform::Of(c->CPUInformationCPU.get()->gameObject())->Place({0, 1}, {0, 1}, {30, -80}, {520, 44});
-    c->CPUInformationCPUBaseClock = Row(cpuInfo, "BaseClock", "Base clock", LanguageKey("biosBaseClock"), -170);
+    c->CPUInformationCPUBaseClock =
+        Row(cpuInfo, "BaseClock", "Base clock", LanguageKey("biosBaseClock"), -170);
     c->CPUInformationCPUClockMultiplier =
         Row(cpuInfo, "Multiplier", "Multiplier", LanguageKey("biosMultiplier"), -250);
     GameObject* cpuOC = Column(cpu, "CPUOverclocking", 610);
-    Label(cpuOC, "Title", "Overclocking", LanguageKey("biosOverclocking"), 28, {0, 1}, {30, -40}, {500, 44}, kInk,
-          TextAnchor::MiddleLeft, true);
-    c->CPUOverclockingCPUBaseClock = Field(cpuOC, "BaseClockInput", "Base clock", LanguageKey("biosBaseClock"), -130);
+    Label(cpuOC, "Title", "Overclocking", LanguageKey("biosOverclocking"), 28, {0, 1}, {30, -40}, {500, 44},
+          kInk, TextAnchor::MiddleLeft, true);
+    c->CPUOverclockingCPUBaseClock =
+        Field(cpuOC, "BaseClockInput", "Base clock", LanguageKey("biosBaseClock"), -130);
     c->CPUOverclockingCPUMultiplier =
         Field(cpuOC, "MultiplierInput", "Multiplier", LanguageKey("biosMultiplier"), -220);
     c->CPUInformation = cpuInfo;
@@ -207,11 +212,12 @@ GameObject* BuildBIOSStatePanel(GameObject* screen, SoftwareController* software
     GameObject* ramInfo = Column(ram, "RAMInformation", 30);
     c->RAMInformationRAM = Row(ramInfo, "RAM", "Memory", LanguageKey("biosMemory"), -50);
     RectTransform::Of(c->RAMInformationRAM.get()->gameObject())->Place({0, 1}, {0, 1}, {30, -80}, {520, 44});
-    c->RAMInformationRAMFrequency = Row(ramInfo, "Frequency", "Frequency", LanguageKey("biosFrequency"), -170);
+    c->RAMInformationRAMFrequency =
+        Row(ramInfo, "Frequency", "Frequency", LanguageKey("biosFrequency"), -170);
     c->RAMInformationRAMTimings = Row(ramInfo, "Timings", "Timings", LanguageKey("biosTimings"), -250);
     GameObject* ramOC = Column(ram, "RAMOverclocking", 610);
-    Label(ramOC, "Title", "Overclocking", LanguageKey("biosOverclocking"), 28, {0, 1}, {30, -40}, {500, 44}, kInk,
-          TextAnchor::MiddleLeft, true);
+    Label(ramOC, "Title", "Overclocking", LanguageKey("biosOverclocking"), 28, {0, 1}, {30, -40}, {500, 44},
+          kInk, TextAnchor::MiddleLeft, true);
     c->RAMOverclockingRAMFrequency =
         Field(ramOC, "FrequencyInput", "Frequency", LanguageKey("biosFrequency"), -130);
     c->RAMInformation = ramInfo;
@@ -225,19 +231,22 @@ GameObject* BuildBIOSStatePanel(GameObject* screen, SoftwareController* software
     GameObject* gpuInfo = Column(gpu, "GPUInformation", 30);
     c->GPUInformationGPU = Row(gpuInfo, "GPU", "Graphics", LanguageKey("biosGraphics"), -50);
     RectTransform::Of(c->GPUInformationGPU.get()->gameObject())->Place({0, 1}, {0, 1}, {30, -80}, {520, 44});
-    c->GPUInformationGPUFrequency = Row(gpuInfo, "Frequency", "Core clock", LanguageKey("biosCoreClock"), -170);
+    c->GPUInformationGPUFrequency =
+        Row(gpuInfo, "Frequency", "Core clock", LanguageKey("biosCoreClock"), -170);
     c->GPUInformationGPUMemoryFrequency =
         Row(gpuInfo, "MemoryFrequency", "Memory clock", LanguageKey("biosMemoryClock"), -250);
     GameObject* gpuOC = Column(gpu, "GPUOverclocking", 610);
-    Label(gpuOC, "Title", "Overclocking", LanguageKey("biosOverclocking"), 28, {0, 1}, {30, -40}, {500, 44}, kInk,
-          TextAnchor::MiddleLeft, true);
-    c->GPUOverclockingGPUFrequency = Field(gpuOC, "FrequencyInput", "Core clock", LanguageKey("biosCoreClock"), -130);
+    Label(gpuOC, "Title", "Overclocking", LanguageKey("biosOverclocking"), 28, {0, 1}, {30, -40}, {500, 44},
+          kInk, TextAnchor::MiddleLeft, true);
+    c->GPUOverclockingGPUFrequency =
+        Field(gpuOC, "FrequencyInput", "Core clock", LanguageKey("biosCoreClock"), -130);
     c->GPUOverclockingMemoryFrequency =
         Field(gpuOC, "MemoryFrequencyInput", "Memory clock", LanguageKey("biosMemoryClock"), -220);
     c->GPUInformation = gpuInfo;
     c->GPUOverclocking = gpuOC;
-    c->GPUOverclockingNS = Note(gpu, "GPUOverclockingNS", "Video cards of different models cannot be overclocked",
-                                LanguageKey("biosGPUNotSupported"));
+    c->GPUOverclockingNS =
+        Note(gpu, "GPUOverclockingNS", "Video cards of different models cannot be overclocked",
+             LanguageKey("biosGPUNotSupported"));
     c->GPUTab = gpu;
 
     // Settings: the theme colours.
@@ -268,7 +277,8 @@ GameObject* BuildBIOSStatePanel(GameObject* screen, SoftwareController* software
         Ref<Button>* button;
     };
     const TabEntry entries[] = {
-        {"InformationTabButton", "Information", LanguageKey("biosTabInformation"), info, &c->InformationTabButton},
+        {"InformationTabButton", "Information", LanguageKey("biosTabInformation"), info,
+         &c->InformationTabButton},
         {"CPUTabButton", "CPU", LanguageKey("biosTabCPU"), cpu, &c->CPUTabButton},
         {"RAMTabButton", "RAM", LanguageKey("biosTabRAM"), ram, &c->RAMTabButton},
         {"GPUTabButton", "GPU", LanguageKey("biosTabGPU"), gpu, &c->GPUTabButton},
@@ -288,8 +298,10 @@ GameObject* BuildBIOSStatePanel(GameObject* screen, SoftwareController* software
     // ---- the actions ----
     GameObject* bar = CreateUIObject("Actions", bios);
     Place(bar, {0.5f, 0}, {0, 70}, {1240, 90});
-    c->ResetButton = ActionButton(bar, "ResetButton", "Reset", LanguageKey("biosReset"), "\xE2\x86\xBA", -330);
-    c->RebootButton = ActionButton(bar, "RebootButton", "Reboot", LanguageKey("biosReboot"), "\xE2\x8F\xBB", 0);
+    c->ResetButton =
+        ActionButton(bar, "ResetButton", "Reset", LanguageKey("biosReset"), "\xE2\x86\xBA", -330);
+    c->RebootButton =
+        ActionButton(bar, "RebootButton", "Reboot", LanguageKey("biosReboot"), "\xE2\x8F\xBB", 0);
     c->ApplyButton = ActionButton(bar, "ApplyButton", "Apply", LanguageKey("biosApply"), "\xE2\x9C\x93", 330);
     OnTap(c->ResetButton.get(), c, [](BIOSController& self) { self.ResetButtonTap(); });
     OnTap(c->RebootButton.get(), c, [](BIOSController& self) { self.RebootButtonTap(); });

@@ -109,11 +109,13 @@ void OverclockingController::Start() {
     Show(GPUMemoryFrequencyPanel, cards);
     if (cards) {
         const VideoCard& card = pc->videoCards.front();
-        std::optional<VideoCard> native = VideoCard::Find(card.manufacturer, card.chipManufacturer, card.model);
+        std::optional<VideoCard> native =
+            VideoCard::Find(card.manufacturer, card.chipManufacturer, card.model);
         ClockSlider core = MakeClockSlider(native ? std::optional<int>(native->coreFrequency) : std::nullopt,
                                            card.coreFrequency, k, "GPU core");
-        ClockSlider memory = MakeClockSlider(native ? std::optional<int>(native->memoryFrequency) : std::nullopt,
-                                             card.memoryFrequency, k, "GPU memory");
+        ClockSlider memory =
+            MakeClockSlider(native ? std::optional<int>(native->memoryFrequency) : std::nullopt,
+                            card.memoryFrequency, k, "GPU memory");
         gpuCoreFrequencyClock = core.range;
         gpuMemoryFrequencyClock = memory.range;
         if (Slider* sl = gpuCoreFrequencySlider.get()) sl->interactable = core.enabled;
@@ -162,7 +164,8 @@ void OverclockingController::ApplyOverclocking() {
     const PC* pc = activePC();
     if (!pc) return;
     applying_ = true;
-    if (GameObject* content = apply ? apply->gameObject()->Find("Content") : nullptr) content->SetActive(false);
+    if (GameObject* content = apply ? apply->gameObject()->Find("Content") : nullptr)
+        content->SetActive(false);
     if (circle) circle->SetActive(true);
     auto clock = [](const std::optional<ClockRange>& r) {
         return r ? std::optional<int>(ClockOf(*r)) : std::nullopt;
@@ -186,7 +189,8 @@ void OverclockingController::ApplyOverclocking() {
 }
 
 void OverclockingController::ResetOverclocking() {
-    for (std::optional<ClockRange>* r : {&cpuFrequencyClock, &gpuCoreFrequencyClock, &gpuMemoryFrequencyClock})
+    for (std::optional<ClockRange>* r :
+         {&cpuFrequencyClock, &gpuCoreFrequencyClock, &gpuMemoryFrequencyClock})
         if (*r && (*r)->maxValue > (*r)->minValue) (*r)->SetValueByMultiplier(0.5f);
     DisplayValues();
     DisplaySliderValues();
@@ -226,7 +230,8 @@ void OverclockingController::InstantiatePCPrefab(const PCCase& pcCase) {
     engine::Animation* animation = nullptr;
     {
         Engine::BuildScope scope; // the model is set up before it wakes
-        GameObject* model = Engine::Current().templates().Instantiate(caseTemplates[static_cast<size_t>(m)], table);
+        GameObject* model =
+            Engine::Current().templates().Instantiate(caseTemplates[static_cast<size_t>(m)], table);
         if (!model) return;
         if (auto* mesh = model->GetComponent<MeshBox>()) {
             const size_t i = static_cast<size_t>(m);

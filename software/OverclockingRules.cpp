@@ -13,7 +13,8 @@ float OverclockingShare(float skill) {
     return 0.1f + 0.4f * skill;
 }
 
-ClockSlider MakeClockSlider(std::optional<int> catalogueClock, int pcClock, float share, const std::string& what) {
+ClockSlider MakeClockSlider(std::optional<int> catalogueClock, int pcClock, float share,
+                            const std::string& what) {
     ClockSlider s;
     if (!catalogueClock || *catalogueClock <= 0) {
         engine::Log::Write("[OVERCLOCKING] No catalogue clock for the " + what + "; it keeps its own " +

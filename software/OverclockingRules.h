@@ -19,7 +19,8 @@ struct ClockSlider {
     ClockRange range;
     bool enabled = true;
 };
-ClockSlider MakeClockSlider(std::optional<int> catalogueClock, int pcClock, float share, const std::string& what);
+ClockSlider MakeClockSlider(std::optional<int> catalogueClock, int pcClock, float share,
+                            const std::string& what);
 
 // The whole MHz a range's value gives (float noise at a range's end is not a MHz less).
 int ClockOf(const ClockRange& range);
@@ -29,8 +30,8 @@ int ClockOf(const ClockRange& range);
 // keeps its values.
 class ApplyOverclockingCommand final : public Command {
 public:
-    ApplyOverclockingCommand(std::string pcHash, int seenAt, std::optional<int> cpu, std::optional<int> gpuCore,
-                             std::optional<int> gpuMemory)
+    ApplyOverclockingCommand(std::string pcHash, int seenAt, std::optional<int> cpu,
+                             std::optional<int> gpuCore, std::optional<int> gpuMemory)
         : pcHash_(std::move(pcHash)), seenAt_(seenAt), cpu_(cpu), gpuCore_(gpuCore), gpuMemory_(gpuMemory) {}
     std::string Key() const override { return "Overclock:" + pcHash_; }
     CommandCheck Check(const User& user) const override;

@@ -110,7 +110,8 @@ SliderParts SliderGroup(GameObject* card, const std::string& name, const std::st
     RectTransform::Of(panel->Find("Label"))->pivot = {0, 0.5f};
     Slider* s = CreateSlider(panel, "Slider", 0, 1, 0.5f);
     RectTransform::Of(s->gameObject())->Place({0.5f, 0}, {0.5f, 0}, {0, 22}, {512, 44});
-    if (GameObject* fill = s->gameObject()->Find("Fill Area/Fill")) fill->GetComponent<Image>()->color = kApply;
+    if (GameObject* fill = s->gameObject()->Find("Fill Area/Fill"))
+        fill->GetComponent<Image>()->color = kApply;
     if (GameObject* bg = s->gameObject()->Find("Background"))
         bg->GetComponent<Image>()->color = Color::RGBA8(222, 226, 232);
     if (GameObject* h = s->gameObject()->Find("Handle Slide Area/Handle"))
@@ -138,34 +139,35 @@ void BuildOverclocking(Scene&) {
         c->caseColorSlots.push_back(0);
     }
 
-    Button* close = BuildPanelButton(canvas, "CloseButton", "Close", LanguageKey("panelClose"), kReset, {0, 1},
-                                     {30, -30}, {250, 80});
+    Button* close = BuildPanelButton(canvas, "CloseButton", "Close", LanguageKey("panelClose"), kReset,
+                                     {0, 1}, {30, -30}, {250, 80});
     OnTap(close, c, [](OverclockingController& self) { self.Close(); });
     BackKey::Add(canvas, close);
 
     GameObject* card = CreateUIObject("OverclockingPanel", canvas);
     RectTransform::Of(card)->Place({1, 0.5f}, {1, 0.5f}, {-40, 0}, {620, 880});
     AddImage(card, kCard)->cornerRadius = 28;
-    Label(card, "Title", "Overclocking", LanguageKey("overclockingTitle"), 40, {0.5f, 1}, {0, -50}, {560, 60}, kInk,
-          TextAnchor::MiddleCenter, true);
+    Label(card, "Title", "Overclocking", LanguageKey("overclockingTitle"), 40, {0.5f, 1}, {0, -50}, {560, 60},
+          kInk, TextAnchor::MiddleCenter, true);
     c->PCNameText = Label(card, "PCName", "", nullptr, 26, {0.5f, 1}, {0, -100}, {560, 40}, kMuted,
                           TextAnchor::MiddleCenter);
     GameObject* badge = CreateUIObject("RangeBadge", card);
     RectTransform::Of(badge)->Place({0.5f, 1}, {0.5f, 1}, {0, -140}, {160, 50});
     AddImage(badge, kApply)->cornerRadius = 25;
-    c->RangeText = Label(badge, "Text", "", nullptr, 26, {0.5f, 0.5f}, {0, 0}, {150, 44}, Color::RGBA8(255, 255, 255),
-                         TextAnchor::MiddleCenter, true);
-    Label(card, "Hint", "Your overclocking skill sets how far each clock may move.", LanguageKey("overclockingHint"),
-          22, {0.5f, 1}, {0, -222}, {540, 60}, kMuted, TextAnchor::MiddleCenter);
+    c->RangeText = Label(badge, "Text", "", nullptr, 26, {0.5f, 0.5f}, {0, 0}, {150, 44},
+                         Color::RGBA8(255, 255, 255), TextAnchor::MiddleCenter, true);
+    Label(card, "Hint", "Your overclocking skill sets how far each clock may move.",
+          LanguageKey("overclockingHint"), 22, {0.5f, 1}, {0, -222}, {540, 60}, kMuted,
+          TextAnchor::MiddleCenter);
 
-    SliderParts cpu = SliderGroup(card, "CPUFrequencyPanel", "CPU clock", LanguageKey("overclockingCPU"), -270, c,
-                                  &OverclockingController::SetValueCPUFreq);
-    SliderParts core = SliderGroup(card, "GPUCoreFrequencyPanel", "GPU core clock",
-                                   LanguageKey("overclockingGPUCore"), -420, c,
-                                   &OverclockingController::SetValueGPUCoreFreq);
-    SliderParts memory = SliderGroup(card, "GPUMemoryFrequencyPanel", "GPU memory clock",
-                                     LanguageKey("overclockingGPUMemory"), -570, c,
-                                     &OverclockingController::SetValueGPUMemFreq);
+    SliderParts cpu = SliderGroup(card, "CPUFrequencyPanel", "CPU clock", LanguageKey("overclockingCPU"),
+                                  -270, c, &OverclockingController::SetValueCPUFreq);
+    SliderParts core =
+        SliderGroup(card, "GPUCoreFrequencyPanel", "GPU core clock", LanguageKey("overclockingGPUCore"), -420,
+                    c, &OverclockingController::SetValueGPUCoreFreq);
+    SliderParts memory =
+        SliderGroup(card, "GPUMemoryFrequencyPanel", "GPU memory clock", LanguageKey("overclockingGPUMemory"),
+                    -570, c, &OverclockingController::SetValueGPUMemFreq);
     c->CPUFrequencyPanel = cpu.panel;
     c->cpuFrequencySlider = cpu.slider;
     c->cpuFrequencyValueText = cpu.value;
@@ -196,7 +198,8 @@ void BuildOverclocking(Scene&) {
     for (int i = 0; i < 8; ++i) {
         GameObject* d = CreateUIObject("Dot" + std::to_string(i), circle);
         const float a = 1.5708f - static_cast<float>(i) * 0.7854f;
-        RectTransform::Of(d)->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {21 * std::cos(a), 21 * std::sin(a)}, {11, 11});
+        RectTransform::Of(d)->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {21 * std::cos(a), 21 * std::sin(a)},
+                                    {11, 11});
         AddImage(d, Color::RGBA8(255, 255, 255))->cornerRadius = 5.5f;
     }
     circle->SetActive(false);
@@ -211,7 +214,8 @@ void RegisterOverclocking(Engine& engine) {
     using K = Keyframe;
     const float s = OverclockingController::kCaseScale;
     AnimationClip settle{OverclockingController::kPCAnimationClip, 0.4f};
-    settle.Add(AnimProperty::Scale, {K{0, {s * 0.8f, s * 0.8f, s * 0.8f}, Interpolation::Smooth}, K{0.4f, {s, s, s}}});
+    settle.Add(AnimProperty::Scale,
+               {K{0, {s * 0.8f, s * 0.8f, s * 0.8f}, Interpolation::Smooth}, K{0.4f, {s, s, s}}});
     clips.Register(settle);
     engine.scenes().Register(OverclockingController::kBuildIndex, "Overclocking", BuildOverclocking);
     RoomMenus::Of(engine).AddPCMenuEntry({"OverclockButton", "Overclock", LanguageKey("pcMenuOverclock"), 20,

@@ -35,10 +35,20 @@ TEST(BIOSRulesTest, AFieldReadsOnlyAsAWholeNumber) {
         std::optional<int32_t> value;
     };
     const Case cases[] = {
-        {"100", 100},  {"-1", -1},      {"+36", 36},       {"0", 0},           {"", std::nullopt},
-        {"-", std::nullopt}, {"+", std::nullopt}, {"12a", std::nullopt}, {"abc", std::nullopt},
-        {" 5", std::nullopt}, {"2147483647", 2147483647}, {"2147483648", std::nullopt},
-        {"-2147483648", INT32_MIN}, {"99999999999999999999", std::nullopt},
+        {"100", 100},
+        {"-1", -1},
+        {"+36", 36},
+        {"0", 0},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {"+", std::nullopt},
+        {"12a", std::nullopt},
+        {"abc", std::nullopt},
+        {" 5", std::nullopt},
+        {"2147483647", 2147483647},
+        {"2147483648", std::nullopt},
+        {"-2147483648", INT32_MIN},
+        {"99999999999999999999", std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ParseWholeNumber(c.text), c.value) << "'" << c.text << "'";
