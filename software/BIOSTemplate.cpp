@@ -170,7 +170,7 @@ GameObject* BuildBIOSStatePanel(GameObject* screen, SoftwareController* software
           {700, 60}, kWhite, TextAnchor::MiddleCenter, true);
 
     GameObject* strip = CreateUIObject("TabButtons", bios);
-    Place(strip, {0.5f, 1}, {0, -136}, {1240, 64});
+    Place(strip, {0.5f, 1}, {0, -108}, {1240, 64});
     GameObject* card = Box(bios, "Tabs", kCard, 20);
     Place(card, {0.5f, 1}, {0, -180}, {1240, 380});
     RectTransform::Of(card)->pivot = {0.5f, 1};
@@ -297,11 +297,11 @@ GameObject* BuildBIOSStatePanel(GameObject* screen, SoftwareController* software
 
     // ---- the actions ----
     GameObject* bar = CreateUIObject("Actions", bios);
-    Place(bar, {0.5f, 0}, {0, 70}, {1240, 90});
+    Place(bar, {0.5f, 0}, {0, 48}, {1240, 90});
     c->ResetButton =
         ActionButton(bar, "ResetButton", "Reset", LanguageKey("biosReset"), "\xE2\x86\xBA", -330);
     c->RebootButton =
-        ActionButton(bar, "RebootButton", "Reboot", LanguageKey("biosReboot"), "\xE2\x8F\xBB", 0);
+        ActionButton(bar, "RebootButton", "Reboot", LanguageKey("biosReboot"), "\xE2\x86\xBB", 0);
     c->ApplyButton = ActionButton(bar, "ApplyButton", "Apply", LanguageKey("biosApply"), "\xE2\x9C\x93", 330);
     OnTap(c->ResetButton.get(), c, [](BIOSController& self) { self.ResetButtonTap(); });
     OnTap(c->RebootButton.get(), c, [](BIOSController& self) { self.RebootButtonTap(); });

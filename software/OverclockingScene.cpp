@@ -77,8 +77,8 @@ GameObject* BuildWorld() {
     GameObject* target = GameObject::Create("Camera Target");
     GameObject* cam = GameObject::Create("Main Camera", target);
     cam->tag = "MainCamera";
-    cam->transform.localPosition = {0.35f, 2.25f, -3.6f};
-    cam->transform.SetLocalEulerAngles({27, 0, 0});
+    cam->transform.localPosition = {0.9f, 2.5f, -4.8f};
+    cam->transform.SetLocalEulerAngles({22, 0, 0});
     cam->AddComponent<Camera>()->fieldOfView = 50.f;
     return table;
 }
@@ -152,22 +152,22 @@ void BuildOverclocking(Scene&) {
     c->PCNameText = Label(card, "PCName", "", nullptr, 26, {0.5f, 1}, {0, -100}, {560, 40}, kMuted,
                           TextAnchor::MiddleCenter);
     GameObject* badge = CreateUIObject("RangeBadge", card);
-    RectTransform::Of(badge)->Place({0.5f, 1}, {0.5f, 1}, {0, -140}, {160, 50});
+    RectTransform::Of(badge)->Place({0.5f, 1}, {0.5f, 1}, {0, -136}, {160, 50});
     AddImage(badge, kApply)->cornerRadius = 25;
     c->RangeText = Label(badge, "Text", "", nullptr, 26, {0.5f, 0.5f}, {0, 0}, {150, 44},
                          Color::RGBA8(255, 255, 255), TextAnchor::MiddleCenter, true);
     Label(card, "Hint", "Your overclocking skill sets how far each clock may move.",
-          LanguageKey("overclockingHint"), 22, {0.5f, 1}, {0, -222}, {540, 60}, kMuted,
+          LanguageKey("overclockingHint"), 22, {0.5f, 1}, {0, -205}, {540, 64}, kMuted,
           TextAnchor::MiddleCenter);
 
     SliderParts cpu = SliderGroup(card, "CPUFrequencyPanel", "CPU clock", LanguageKey("overclockingCPU"),
-                                  -270, c, &OverclockingController::SetValueCPUFreq);
+                                  -290, c, &OverclockingController::SetValueCPUFreq);
     SliderParts core =
-        SliderGroup(card, "GPUCoreFrequencyPanel", "GPU core clock", LanguageKey("overclockingGPUCore"), -420,
+        SliderGroup(card, "GPUCoreFrequencyPanel", "GPU core clock", LanguageKey("overclockingGPUCore"), -440,
                     c, &OverclockingController::SetValueGPUCoreFreq);
     SliderParts memory =
         SliderGroup(card, "GPUMemoryFrequencyPanel", "GPU memory clock", LanguageKey("overclockingGPUMemory"),
-                    -570, c, &OverclockingController::SetValueGPUMemFreq);
+                    -590, c, &OverclockingController::SetValueGPUMemFreq);
     c->CPUFrequencyPanel = cpu.panel;
     c->cpuFrequencySlider = cpu.slider;
     c->cpuFrequencyValueText = cpu.value;

@@ -175,6 +175,11 @@ TEST_F(BIOSScreenTest, ShowsThePCAndAppliesTypedClocksWithinTheLimit) {
     EXPECT_EQ(b->CPUInformationCPUBaseClock.get()->text, "100MHz");
     EXPECT_EQ(b->CPUInformationCPUClockMultiplier.get()->text, "36");
     EXPECT_FALSE(b->CPUTabButton.get()->interactable) << "the open tab's button is marked";
+    auto marker = [&](engine::Button* tab) {
+        return tab->gameObject()->Find("Marker")->GetComponent<engine::Image>()->color;
+    };
+    EXPECT_EQ(marker(b->CPUTabButton.get()), b->ThemeColor);
+    EXPECT_EQ(marker(b->InformationTabButton.get()), engine::Color::RGBA8(255, 255, 255));
 
     // A chosen theme is kept by the next Apply; 4500 MHz is the limit at F = 1.25.
     ASSERT_TRUE(h.Tap(std::string(kBIOS) + "TabButtons/SettingsTabButton"));

@@ -24,8 +24,8 @@ TEST(OverclockingRulesTest, RangesGrowWithTheSkillAroundTheCatalogueClock) {
         float min, max, value;
     };
     const Case cases[] = {
-        {1, 3000, 3000, 2640, 3360, 3000},  {20, 3000, 3000, 1500, 4500, 3000},
-        {1, 3000, 4000, 2640, 3360, 3360},  {1, 3000, 1000, 2640, 3360, 2640},
+        {1, 3000, 3000, 2640, 3360, 3000}, {20, 3000, 3000, 1500, 4500, 3000},
+        {1, 3000, 4000, 2640, 3360, 3360}, {1, 3000, 1000, 2640, 3360, 2640},
         {1, 100, 100, 88, 112, 100},
     };
     for (const Case& c : cases) {
@@ -67,14 +67,16 @@ TEST(OverclockingRulesTest, TheBenchmarkFollowsTheWrittenClock) {
         const PCEvaluation before = user.inventory->pc[0].GetBenchmarkEvaluation();
         const int clock = static_cast<int>(3000 * c.factor);
         const int core = static_cast<int>(1500 * c.factor), memory = static_cast<int>(7000 * c.factor);
-        ASSERT_TRUE(CommandRunner::Current().Run(ApplyOverclockingCommand("PC-A", 0, clock, core, memory)).done());
+        ASSERT_TRUE(
+            CommandRunner::Current().Run(ApplyOverclockingCommand("PC-A", 0, clock, core, memory)).done());
         const PC& after = user.inventory->pc[0];
         EXPECT_EQ(after.cpu->frequency, clock) << c.name;
         EXPECT_EQ(after.bios->cpuClockMultiplier, clock / 100) << c.name;
         EXPECT_EQ(after.bios->gpuFrequency, core) << c.name;
         const PCEvaluation e = after.GetBenchmarkEvaluation();
         EXPECT_GT((e.cpu - before.cpu) * static_cast<float>(c.sign), 0) << c.name;
-        EXPECT_GT((e.cpu + e.vc + e.ram - before.cpu - before.vc - before.ram) * static_cast<float>(c.sign), 0)
+        EXPECT_GT((e.cpu + e.vc + e.ram - before.cpu - before.vc - before.ram) * static_cast<float>(c.sign),
+                  0)
             << c.name << ": the game frame rate follows this sum";
     }
     // Tuned by hand: the BIOS keeps its clocks.
