@@ -203,6 +203,10 @@ TEST_F(OverclockingSceneTest, APCWithoutACardShowsOnlyTheCPUSliderAndAMissingEnt
     Apply();
     EXPECT_NE(saved(), before) << "Apply saves";
     EXPECT_EQ(Stored().cpu->frequency, own);
+    // The back key leaves like Close.
+    ASSERT_TRUE(h.Key("escape"));
+    h.Frames(3);
+    EXPECT_EQ(h.engine().activeScene().buildIndex(), MainController::kBuildIndex);
 }
 
 } // namespace
