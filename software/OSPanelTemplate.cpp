@@ -15,6 +15,7 @@
 #include "shell/LanguageTranslator.h"
 #include "shell/ModalPanel.h"
 #include "shell/PrefabsController.h"
+#include "software/BIOSController.h"
 #include "software/SoftwareController.h"
 #include "software/TemperatureController.h"
 
@@ -455,23 +456,7 @@ void BuildChoice(GameObject* screen, SoftwareController* c) {
 }
 
 void BuildBIOS(GameObject* screen, SoftwareController* c) {
-    GameObject* bios = Fill(screen, "BIOSStatePanel", Color::RGBA8(15, 21, 181));
-    GameObject* head = Box(bios, "Header", Color::RGBA8(190, 190, 190));
-    Place(head, {0.5f, 1}, {0, 0}, {1300, 56});
-    Label(head, "Title", "BIOS SETUP UTILITY", LanguageKey("osBIOSTitle"), 30, {0.5f, 0.5f}, {0, 0},
-          {800, 48}, Color::RGBA8(15, 21, 181), TextAnchor::MiddleCenter, true);
-    GameObject* frame = Box(bios, "Frame", Color{1, 1, 1, 0.12f}, 4);
-    RectTransform::Of(frame)->Stretch(40, 130, 40, 90);
-    c->BIOSInfo =
-        Label(frame, "Info", "", "", 30, {0, 1}, {40, -40}, {1140, 260}, kWhite, TextAnchor::UpperLeft);
-    c->BIOSInfo->richText = false;
-    Button* exit = BuildPanelButton(bios, "ExitButton", "Save & Exit", LanguageKey("osBIOSExit"),
-                                    Color::RGBA8(190, 190, 190), {0.5f, 0}, {0, 60}, {320, 76});
-    if (GameObject* t = exit->gameObject()->Find("Text"))
-        t->GetComponent<Text>()->color = Color::RGBA8(15, 21, 181);
-    OnTap(exit, c, [](SoftwareController& self) { self.Reboot(); });
-    bios->SetActive(false);
-    c->BIOSStatePanel = bios;
+    c->BIOSStatePanel = BuildBIOSStatePanel(screen, c);
 }
 
 void BuildFaultPanels(GameObject* monitor, RectTransform* screenRect, SoftwareController* c) {

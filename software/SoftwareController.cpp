@@ -21,6 +21,7 @@
 #include "shell/PrefabsController.h"
 #include "shell/RayCastController.h"
 #include "shell/RunCommand.h"
+#include "software/BIOSController.h"
 #include "software/SoftwareCommands.h"
 #include "software/SoftwareRules.h"
 
@@ -1007,22 +1008,9 @@ Routine SoftwareController::BIOSRoutine(long e) {
     ShowScreen();
     co_await WaitSeconds(1);
     if (!Live(e)) co_return;
-    if (Text* info = BIOSInfo.get()) {
-        std::string lines;
-        if (const PC* p = pc()) {
-            if (const MotherBoard* b = p->InstalledBoard()) lines += "Board: " + b->shortName() + "\n";
-            if (const CPU* c = p->InstalledCPU())
-                lines += "CPU: " + c->shortName() + " @ " + std::to_string(c->frequency) + " MHz\n";
-            int memoryGb = 0;
-            for (const RAM& r : p->RAMs)
-                memoryGb += static_cast<int>(r.sizeOfRAM.size);
-            lines += "Memory: " + std::to_string(memoryGb) + " GB\n";
-            lines +=
-                "Boot: " + (p->softWare.os.IsNull() ? std::string("No system") : p->softWare.os.shortName());
-        }
-        info->text = lines;
-    }
     SetShown(BIOSStatePanel.get(), true);
+    if (auto* bios = BIOSStatePanel.get() ? BIOSStatePanel.get()->GetComponent<BIOSController>() : nullptr)
+        bios->GenerateUI();
 }
 
 // ---- small parts -----------------------------------------------------------------------------------

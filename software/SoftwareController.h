@@ -50,7 +50,6 @@ public:
     engine::Ref<engine::Text> ErrorReasons;
     engine::Ref<engine::GameObject> BSODPanel;
     engine::Ref<engine::GameObject> BIOSStatePanel;
-    engine::Ref<engine::Text> BIOSInfo;
     engine::Ref<engine::GameObject> BIOSLoadingStatePanel;
     engine::Ref<engine::GameObject> BootInitializingStatePanel;
     engine::Ref<engine::Text> BootLines;

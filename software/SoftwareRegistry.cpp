@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "room/RoomMenus.h"
 #include "shell/LanguageTranslator.h"
+#include "software/OverclockingController.h"
 #include "software/SoftwareController.h"
 
 namespace pcw {
@@ -12,6 +13,7 @@ void RegisterSoftware(engine::Engine& engine) {
     // The run button places the monitor panel for the PC on the desk; it starts on the next frame.
     RoomMenus::Of(engine).AddPCMenuEntry({"RunButton", "Run", LanguageKey("pcMenuRun"), 10,
                                           RoomMenus::OpenPCPanel(SoftwareController::kTemplate, false)});
+    RegisterOverclocking(engine);
 }
 
 } // namespace pcw

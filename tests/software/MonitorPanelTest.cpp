@@ -119,11 +119,12 @@ TEST_F(MonitorPanelTest, PowerActsOnlyOffAndOnTheDesktopAndRebootOnlyThere) {
     c()->Reboot();
     ExpectChain(Then(Then(Boot(), Load(4)), {}));
     EXPECT_EQ(state(), S::OSWorkSpace);
-    // The reboot button goes to the BIOS setup, whose exit boots again.
+    // The reboot button goes to the BIOS setup, whose reboot boots again.
     c()->RebootButton();
     EXPECT_EQ(state(), S::BIOS);
-    h.Advance(1.1);
-    ASSERT_TRUE(h.Tap(Screen("BIOSStatePanel/ExitButton")));
+    h.Advance(1.1 + 2.1); // the setup's own loading picture
+    ASSERT_TRUE(h.Tap(Screen("BIOSStatePanel/BIOSPanel/Actions/RebootButton")));
+    h.Advance(2.1);
     EXPECT_EQ(state(), S::BIOSLoading);
 }
 
