@@ -21,6 +21,7 @@
 #include "shell/PrefabsController.h"
 #include "shell/RayCastController.h"
 #include "shell/RunCommand.h"
+#include "software/DesktopController.h"
 #include "software/SoftwareCommands.h"
 #include "software/SoftwareRules.h"
 
@@ -477,6 +478,7 @@ void SoftwareController::Close() {
     if (closing_) return;
     ++epoch_;
     closing_ = true;
+    if (auto* desktop = GetComponent<DesktopController>()) desktop->CloseBrowser();
     RayCastController::EnableRayCasts(this);
     if (auto* a = GetComponent<engine::Animation>(); !a || !a->Play(kHideClip)) engine::Destroy(gameObject());
     Log(std::string("Ray casts enabled: ") + (RayCastController::RayCastsEnabled() ? "True" : "False"));
@@ -996,11 +998,15 @@ Routine SoftwareController::AuthorizationRoutine(long e) {
 }
 
 Routine SoftwareController::WorkSpaceRoutine(long e) {
-    SetShown(OSScreen(SoftwareState::OSWorkSpace), true);
     Log(OSScreenName(os.osName, SoftwareState::OSWorkSpace));
+    // The desktop builds its tiles and shows itself.
+    if (auto* desktop = GetComponent<DesktopController>()) {
+        desktop->StartWorkSpace(e);
+        co_return;
+    }
+    SetShown(OSScreen(SoftwareState::OSWorkSpace), true);
     Fire(onOSWorkSpace());
     co_await NextFrame();
-    (void)e;
 }
 
 Routine SoftwareController::BIOSRoutine(long e) {
