@@ -356,11 +356,8 @@ void DesktopController::InstallOwnedProgram(const std::string& programHash) {
 void DesktopController::StartInstall(const OSProgram& program, bool fromInventory) {
     SoftwareController* c = software.get();
     if (!c) return;
-    const CommandResult r = RunCommand(InstallProgramCommand(c->pcHash, c->pcReferenceID, program));
-    if (!r.done()) {
-        if (r.status == CommandStatus::Refused) ShowRefusal(r);
-        return;
-    }
+    // A refusal (the program is on the PC already) shows its popup.
+    if (!RunCommand(InstallProgramCommand(c->pcHash, c->pcReferenceID, program)).done()) return;
     (void)fromInventory;
     StartRoutine(InstallRoutine(Epoch(), program));
 }

@@ -101,9 +101,10 @@ void Animated(GameObject* o) {
 }
 
 // A list area: "Scroll View"/"Viewport"/"Content" with a grid or a column.
+// Insets: left, top, right, bottom.
 GameObject* ScrollList(GameObject* parent, Vec2 cell, int columns, float l, float t, float r, float b) {
     GameObject* view = Box(parent, "Scroll View", ui_style::kField, 14);
-    RectTransform::Of(view)->Stretch(l, t, r, b);
+    RectTransform::Of(view)->Stretch(l, b, r, t);
     GameObject* viewport = CreateUIObject("Viewport", view);
     RectTransform::Of(viewport)->Stretch(10, 10, 10, 10);
     viewport->AddComponent<RectMask2D>();
@@ -244,7 +245,7 @@ void WallWindow(GameObject* ws, DesktopController* c) {
     GameObject* preview = Box(w, "WallPaper", kWhite, 10);
     Place(preview, {0.5f, 0.5f}, {0, 0}, {544, 314});
     GameObject* shade = Box(preview, "Shade", Color{0, 0, 0, 0}, 10);
-    RectTransform::Of(shade)->Stretch(0, 157, 0, 0);
+    RectTransform::Of(shade)->Stretch(0, 0, 0, 157);
     Button* prev = Btn(w, "PrevButton", "\xE2\x97\x80", nullptr, accent, {0.5f, 0.5f}, {-340, 0}, {76, 76});
     Button* next = Btn(w, "NextButton", "\xE2\x96\xB6", nullptr, accent, {0.5f, 0.5f}, {340, 0}, {76, 76});
     OnTap(prev, c, [](DesktopController& self) { self.WallpaperStep(-1); });
@@ -258,7 +259,7 @@ void BenchmarkWindow(GameObject* ws, DesktopController* c) {
                         {0, 40}, {340, 76});
     OnTap(start, c, [](DesktopController& self) { self.StartBenchmarking(); });
     GameObject* loading = CreateUIObject("LoadingPanel", w);
-    RectTransform::Of(loading)->Stretch(40, 80, 40, 40);
+    RectTransform::Of(loading)->Stretch(40, 40, 40, 80);
     Dots(loading, "LoadingCircle", {0.5f, 0.5f}, {0, 70}, 90, accent);
     GameObject* parts = CreateUIObject("Parts", loading);
     Place(parts, {0.5f, 0.5f}, {0, -40}, {760, 50});
@@ -285,9 +286,9 @@ void BenchmarkWindow(GameObject* ws, DesktopController* c) {
     loading->SetActive(false);
 
     GameObject* results = CreateUIObject("BenchmarkResults", w);
-    RectTransform::Of(results)->Stretch(40, 76, 40, 130);
+    RectTransform::Of(results)->Stretch(40, 130, 40, 76);
     GameObject* rparts = CreateUIObject("Parts", results);
-    RectTransform::Of(rparts)->Stretch(0, 0, 0, 70);
+    RectTransform::Of(rparts)->Stretch(0, 70, 0, 0);
     const Text2 names[] = {{"Motherboard", LanguageKey("osBenchMB")}, {"CPU", LanguageKey("osBenchCPU")},
                            {"RAM", LanguageKey("osBenchRAM")},         {"Video card", LanguageKey("osBenchVC")},
                            {"Drives", LanguageKey("osBenchDrives")},    {"Power supply", LanguageKey("osBenchPS")},
@@ -591,13 +592,13 @@ Button* BuildUninstallEntry(GameObject* content, const OSProgram& program) {
 void BuildDesktop(GameObject* d, const std::string& os, DesktopController* c) {
     // The lower half of the wallpaper's second colour.
     GameObject* shade = Box(d, "Shade", Color{0, 0, 0, 0});
-    RectTransform::Of(shade)->Stretch(0, 355, 0, 0);
+    RectTransform::Of(shade)->Stretch(0, 0, 0, 355);
     shade->GetComponent<Image>()->raycastTarget = false;
     if (os != "MACOS")
         if (auto* image = d->GetComponent<Image>()) c->WallPaperImages.push_back(image);
     GameObject* ws = CreateUIObject("WorkSpace", d);
     const bool windows = os == "WINDOWS", mac = os == "MACOS";
-    RectTransform::Of(ws)->Stretch(0, windows ? 0 : 36, 0, windows ? 60 : (mac ? 110 : 0));
+    RectTransform::Of(ws)->Stretch(0, windows ? 60 : (mac ? 110 : 0), 0, windows ? 0 : 36);
     if (!mac) {
         GameObject* tiles = CreateUIObject("ProgramTilesContent", ws);
         RectTransform::Of(tiles)->Stretch(20, 20, 20, 20);
@@ -672,7 +673,7 @@ void BuildBrowser(GameObject* screen, DesktopController* c) {
     c->BrowserCloseButton = close;
     // The one bundled page: the start page with the built-in programs; nothing on it calls the game.
     GameObject* page = CreateUIObject("Page", browser);
-    RectTransform::Of(page)->Stretch(0, 64, 0, 0);
+    RectTransform::Of(page)->Stretch(0, 0, 0, 64);
     Label(page, "Title", "Start page", LanguageKey("osBrowserTitle"), 48, {0.5f, 1}, {0, -70}, {1000, 70},
           ui_style::kTextDark, TextAnchor::MiddleCenter, true);
     Label(page, "Subtitle", "Free programs for your PC. Get them from the desktop's Programs button.",

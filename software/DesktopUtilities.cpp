@@ -1,8 +1,11 @@
 // The desktop's utility windows: the driver pack, the cleaner, the two antivirus programs and the
 // wallpaper chooser.
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "core/PC.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "shell/TutorialController.h"
 #include "software/DesktopController.h"
@@ -112,9 +115,15 @@ Routine DesktopController::ScanRoutine(long e, std::string name, bool trash, boo
     SetShownAt(w, "SearchButton", false);
     SetShownAt(w, "ClearButton", false);
     if (bar) bar->SetValue(0);
-    for (int i = 0; i < 200; ++i) {
-        if (OSProgressBar* b = BarAt(Window(name), "ProgressBar")) b->Add(0.005f);
-        co_await WaitSeconds(0.02);
+    // 200 steps of 0.005 and 0.02 s, step i due at (i - 1) x 0.02 s: the run follows the clock, so
+    // it lasts its 4 seconds whatever the frame length.
+    const double start = Engine::Current().time().time;
+    while (true) {
+        const double elapsed = Engine::Current().time().time - start;
+        const int waited = std::min(200, static_cast<int>(std::floor(elapsed / 0.02 + 1e-9)));
+        if (OSProgressBar* b = BarAt(Window(name), "ProgressBar")) b->SetValue(0.005f * static_cast<float>(std::min(200, waited + 1)));
+        if (waited >= 200) break;
+        co_await NextFrame();
         if (!Live(e)) co_return;
     }
     w = Window(name);
