@@ -47,7 +47,8 @@ void CloseItemCards() {
 }
 
 void PopupInstalled() {
-    PopupDialog::Show(PopupType::Error, LanguageTranslator::TranslateByKey(InstallProgramCommand::kInstalledPopup));
+    PopupDialog::Show(PopupType::Error,
+                      LanguageTranslator::TranslateByKey(InstallProgramCommand::kInstalledPopup));
 }
 
 } // namespace
@@ -116,7 +117,8 @@ GameObject* DesktopController::Window(const std::string& name) const {
 bool DesktopController::Edit(const std::string& what, std::function<void(SoftWare&)> edit) {
     SoftwareController* c = software.get();
     if (!c) return false;
-    const CommandResult r = RunCommand(SoftwareEditCommand(what, c->pcHash, c->pcReferenceID, std::move(edit)));
+    const CommandResult r =
+        RunCommand(SoftwareEditCommand(what, c->pcHash, c->pcReferenceID, std::move(edit)));
     if (!r.done()) Log("The PC of this panel is gone; nothing is written");
     return r.done();
 }
@@ -246,10 +248,11 @@ void DesktopController::ProgramsInstallerSelectInventoryFilter() {
     for (const auto& child : content->children())
         engine::Destroy(child.get());
     const User* user = DataBaseController::localUser();
-    const std::vector<OSProgram> owned = user && user->inventory ? user->inventory->osP : std::vector<OSProgram>();
+    const std::vector<OSProgram> owned =
+        user && user->inventory ? user->inventory->osP : std::vector<OSProgram>();
     for (const OSProgram& item : owned) {
-        GameObject* copy =
-            PrefabsController::InstantiatePrefab(GameController::GenerateHWButtonPrefab(item), content, false);
+        GameObject* copy = PrefabsController::InstantiatePrefab(GameController::GenerateHWButtonPrefab(item),
+                                                                content, false);
         auto* button = copy ? copy->GetComponent<Button>() : nullptr;
         if (!button) continue;
         Ref<DesktopController> ref(this);
@@ -296,7 +299,8 @@ void DesktopController::GetChrome() {
         PopupInstalled();
         return;
     }
-    GameObject* entry = At(WorkSpace(), "ProgramsInstallerPanel/InternetPrograms/Scroll View/Viewport/Content/CHROME");
+    GameObject* entry =
+        At(WorkSpace(), "ProgramsInstallerPanel/InternetPrograms/Scroll View/Viewport/Content/CHROME");
     Button* button = ButtonAt(entry, "MainPanel/DownloadButton");
     if (button && !button->interactable) return; // an ad already runs
     if (button) button->interactable = false;
@@ -314,8 +318,8 @@ void DesktopController::GetChrome() {
 }
 
 Routine DesktopController::DownloadRoutine(long e, std::string programName) {
-    GameObject* entry = At(WorkSpace(), "ProgramsInstallerPanel/InternetPrograms/Scroll View/Viewport/Content/" +
-                                            programName);
+    GameObject* entry = At(
+        WorkSpace(), "ProgramsInstallerPanel/InternetPrograms/Scroll View/Viewport/Content/" + programName);
     GameObject* button = At(entry, "MainPanel/DownloadButton");
     SetShownAt(button, "DownloadIcon", false);
     SetShownAt(button, "DownloadProgress", true);
@@ -330,7 +334,8 @@ Routine DesktopController::DownloadRoutine(long e, std::string programName) {
         co_await WaitSeconds(c ? c->SkillWait(0.02f, 0.01f) : 0.03f);
         live = Live(e);
     }
-    downloading_.erase(std::remove(downloading_.begin(), downloading_.end(), programName), downloading_.end());
+    downloading_.erase(std::remove(downloading_.begin(), downloading_.end(), programName),
+                       downloading_.end());
     if (!live) co_return;
     SetShownAt(button, "DownloadIcon", true);
     SetShownAt(button, "DownloadProgress", false);
@@ -346,7 +351,8 @@ void DesktopController::InstallOwnedProgram(const std::string& programHash) {
     const User* user = DataBaseController::localUser();
     if (!c || !user || !user->inventory || c->softwareState != SoftwareState::OSWorkSpace) return;
     const auto& owned = user->inventory->osP;
-    auto it = std::find_if(owned.begin(), owned.end(), [&](const OSProgram& p) { return p.hwHash == programHash; });
+    auto it =
+        std::find_if(owned.begin(), owned.end(), [&](const OSProgram& p) { return p.hwHash == programHash; });
     if (it == owned.end()) return;
     const OSProgram program = *it;
     CloseItemCards();
@@ -376,10 +382,10 @@ Routine DesktopController::InstallRoutine(long e, OSProgram program) {
         SoftwareController* c = software.get();
         co_await WaitSeconds(c ? c->SkillWait(0.04f, 0.01f) : 0.05f);
         if (!Live(e)) co_return;
-        bar = BarAt(At(At(WorkSpace(), "ProgramsInstallerPanel"), "InstallingProgramPanel"), "InstallProgressBar");
+        bar = BarAt(At(At(WorkSpace(), "ProgramsInstallerPanel"), "InstallingProgramPanel"),
+                    "InstallProgressBar");
         if (step == 130) {
-            const InstallTraces traces =
-                TracesFor(Random::Shared().Int(1, 4), Random::Shared().Int(0, 250));
+            const InstallTraces traces = TracesFor(Random::Shared().Int(1, 4), Random::Shared().Int(0, 250));
             Edit("InstallTraces:" + program.programName, [traces](SoftWare& s) {
                 s.viruses += traces.viruses;
                 s.trashSize += traces.trash;

@@ -142,7 +142,8 @@ Routine DesktopController::Benchmarking(long e) {
     float value = 0;
     while (true) {
         const double elapsed = Engine::Current().time().time - start;
-        const int waited = std::min(kBenchmarkTicks, static_cast<int>(std::floor(elapsed / kBenchmarkTick + 1e-9)));
+        const int waited =
+            std::min(kBenchmarkTicks, static_cast<int>(std::floor(elapsed / kBenchmarkTick + 1e-9)));
         const int due = std::min(kBenchmarkTicks, waited + 1);
         GameObject* parts = At(Window("GEEKBENCH"), "LoadingPanel/Parts");
         for (; started < due; ++started) {

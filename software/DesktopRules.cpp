@@ -6,9 +6,9 @@
 namespace pcw {
 namespace {
 
-constexpr const char* kGames[] = {"GTAV",   "FORTNITE", "CSGO",         "MINECRAFT", "COD4",
-                                  "DOTA2",  "GTASA",    "PORTAL2",      "PUBG",      "SUPERMARIO64",
-                                  "WITCHER3", "WOT",    "VALORANT"};
+constexpr const char* kGames[] = {"GTAV",     "FORTNITE", "CSGO",    "MINECRAFT", "COD4",
+                                  "DOTA2",    "GTASA",    "PORTAL2", "PUBG",      "SUPERMARIO64",
+                                  "WITCHER3", "WOT",      "VALORANT"};
 
 long long Trunc(float v) {
     return std::isfinite(v) ? static_cast<long long>(std::trunc(v)) : 0;

@@ -47,6 +47,7 @@ struct BenchmarkFigures {
     long long summ = 0;
 };
 BenchmarkFigures FiguresOf(const PCEvaluation& e);
-inline constexpr std::array<const char*, 8> kBenchmarkParts{"MB", "CPU", "RAM", "VC", "DRIVES", "PS", "COOL", "OS"};
+inline constexpr std::array<const char*, 8> kBenchmarkParts{"MB",     "CPU", "RAM",  "VC",
+                                                            "DRIVES", "PS",  "COOL", "OS"};
 
 } // namespace pcw

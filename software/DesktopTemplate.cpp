@@ -32,6 +32,11 @@ void ButtonHelper::SetIdleTextColor() {
     if (Text* t = targetText.get()) t->color = IdleTextColor;
 }
 
+std::string TrashSizeTemplate::Current() const {
+    const std::string translated = key.empty() ? "" : LanguageTranslator::TranslateByKey(key);
+    return translated.find("560MB") != std::string::npos ? translated : text;
+}
+
 namespace desktop_ui {
 namespace {
 
@@ -61,10 +66,12 @@ Text* Label(GameObject* parent, const std::string& name, const std::string& text
 Button* Btn(GameObject* parent, const std::string& name, const std::string& label, const char* key, Color c,
             Vec2 anchor, Vec2 pos, Vec2 size) {
     Button* b = BuildPanelButton(parent, name, label, key ? key : "", c, anchor, pos, size);
-    if (GameObject* t = b->gameObject()->Find("Text")) t->GetComponent<Text>()->fontSize = std::min(26.0f, size.y * 0.42f);
+    if (GameObject* t = b->gameObject()->Find("Text"))
+        t->GetComponent<Text>()->fontSize = std::min(26.0f, size.y * 0.42f);
     return b;
 }
-GameObject* Dots(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position, float size, Color c) {
+GameObject* Dots(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position, float size,
+                 Color c) {
     GameObject* o = CreateUIObject(name, parent);
     Place(o, anchor, position, {size, size});
     o->AddComponent<LoadingCircle>();
@@ -77,7 +84,8 @@ GameObject* Dots(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 
     }
     return o;
 }
-OSProgressBar* Bar(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size, Color fill) {
+OSProgressBar* Bar(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size,
+                   Color fill) {
     GameObject* o = Box(parent, name, ui_style::kField, size.y / 2);
     Place(o, anchor, position, size);
     GameObject* f = Box(o, "Fill", fill, size.y / 2);
@@ -89,15 +97,16 @@ OSProgressBar* Bar(GameObject* parent, const std::string& name, Vec2 anchor, Vec
     bar->SetValue(0);
     return bar;
 }
-GameObject* Icon(GameObject* parent, const std::string& name, const std::string& program, Vec2 anchor, Vec2 pos,
-                 float size) {
+GameObject* Icon(GameObject* parent, const std::string& name, const std::string& program, Vec2 anchor,
+                 Vec2 pos, float size) {
     GameObject* i = CreateUIObject(name, parent);
     Place(i, anchor, pos, {size, size});
     AddImage(i, kWhite, ProgramPicture(program))->raycastTarget = false;
     return i;
 }
 void Animated(GameObject* o) {
-    if (!o->GetComponent<engine::Animation>()) o->AddComponent<engine::Animation>()->playAutomatically = false;
+    if (!o->GetComponent<engine::Animation>())
+        o->AddComponent<engine::Animation>()->playAutomatically = false;
 }
 
 // A list area: "Scroll View"/"Viewport"/"Content" with a grid or a column.
@@ -130,8 +139,8 @@ GameObject* ScrollList(GameObject* parent, Vec2 cell, int columns, float l, floa
 }
 
 // A program window: a card with a title bar and a close button; hidden.
-GameObject* ProgramWindow(GameObject* ws, DesktopController* c, const std::string& name, const std::string& title,
-                          Color accent, Vec2 size = {820, 540}) {
+GameObject* ProgramWindow(GameObject* ws, DesktopController* c, const std::string& name,
+                          const std::string& title, Color accent, Vec2 size = {820, 540}) {
     GameObject* w = Box(ws, name, kWindow, 18);
     Place(w, {0.5f, 0.5f}, {0, 0}, size);
     GameObject* bar = Box(w, "TitleBar", kTitleBar, 18);
@@ -162,12 +171,14 @@ void ScanWindow(GameObject* ws, DesktopController* c, const std::string& name, c
     GameObject* clean = CreateUIObject("2", statuses);
     RectTransform::Of(clean)->Stretch();
     if (cleaner) {
-        Text* t = Label(found, "MainText", "Found 560MB of junk files", LanguageKey("osCleanerFound"), 30,
-                        {0.5f, 0.5f}, {0, 0}, {740, 100}, kOrange, TextAnchor::MiddleCenter, true);
-        // The size goes where the authored text has "560MB", in the player's language.
-        t->gameObject()->AddComponent<TrashSizeTemplate>()->text = t->text;
-        Label(clean, "MainText", "No junk files found", LanguageKey("osCleanerClean"), 30, {0.5f, 0.5f}, {0, 0},
-              {740, 100}, kGreen, TextAnchor::MiddleCenter, true);
+        // No translator: each scan writes the text in the player's language with the size.
+        Text* t = Label(found, "MainText", "Found 560MB of junk files", nullptr, 30, {0.5f, 0.5f}, {0, 0},
+                        {740, 100}, kOrange, TextAnchor::MiddleCenter, true);
+        auto* source = t->gameObject()->AddComponent<TrashSizeTemplate>();
+        source->text = "Found 560MB of junk files";
+        source->key = LanguageKey("osCleanerFound");
+        Label(clean, "MainText", "No junk files found", LanguageKey("osCleanerClean"), 30, {0.5f, 0.5f},
+              {0, 0}, {740, 100}, kGreen, TextAnchor::MiddleCenter, true);
     } else {
         Label(found, "MainText", "Threats were found on this PC", LanguageKey("osAntivirusFound"), 30,
               {0.5f, 0.5f}, {0, 0}, {740, 100}, kRed, TextAnchor::MiddleCenter, true);
@@ -176,7 +187,8 @@ void ScanWindow(GameObject* ws, DesktopController* c, const std::string& name, c
     }
     found->SetActive(false);
     clean->SetActive(false);
-    Button* search = Btn(w, "SearchButton", "Scan", LanguageKey("osScan"), accent, {0.5f, 0}, {0, 50}, {300, 76});
+    Button* search =
+        Btn(w, "SearchButton", "Scan", LanguageKey("osScan"), accent, {0.5f, 0}, {0, 50}, {300, 76});
     Button* clear = Btn(w, "ClearButton", cleaner ? "Clean" : "Remove threats",
                         cleaner ? LanguageKey("osClean") : LanguageKey("osRemoveThreats"), kOrange, {0.5f, 0},
                         {0, 50}, {300, 76});
@@ -274,7 +286,8 @@ void BenchmarkWindow(GameObject* ws, DesktopController* c) {
     for (int i = 0; i < 8; ++i) {
         GameObject* p = CreateUIObject(std::to_string(i), parts);
         RectTransform::Of(p)->Stretch();
-        Label(p, "Text", phases[i].text, phases[i].key, 28, {0.5f, 0.5f}, {0, 0}, {740, 46}, ui_style::kTextDark);
+        Label(p, "Text", phases[i].text, phases[i].key, 28, {0.5f, 0.5f}, {0, 0}, {740, 46},
+              ui_style::kTextDark);
         p->SetActive(i == 0);
     }
     GameObject* track = Box(loading, "Track", ui_style::kField, 9);
@@ -289,10 +302,11 @@ void BenchmarkWindow(GameObject* ws, DesktopController* c) {
     RectTransform::Of(results)->Stretch(40, 130, 40, 76);
     GameObject* rparts = CreateUIObject("Parts", results);
     RectTransform::Of(rparts)->Stretch(0, 70, 0, 0);
-    const Text2 names[] = {{"Motherboard", LanguageKey("osBenchMB")}, {"CPU", LanguageKey("osBenchCPU")},
-                           {"RAM", LanguageKey("osBenchRAM")},         {"Video card", LanguageKey("osBenchVC")},
-                           {"Drives", LanguageKey("osBenchDrives")},    {"Power supply", LanguageKey("osBenchPS")},
-                           {"Cooling", LanguageKey("osBenchCool")},     {"System", LanguageKey("osBenchOS")}};
+    const Text2 names[] = {
+        {"Motherboard", LanguageKey("osBenchMB")}, {"CPU", LanguageKey("osBenchCPU")},
+        {"RAM", LanguageKey("osBenchRAM")},        {"Video card", LanguageKey("osBenchVC")},
+        {"Drives", LanguageKey("osBenchDrives")},  {"Power supply", LanguageKey("osBenchPS")},
+        {"Cooling", LanguageKey("osBenchCool")},   {"System", LanguageKey("osBenchOS")}};
     for (size_t i = 0; i < kBenchmarkParts.size(); ++i) {
         const float x = i % 2 == 0 ? -205.0f : 205.0f;
         const float y = -26 - 58.0f * static_cast<float>(i / 2);
@@ -307,7 +321,8 @@ void BenchmarkWindow(GameObject* ws, DesktopController* c) {
     Place(summ, {0.5f, 0}, {0, 6}, {810, 58});
     Label(summ, "Name", "Total score", LanguageKey("osBenchTotal"), 26, {0, 0.5f}, {20, 0}, {400, 44}, kWhite,
           TextAnchor::MiddleLeft, true);
-    Label(summ, "Value", "0", nullptr, 30, {1, 0.5f}, {-20, 0}, {240, 44}, kWhite, TextAnchor::MiddleRight, true);
+    Label(summ, "Value", "0", nullptr, 30, {1, 0.5f}, {-20, 0}, {240, 44}, kWhite, TextAnchor::MiddleRight,
+          true);
     results->SetActive(false);
 }
 
@@ -355,8 +370,8 @@ void InstallerPanel(GameObject* ws, DesktopController* c) {
         RectTransform::Of(download->gameObject())->Stretch();
         download->GetComponent<Image>()->cornerRadius = 32;
         if (GameObject* t = download->gameObject()->Find("Text")) t->SetActive(false);
-        Label(download->gameObject(), "DownloadIcon", "\xE2\x86\x93", nullptr, 36, {0.5f, 0.5f}, {0, 0}, {60, 60},
-              kWhite, TextAnchor::MiddleCenter, true);
+        Label(download->gameObject(), "DownloadIcon", "\xE2\x86\x93", nullptr, 36, {0.5f, 0.5f}, {0, 0},
+              {60, 60}, kWhite, TextAnchor::MiddleCenter, true);
         GameObject* progress = Box(download->gameObject(), "DownloadProgress", kGreen, 32);
         RectTransform::Of(progress)->Stretch();
         progress->GetComponent<Image>()->fillMethod = Image::FillMethod::Vertical;
@@ -416,8 +431,8 @@ void UninstallerPanel(GameObject* ws, DesktopController* c) {
     if (GameObject* t = done->gameObject()->Find("Text")) t->SetActive(false);
     GameObject* content = CreateUIObject("Content", done->gameObject());
     RectTransform::Of(content)->Stretch();
-    Label(content, "Text", "Done", LanguageKey("osUninstallDone"), 26, {0.5f, 0.5f}, {0, 0}, {280, 60}, kWhite,
-          TextAnchor::MiddleCenter, true);
+    Label(content, "Text", "Done", LanguageKey("osUninstallDone"), 26, {0.5f, 0.5f}, {0, 0}, {280, 60},
+          kWhite, TextAnchor::MiddleCenter, true);
     Dots(done->gameObject(), "LoadingCircle", {0.5f, 0.5f}, {0, 0}, 50, kWhite)->SetActive(false);
     OnTap(done, c, [](DesktopController& self) { self.CloseProgramsUninstaller(); });
     panel->SetActive(false);
@@ -436,7 +451,8 @@ void GameLayer(GameObject* d, DesktopController* c) {
     GameObject* icon = CreateUIObject("Icon", tile);
     RectTransform::Of(icon)->Stretch(24, 24, 24, 24);
     AddImage(icon, kWhite)->raycastTarget = false;
-    Label(menu, "Title", "", nullptr, 48, {0.5f, 0.5f}, {0, -80}, {1000, 70}, kWhite, TextAnchor::MiddleCenter, true);
+    Label(menu, "Title", "", nullptr, 48, {0.5f, 0.5f}, {0, -80}, {1000, 70}, kWhite,
+          TextAnchor::MiddleCenter, true);
     GameObject* video = CreateUIObject("Video", layer);
     RectTransform::Of(video)->Stretch();
     video->AddComponent<RawImage>()->color = kWhite;
@@ -451,8 +467,8 @@ void GameLayer(GameObject* d, DesktopController* c) {
           TextAnchor::MiddleRight, true);
     fps->AddComponent<FPSGameController>();
     video->SetActive(false);
-    Button* play = Btn(layer, "PlayButton", "Play", LanguageKey("osGamePlay"), kGreen, {0.5f, 0}, {0, 80},
-                       {300, 84});
+    Button* play =
+        Btn(layer, "PlayButton", "Play", LanguageKey("osGamePlay"), kGreen, {0.5f, 0}, {0, 80}, {300, 84});
     OnTap(play, c, [](DesktopController& self) { self.PlayGame(); });
     Button* close = Btn(layer, "CloseGameButton", "Exit", LanguageKey("osGameExit"), Color{0, 0, 0, 0.6f},
                         {1, 1}, {-90, -40}, {150, 56});
@@ -499,7 +515,8 @@ void PlayClipOn(GameObject* o, const std::string& clip) {
 }
 void SetFilterButton(GameObject* button, bool active) {
     if (!button) return;
-    if (auto* helper = button->GetComponent<ButtonHelper>()) active ? helper->SetActiveImageColor() : helper->SetIdleImageColor();
+    if (auto* helper = button->GetComponent<ButtonHelper>())
+        active ? helper->SetActiveImageColor() : helper->SetIdleImageColor();
     if (auto* b = button->GetComponent<Button>()) b->interactable = !active;
 }
 Color ParseColor(const std::string& text, Color fallback) {
@@ -618,10 +635,12 @@ void BuildDesktop(GameObject* d, const std::string& os, DesktopController* c) {
         AddImage(CreateUIObject("Icon", start), kWhite, "Sprites/Inventory/HWIcons/OS/0_WINDOWS");
         RectTransform::Of(start->Find("Icon"))->Stretch(6, 6, 6, 6);
     } else {
-        bar = Box(d, mac ? "MenuBar" : "TopBar", mac ? Color::RGBA8(245, 245, 248, 230) : Color::RGBA8(28, 28, 30, 240));
+        bar = Box(d, mac ? "MenuBar" : "TopBar",
+                  mac ? Color::RGBA8(245, 245, 248, 230) : Color::RGBA8(28, 28, 30, 240));
         Place(bar, {0.5f, 1}, {0, -18}, {1280, 36});
-        Label(bar, "Activities", mac ? "Finder" : "Activities", mac ? nullptr : LanguageKey("osActivities"), 20,
-              {0, 0.5f}, {90, 0}, {160, 32}, mac ? ui_style::kTextDark : kWhite, TextAnchor::MiddleLeft, true);
+        Label(bar, "Activities", mac ? "Finder" : "Activities", mac ? nullptr : LanguageKey("osActivities"),
+              20, {0, 0.5f}, {90, 0}, {160, 32}, mac ? ui_style::kTextDark : kWhite, TextAnchor::MiddleLeft,
+              true);
     }
     const Color barText = mac ? ui_style::kTextDark : kWhite;
     Label(bar, "Clock", "12:00", nullptr, 20, {1, 0.5f}, {-50, 0}, {100, 32}, barText);
@@ -713,23 +732,26 @@ void RegisterDesktopClips(engine::Engine& e) {
     // A removed tile shrinks away and is hidden.
     AnimationClip gone("ProgramTileDisappear", 0.25f);
     gone.Add(AnimProperty::Scale, {Keyframe{0, {1, 1, 1}}, Keyframe{0.25f, {0.2f, 0.2f, 1}}});
-    gone.Add(AnimProperty::Active, {Keyframe{0, {1, 0, 0}, Interpolation::Constant}, Keyframe{0.25f, {0, 0, 0}}});
+    gone.Add(AnimProperty::Active,
+             {Keyframe{0, {1, 0, 0}, Interpolation::Constant}, Keyframe{0.25f, {0, 0, 0}}});
     clips.Register(std::move(gone));
     AnimationClip play("GameLayerPlay", 0.3f);
-    play.Add(AnimProperty::Active, {Keyframe{0, {0, 0, 0}, Interpolation::Constant}, Keyframe{0.3f, {0, 0, 0}}},
-             "GameMenu");
+    play.Add(AnimProperty::Active,
+             {Keyframe{0, {0, 0, 0}, Interpolation::Constant}, Keyframe{0.3f, {0, 0, 0}}}, "GameMenu");
     play.Add(AnimProperty::Alpha, {Keyframe{0, {0, 0, 0}}, Keyframe{0.3f, {1, 0, 0}}}, "Video");
     clips.Register(std::move(play));
     AnimationClip menu("GameLayerMenu", 0.5f);
-    menu.Add(AnimProperty::Active, {Keyframe{0, {1, 0, 0}, Interpolation::Constant}, Keyframe{0.5f, {1, 0, 0}}},
-             "GameMenu");
+    menu.Add(AnimProperty::Active,
+             {Keyframe{0, {1, 0, 0}, Interpolation::Constant}, Keyframe{0.5f, {1, 0, 0}}}, "GameMenu");
     menu.Add(AnimProperty::Alpha, {Keyframe{0, {1, 0, 0}}, Keyframe{0.5f, {0, 0, 0}}}, "Video");
     clips.Register(std::move(menu));
     AnimationClip show("BrowserShow", 0.4f);
-    show.Add(AnimProperty::Active, {Keyframe{0, {1, 0, 0}, Interpolation::Constant}, Keyframe{0.4f, {1, 0, 0}}});
+    show.Add(AnimProperty::Active,
+             {Keyframe{0, {1, 0, 0}, Interpolation::Constant}, Keyframe{0.4f, {1, 0, 0}}});
     clips.Register(std::move(show));
     AnimationClip hide("BrowserHide", 0.4f);
-    hide.Add(AnimProperty::Active, {Keyframe{0, {1, 0, 0}, Interpolation::Constant}, Keyframe{0.4f, {0, 0, 0}}});
+    hide.Add(AnimProperty::Active,
+             {Keyframe{0, {1, 0, 0}, Interpolation::Constant}, Keyframe{0.4f, {0, 0, 0}}});
     clips.Register(std::move(hide));
 }
 

@@ -26,7 +26,10 @@ struct Wallpaper;
 // The cleaner's status text as authored, with "560MB" at the place of the size.
 class TrashSizeTemplate : public engine::Behaviour {
 public:
-    std::string text;
+    std::string text; // authored
+    std::string key;  // its translation
+    // The text in the player's language now, else the authored one.
+    std::string Current() const;
 };
 
 // A filter button's two looks.

@@ -121,7 +121,8 @@ Routine DesktopController::ScanRoutine(long e, std::string name, bool trash, boo
     while (true) {
         const double elapsed = Engine::Current().time().time - start;
         const int waited = std::min(200, static_cast<int>(std::floor(elapsed / 0.02 + 1e-9)));
-        if (OSProgressBar* b = BarAt(Window(name), "ProgressBar")) b->SetValue(0.005f * static_cast<float>(std::min(200, waited + 1)));
+        if (OSProgressBar* b = BarAt(Window(name), "ProgressBar"))
+            b->SetValue(0.005f * static_cast<float>(std::min(200, waited + 1)));
         if (waited >= 200) break;
         co_await NextFrame();
         if (!Live(e)) co_return;
@@ -156,10 +157,8 @@ Routine DesktopController::ScanRoutine(long e, std::string name, bool trash, boo
         if (!Live(e)) co_return;
         if (Text* text = TextAt(Window(name), "Statuses/1/MainText")) {
             // Built from the template's own text on every scan, so each shows the current size.
-            std::string source = text->gameObject()->GetComponent<TrashSizeTemplate>()
-                                     ? text->gameObject()->GetComponent<TrashSizeTemplate>()->text
-                                     : text->text;
-            text->text = TrashSizeText(source, size);
+            const auto* source = text->gameObject()->GetComponent<TrashSizeTemplate>();
+            text->text = TrashSizeText(source ? source->Current() : text->text, size);
         }
     }
 }

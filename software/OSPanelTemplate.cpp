@@ -295,7 +295,8 @@ void BuildWorkSpace(GameObject* screen, const Theme& theme) {
     Place(mark, {0.5f, 0.5f}, {0, 20}, {260, 260});
     AddImage(mark, Color{1, 1, 1, 0.35f}, "Sprites/Inventory/HWIcons/OS/0_" + os);
     // The tiles, the installer, the program windows and the game layer.
-    if (auto* desktop = screen->GetComponentInParent<DesktopController>()) desktop_ui::BuildDesktop(s, os, desktop);
+    if (auto* desktop = screen->GetComponentInParent<DesktopController>())
+        desktop_ui::BuildDesktop(s, os, desktop);
 }
 
 void BuildSystemScreens(GameObject* screen, SoftwareController* c) {

@@ -39,7 +39,8 @@ struct DesktopProgram : ::testing::Test {
     int Run(const std::string& script) {
         std::ofstream(dir / "run.txt") << script;
         const std::string cmd = std::string(PCW_BINARY) + " --headless --seed 1 --data-dir " + data.string() +
-                                " --script " + (dir / "run.txt").string() + " 2>" + (dir / "err.txt").string();
+                                " --script " + (dir / "run.txt").string() + " 2>" +
+                                (dir / "err.txt").string();
         const int rc = std::system(cmd.c_str());
         std::ifstream in(dir / "err.txt");
         err.assign(std::istreambuf_iterator<char>(in), {});
@@ -53,16 +54,18 @@ struct DesktopProgram : ::testing::Test {
     void PlayerWithPCsAndAGame() {
         const std::string reg = "Canvas/RegistrationPanel/Window/";
         ASSERT_EQ(Run("wait 0.5\ntype " + reg + "NicknameStep/NicknameInputField Scripted\ntap " + reg +
-                      "NicknameStep/NextButton\nwait 0.6\ntap " + reg + "AvatarStep/Avatars/Avatar3\nwait 1\n"),
+                      "NicknameStep/NextButton\nwait 0.6\ntap " + reg +
+                      "AvatarStep/Avatars/Avatar3\nwait 1\n"),
                   0)
             << err;
         std::ifstream in(fs::path(PCW_SOURCE_ASSETS).parent_path() / "tests/room/data/three-pcs.user.json");
         std::string user(std::istreambuf_iterator<char>(in), {});
         const size_t osP = user.find("\"osP\": []");
         ASSERT_NE(osP, std::string::npos);
-        user.replace(osP, 9,
-                     "\"osP\": [{\"hwHash\":\"GAME1\",\"iconIndex\":0,\"rarity\":1,\"rating\":4.0,"
-                     "\"factoryPrice\":20.0,\"programName\":\"MINECRAFT\",\"version\":\"1.20\",\"licDuration\":0}]");
+        user.replace(
+            osP, 9,
+            "\"osP\": [{\"hwHash\":\"GAME1\",\"iconIndex\":0,\"rarity\":1,\"rating\":4.0,"
+            "\"factoryPrice\":20.0,\"programName\":\"MINECRAFT\",\"version\":\"1.20\",\"licDuration\":0}]");
         const size_t at = user.find("\"userHash\"");
         const size_t open = user.find('"', user.find(':', at) + 1);
         const std::string hash = user.substr(open + 1, user.find('"', open + 1) - open - 1);
@@ -88,16 +91,20 @@ TEST_F(DesktopProgram, APCPreparedInPlayMeetsTheSoftwareRequirements) {
                          "[LINUX] OSInstallingStep1/MainPanel/InstallButton\nwait 60\n";
     script += "tap " + d + "TopBar/InstallProgramsButton\nwait 0.3\n";
     script += "tap " + internet + "DRIVERPACK/MainPanel/DownloadButton\nwait 14\n";
-    script += "tap " + installer + "InternetButton\ntap " + internet + "CCLEANER/MainPanel/DownloadButton\nwait 14\n";
+    script += "tap " + installer + "InternetButton\ntap " + internet +
+              "CCLEANER/MainPanel/DownloadButton\nwait 14\n";
     // The owned game, through its item card: the installer shows the inventory after an install.
     script += "tap " + installer +
               "InventoryPrograms/Scroll View/Viewport/Content/HWButton\nwait 1\n"
               "tap Canvas/HWContextMenu/HWContextMenuPanel/SelectButton\nwait 11\n";
     script += "tap " + installer + "TitleBar/CloseButton\n";
-    script += "tap " + tiles + "DRIVERPACK\nwait 0.3\ntap " + d + "WorkSpace/DRIVERPACK/MainPanel/SearchButton\nwait 9\n";
+    script += "tap " + tiles + "DRIVERPACK\nwait 0.3\ntap " + d +
+              "WorkSpace/DRIVERPACK/MainPanel/SearchButton\nwait 9\n";
     script += "tap " + d + "WorkSpace/DRIVERPACK/TitleBar/CloseButton\ntap " + tiles + "CCLEANER\nwait 0.3\n";
-    script += "tap " + d + "WorkSpace/CCLEANER/SearchButton\nwait 5\ntap " + d + "WorkSpace/CCLEANER/ClearButton\nwait 5\n";
-    script += "tap " + panel + "Controls/PowerButton\nwait 0.5\ntap " + panel + "Controls/CloseButton\nwait 1\n";
+    script += "tap " + d + "WorkSpace/CCLEANER/SearchButton\nwait 5\ntap " + d +
+              "WorkSpace/CCLEANER/ClearButton\nwait 5\n";
+    script +=
+        "tap " + panel + "Controls/PowerButton\nwait 0.5\ntap " + panel + "Controls/CloseButton\nwait 1\n";
     ASSERT_EQ(Run(script), 0) << err.substr(err.size() > 3000 ? err.size() - 3000 : 0);
 
     const std::optional<pcw::User> user = pcw::JSON::From<pcw::User>(Stored("User"));

@@ -40,8 +40,9 @@ TEST(DesktopRules, TheCounterNeverPassesTheMonitorAndCutsTowardZero) {
         int limit, r;
         const char* text;
     };
-    const Case cases[] = {{40, 60, -3, "37"}, {40, 60, 2, "42"},  {75, 60, -1, "59"}, {75, 60, 0, "60"},
-                          {60, 60, 0, "60"},  {37.5f, 60, -3, "34"}, {5, 60, -3, "2"}, {144, 144, -1, "143"}};
+    const Case cases[] = {{40, 60, -3, "37"}, {40, 60, 2, "42"},    {75, 60, -1, "59"},
+                          {75, 60, 0, "60"},  {60, 60, 0, "60"},    {37.5f, 60, -3, "34"},
+                          {5, 60, -3, "2"},   {144, 144, -1, "143"}};
     for (const Case& c : cases)
         EXPECT_EQ(CounterText(CounterFPS(c.target, c.limit, c.r)), c.text) << c.target << " " << c.r;
 }
@@ -50,7 +51,7 @@ TEST(DesktopRules, WallpapersWrapAroundAndAnIdPastTheCustomOnesIsTheSystemsOwn) 
     struct Case {
         int id, n, step, next;
     };
-    const Case cases[] = {{0, 5, -1, 5}, {5, 5, 1, 0}, {2, 5, 1, 3}, {3, 5, -1, 2}, {0, 0, 1, 0},
+    const Case cases[] = {{0, 5, -1, 5}, {5, 5, 1, 0}, {2, 5, 1, 3},  {3, 5, -1, 2}, {0, 0, 1, 0},
                           {0, 0, -1, 0}, {9, 5, 1, 1}, {9, 5, -1, 5}, {-4, 5, 1, 1}};
     for (const Case& c : cases)
         EXPECT_EQ(StepWallpaper(c.id, c.n, c.step), c.next) << c.id << " of " << c.n << " by " << c.step;
@@ -93,8 +94,8 @@ TEST(DesktopRules, EveryTileNameOpensItsWindow) {
     EXPECT_EQ(WindowFor("GEEKBENCH"), ProgramWindow::Benchmark);
     EXPECT_EQ(WindowFor("WALL"), ProgramWindow::Wallpapers);
     EXPECT_EQ(WindowFor("CHROME"), ProgramWindow::Browser);
-    for (const char* game : {"GTAV", "FORTNITE", "CSGO", "MINECRAFT", "COD4", "DOTA2", "GTASA", "PORTAL2", "PUBG",
-                             "SUPERMARIO64", "WITCHER3", "WOT", "VALORANT"})
+    for (const char* game : {"GTAV", "FORTNITE", "CSGO", "MINECRAFT", "COD4", "DOTA2", "GTASA", "PORTAL2",
+                             "PUBG", "SUPERMARIO64", "WITCHER3", "WOT", "VALORANT"})
         EXPECT_EQ(WindowFor(game), ProgramWindow::Game) << game;
     EXPECT_EQ(WindowFor("NOTEPAD"), ProgramWindow::None);
 }

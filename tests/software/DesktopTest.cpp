@@ -44,7 +44,10 @@ struct DesktopTest : MonitorFixture {
         h.Advance(0.5 + 2 * kFrame);
         ASSERT_TRUE(h.IsShown(D("")));
     }
-    void MaxSkill() { user().skills->SetSkillStep(SkillType::SoftwareInstalling, Skills::MaxStep(SkillType::SoftwareInstalling)); }
+    void MaxSkill() {
+        user().skills->SetSkillStep(SkillType::SoftwareInstalling,
+                                    Skills::MaxStep(SkillType::SoftwareInstalling));
+    }
     std::string D(const std::string& child) {
         return Screen("[LINUX] OSWorkSpace") + (child.empty() ? "" : "/" + child);
     }
@@ -91,9 +94,11 @@ TEST_F(DesktopTest, AnOwnedProgramMovesOntoThePCLeavesTracesAndGetsItsTileAndADu
     EXPECT_FALSE(h.Find(W("ProgramTilesContent/GTAV"))) << "a PC without programs has an empty desktop";
 
     ASSERT_TRUE(h.Tap(D("TopBar/InstallProgramsButton")));
-    EXPECT_TRUE(h.IsShown(W("ProgramsInstallerPanel/InternetPrograms"))) << "the installer opens on the Internet";
+    EXPECT_TRUE(h.IsShown(W("ProgramsInstallerPanel/InternetPrograms")))
+        << "the installer opens on the Internet";
     ASSERT_TRUE(h.Tap(W("ProgramsInstallerPanel/InventoryButton")));
-    EXPECT_EQ(h.Find(W("ProgramsInstallerPanel/InventoryPrograms/Scroll View/Viewport/Content"))->childCount(), 3);
+    EXPECT_EQ(
+        h.Find(W("ProgramsInstallerPanel/InventoryPrograms/Scroll View/Viewport/Content"))->childCount(), 3);
 
     d()->InstallOwnedProgram("P1");
     ASSERT_EQ(sw().programs.size(), 1u);
@@ -118,7 +123,8 @@ TEST_F(DesktopTest, AnOwnedProgramMovesOntoThePCLeavesTracesAndGetsItsTileAndADu
     h.Frames(72);
     EXPECT_TRUE(h.IsShown(W("ProgramTilesContent/GTAV")));
     EXPECT_FALSE(h.IsShown(W("ProgramsInstallerPanel/InstallingProgramPanel")));
-    EXPECT_TRUE(h.IsShown(W("ProgramsInstallerPanel/InventoryPrograms"))) << "the installer ends on the inventory";
+    EXPECT_TRUE(h.IsShown(W("ProgramsInstallerPanel/InventoryPrograms")))
+        << "the installer ends on the inventory";
     EXPECT_EQ(installed, 1);
 
     // The second item of the same program is refused and stays.
@@ -141,7 +147,8 @@ TEST_F(DesktopTest, AnOwnedProgramMovesOntoThePCLeavesTracesAndGetsItsTileAndADu
 TEST_F(DesktopTest, ABuiltInProgramDownloadsAndASecondDownloadIsRefusedBeforeItStarts) {
     ToDesktop();
     MaxSkill();
-    const std::string entry = W("ProgramsInstallerPanel/InternetPrograms/Scroll View/Viewport/Content/DRIVERPACK/");
+    const std::string entry =
+        W("ProgramsInstallerPanel/InternetPrograms/Scroll View/Viewport/Content/DRIVERPACK/");
     ASSERT_TRUE(h.Tap(D("TopBar/InstallProgramsButton")));
     ASSERT_TRUE(h.Tap(entry + "MainPanel/DownloadButton"));
     EXPECT_TRUE(h.IsShown(entry + "MainPanel/DownloadButton/DownloadProgress"));
@@ -162,8 +169,8 @@ TEST_F(DesktopTest, ABuiltInProgramDownloadsAndASecondDownloadIsRefusedBeforeItS
 TEST_F(DesktopTest, TheBrowserComesAfterACompletedAdOnlyAndTheButtonComesBackEitherWay) {
     ToDesktop();
     MaxSkill();
-    const std::string button =
-        W("ProgramsInstallerPanel/InternetPrograms/Scroll View/Viewport/Content/CHROME/MainPanel/DownloadButton");
+    const std::string button = W("ProgramsInstallerPanel/InternetPrograms/Scroll "
+                                 "View/Viewport/Content/CHROME/MainPanel/DownloadButton");
     ads.showOutcome = platform::ScriptedAds::ShowOutcome::Canceled;
     ASSERT_TRUE(h.Tap(D("TopBar/InstallProgramsButton")));
     ASSERT_TRUE(h.Tap(button));
@@ -250,7 +257,8 @@ TEST_F(UtilitiesTest, WallpapersWrapAroundAndAreSaved) {
     h.Frames(1);
     ASSERT_TRUE(h.Tap(W("WALL/NextButton")));
     EXPECT_EQ(sw().wallpaperId, 0);
-    EXPECT_EQ(h.Find(W("WALL/WallPaper"))->GetComponent<engine::Image>()->color, d()->LinuxDefaultWallpaper.top);
+    EXPECT_EQ(h.Find(W("WALL/WallPaper"))->GetComponent<engine::Image>()->color,
+              d()->LinuxDefaultWallpaper.top);
 }
 
 TEST_F(UtilitiesTest, TheBenchmarkTakesTwentySecondsAndShowsTruncatedScoresAndTheirTruncatedSum) {
@@ -265,8 +273,9 @@ TEST_F(UtilitiesTest, TheBenchmarkTakesTwentySecondsAndShowsTruncatedScoresAndTh
     const PCEvaluation e = RecordPC().GetBenchmarkEvaluation();
     const float parts[] = {e.mb, e.cpu, e.ram, e.vc, e.drives, e.ps, e.cool, e.os};
     for (size_t i = 0; i < kBenchmarkParts.size(); ++i)
-        EXPECT_EQ(h.TextOf(W(std::string("GEEKBENCH/BenchmarkResults/Parts/") + kBenchmarkParts[i] + "/Value")),
-                  std::to_string(static_cast<long long>(std::trunc(parts[i]))))
+        EXPECT_EQ(
+            h.TextOf(W(std::string("GEEKBENCH/BenchmarkResults/Parts/") + kBenchmarkParts[i] + "/Value")),
+            std::to_string(static_cast<long long>(std::trunc(parts[i]))))
             << kBenchmarkParts[i];
     EXPECT_EQ(h.TextOf(W("GEEKBENCH/BenchmarkResults/Summ/Value")),
               std::to_string(static_cast<long long>(std::trunc(e.GetSumm()))));
