@@ -337,6 +337,7 @@ void InstallerPanel(GameObject* ws, DesktopController* c) {
     OnTap(close, c, [](DesktopController& self) { self.CloseProgramsInstaller(); });
     auto filter = [&](const std::string& name, const std::string& label, const char* key, float x) {
         Button* b = Btn(panel, name, label, key, ui_style::kField, {0.5f, 1}, {x, -100}, {260, 56});
+        b->colors.disabledColor = Color::RGBA8(255, 255, 255); // the active filter keeps its colour
         auto* helper = b->gameObject()->AddComponent<ButtonHelper>();
         helper->targetImage = b->GetComponent<Image>();
         helper->ActiveColor = ui_style::kAccent;
@@ -359,7 +360,7 @@ void InstallerPanel(GameObject* ws, DesktopController* c) {
     for (size_t i = 0; i < OSProgram::InternetPrograms.size(); ++i) {
         const std::string name = OSProgram::InternetPrograms[i].programName;
         GameObject* entry = Box(content, name, kWhite, 12);
-        Icon(entry, "Icon", name, {0, 0.5f}, {46, 0}, 54);
+        Icon(entry, "Icon", name, {0, 0.5f}, {18, 0}, 54);
         Label(entry, "Name", name, nullptr, 26, {0, 0.5f}, {90, 13}, {500, 34}, ui_style::kTextDark,
               TextAnchor::MiddleLeft, true);
         Label(entry, "Description", about[i].text, about[i].key, 20, {0, 0.5f}, {90, -16}, {560, 30},
@@ -570,7 +571,7 @@ Button* BuildDesktopTile(GameObject* row, const OSProgram& program) {
     Button* b = CreateButton(row, program.programName, "", Color{1, 1, 1, 0.14f});
     b->GetComponent<Image>()->cornerRadius = 16;
     b->gameObject()->tag = "ProgramTile";
-    Icon(b->gameObject(), "Image", program.programName, {0.5f, 1}, {0, -44}, 64);
+    Icon(b->gameObject(), "Image", program.programName, {0.5f, 1}, {0, -14}, 64);
     if (GameObject* t = b->gameObject()->Find("Text")) {
         Text* text = t->GetComponent<Text>();
         text->text = program.programName;
@@ -593,7 +594,7 @@ Button* BuildTaskBarTile(GameObject* row, const OSProgram& program) {
 Button* BuildUninstallEntry(GameObject* content, const OSProgram& program) {
     Button* b = CreateButton(content, program.programName, "", kWhite);
     b->GetComponent<Image>()->cornerRadius = 14;
-    Icon(b->gameObject(), "Icon", program.programName, {0.5f, 1}, {0, -56}, 76);
+    Icon(b->gameObject(), "Icon", program.programName, {0.5f, 1}, {0, -16}, 76);
     if (GameObject* t = b->gameObject()->Find("Text")) {
         Text* text = t->GetComponent<Text>();
         text->text = program.programName;
@@ -629,7 +630,7 @@ void BuildDesktop(GameObject* d, const std::string& os, DesktopController* c) {
     GameObject* bar;
     if (windows) {
         bar = Box(d, "TaskBar", Color::RGBA8(20, 24, 34, 235));
-        Place(bar, {0.5f, 0}, {0, 30}, {1280, 60});
+        Place(bar, {0.5f, 0}, {0, 0}, {1280, 60});
         GameObject* start = Box(bar, "StartButton", Color::RGBA8(0, 120, 215), 8);
         Place(start, {0, 0.5f}, {34, 0}, {44, 44});
         AddImage(CreateUIObject("Icon", start), kWhite, "Sprites/Inventory/HWIcons/OS/0_WINDOWS");
@@ -637,7 +638,7 @@ void BuildDesktop(GameObject* d, const std::string& os, DesktopController* c) {
     } else {
         bar = Box(d, mac ? "MenuBar" : "TopBar",
                   mac ? Color::RGBA8(245, 245, 248, 230) : Color::RGBA8(28, 28, 30, 240));
-        Place(bar, {0.5f, 1}, {0, -18}, {1280, 36});
+        Place(bar, {0.5f, 1}, {0, 0}, {1280, 36});
         Label(bar, "Activities", mac ? "Finder" : "Activities", mac ? nullptr : LanguageKey("osActivities"),
               20, {0, 0.5f}, {90, 0}, {160, 32}, mac ? ui_style::kTextDark : kWhite, TextAnchor::MiddleLeft,
               true);
@@ -655,7 +656,7 @@ void BuildDesktop(GameObject* d, const std::string& os, DesktopController* c) {
     OnTap(remove, c, [](DesktopController& self) { self.OpenProgramsUninstaller(); });
     if (mac) {
         GameObject* dock = Box(d, "TaskBar", Color{1, 1, 1, 0.45f}, 22);
-        Place(dock, {0.5f, 0}, {0, 56}, {900, 90});
+        Place(dock, {0.5f, 0}, {0, 12}, {900, 90});
         GameObject* tiles = CreateUIObject("ProgramTilesContent", dock);
         RectTransform::Of(tiles)->Stretch(14, 12, 14, 12);
         auto* row = tiles->AddComponent<HorizontalLayoutGroup>();
@@ -710,14 +711,16 @@ void BuildBrowser(GameObject* screen, DesktopController* c) {
 }
 
 void SetWallpapers(DesktopController* c) {
-    c->WindowsDefaultWallpaper = {Color::RGBA8(22, 110, 196), Color::RGBA8(10, 60, 140, 150)};
-    c->LinuxDefaultWallpaper = {Color::RGBA8(119, 33, 87), Color::RGBA8(233, 84, 32, 110)};
+    // A colour and a darker lower half.
+    const Color shade{0, 0, 0, 0.18f};
+    c->WindowsDefaultWallpaper = {Color::RGBA8(22, 110, 196), shade};
+    c->LinuxDefaultWallpaper = {Color::RGBA8(119, 33, 87), shade};
     c->CustomWallpapers = {
-        {Color::RGBA8(38, 50, 56), Color::RGBA8(0, 150, 136, 140)},
-        {Color::RGBA8(255, 167, 38), Color::RGBA8(229, 57, 53, 150)},
-        {Color::RGBA8(67, 160, 71), Color::RGBA8(27, 94, 32, 160)},
-        {Color::RGBA8(94, 53, 177), Color::RGBA8(30, 136, 229, 150)},
-        {Color::RGBA8(20, 20, 24), Color::RGBA8(255, 235, 59, 60)},
+        {Color::RGBA8(38, 50, 56), Color{0, 0.59f, 0.53f, 0.25f}},
+        {Color::RGBA8(245, 124, 0), shade},
+        {Color::RGBA8(56, 142, 60), shade},
+        {Color::RGBA8(94, 53, 177), Color{0.12f, 0.53f, 0.9f, 0.3f}},
+        {Color::RGBA8(20, 20, 24), Color{1, 0.92f, 0.23f, 0.12f}},
     };
 }
 
