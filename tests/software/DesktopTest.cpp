@@ -182,6 +182,29 @@ TEST_F(DesktopTest, TheBrowserComesAfterACompletedAdOnlyAndTheButtonComesBackEit
     h.Advance(1 + 101 * kFrame);
     ASSERT_EQ(sw().programs.size(), 1u);
     EXPECT_EQ(sw().programs[0].programName, "CHROME");
+
+    // Its tile opens the browser over the desktop; its close button hides it.
+    h.Advance(201 * kFrame);
+    ASSERT_TRUE(h.Tap(W("ProgramsInstallerPanel/TitleBar/CloseButton")));
+    ASSERT_TRUE(h.Tap(W("ProgramTilesContent/CHROME")));
+    EXPECT_TRUE(h.IsShown(Screen("Browser/Page")));
+    ASSERT_TRUE(h.Tap(Screen("Browser/AddressBar/BrowserCloseButton")));
+    h.Advance(0.4 + 2 * kFrame);
+    EXPECT_FALSE(h.IsShown(Screen("Browser")));
+}
+
+TEST_F(DesktopTest, ATurnOffEndsAnInstallWithoutItsTracesOrTile) {
+    user().inventory->osP = {Owned("GTAV", "P1")};
+    ToDesktop();
+    MaxSkill();
+    d()->InstallOwnedProgram("P1");
+    h.Frames(100);
+    ASSERT_TRUE(h.Tap(std::string(kPanel) + "/Controls/PowerButton"));
+    EXPECT_EQ(state(), S::Off);
+    h.Advance(5);
+    EXPECT_EQ(sw().programs.size(), 1u) << "the program joined the PC when its install began";
+    EXPECT_EQ(sw().viruses + sw().trashSize, 0) << "no traces from a cut install";
+    EXPECT_FALSE(h.Find(W("ProgramTilesContent/GTAV")));
 }
 
 struct UtilitiesTest : DesktopTest {
