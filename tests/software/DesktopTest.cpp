@@ -327,3 +327,25 @@ TEST_F(UtilitiesTest, AGamePlaysAtItsFrameRateOnceAndClosesBackToTheDesktop) {
 
 } // namespace
 } // namespace pcw
+
+namespace pcw {
+namespace {
+
+TEST_F(UtilitiesTest, AGameWithoutAnEntryRunsAtFiveWithoutAClipAndWithoutPolling) {
+    ToDesktop();
+    d()->gameRequirements.clear();
+    OpenTile("GTAV");
+    EXPECT_FLOAT_EQ(d()->FPSFor(d()->Requirement("GTAV")), 5);
+    ASSERT_TRUE(h.Tap(D("GameLayer/PlayButton")));
+    h.Advance(5);
+    auto* player = h.Find(D("GameLayer/Video"))->GetComponent<engine::VideoPlayer>();
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_EQ(h.log().Matching("No clip to play").size(), 1u)
+        << "the missing clip is skipped once, not asked for again";
+    EXPECT_EQ(state(), S::OSGaming);
+    ASSERT_TRUE(h.Tap(D("GameLayer/CloseGameButton")));
+    EXPECT_EQ(state(), S::OSWorkSpace);
+}
+
+} // namespace
+} // namespace pcw
