@@ -16,6 +16,8 @@
 #include "shell/ModalPanel.h"
 #include "shell/PrefabsController.h"
 #include "software/BIOSController.h"
+#include "software/DesktopController.h"
+#include "software/DesktopTemplate.h"
 #include "software/SoftwareController.h"
 #include "software/TemperatureController.h"
 
@@ -293,48 +295,9 @@ void BuildWorkSpace(GameObject* screen, const Theme& theme) {
     GameObject* mark = CreateUIObject("Mark", s);
     Place(mark, {0.5f, 0.5f}, {0, 20}, {260, 260});
     AddImage(mark, Color{1, 1, 1, 0.35f}, "Sprites/Inventory/HWIcons/OS/0_" + os);
-    // The built-in programs; the desktop fills "Programs" with its tiles.
-    std::vector<std::string> apps;
-    for (const OSProgram& p : OSProgram::InternetPrograms)
-        apps.push_back(p.programName);
-    GameObject* programs = CreateUIObject("Programs", s);
-    RectTransform::Of(programs)->Stretch(24, 90, 24, os == "WINDOWS" ? 24 : 60);
-    auto icon = [&](GameObject* parent, const std::string& app, Vec2 anchor, Vec2 pos, float size) {
-        GameObject* i = Box(parent, app, Color{1, 1, 1, 0.92f}, size * 0.24f);
-        Place(i, anchor, pos, {size, size});
-        GameObject* pic = CreateUIObject("Icon", i);
-        RectTransform::Of(pic)->Stretch(size * 0.14f, size * 0.14f, size * 0.14f, size * 0.14f);
-        AddImage(pic, kWhite, "Sprites/Inventory/HWIcons/OS/0_" + app);
-        return i;
-    };
-    const float n = static_cast<float>(apps.size());
-    if (os == "WINDOWS") {
-        GameObject* bar = Box(s, "TaskBar", theme.bar);
-        Place(bar, {0.5f, 0}, {0, 0}, {1300, 60});
-        GameObject* start = Box(bar, "StartButton", theme.accent, 8);
-        Place(start, {0, 0.5f}, {12, 0}, {44, 44});
-        for (size_t i = 0; i < apps.size(); ++i)
-            icon(bar, apps[i], {0.5f, 0.5f}, {(static_cast<float>(i) - (n - 1) / 2) * 58, 0}, 46);
-        Label(bar, "Clock", "12:00", "", 24, {1, 0.5f}, {-16, 0}, {120, 40}, theme.barText);
-    } else if (os == "LINUX") {
-        GameObject* top = Box(s, "TopBar", theme.bar);
-        Place(top, {0.5f, 1}, {0, 0}, {1300, 36});
-        Label(top, "Activities", "Activities", LanguageKey("osActivities"), 22, {0, 0.5f}, {16, 0}, {160, 32},
-              theme.barText);
-        Label(top, "Clock", "12:00", "", 22, {0.5f, 0.5f}, {0, 0}, {120, 32}, theme.barText);
-        GameObject* dock = Box(s, "Dock", theme.bar, 0);
-        Place(dock, {0, 0.5f}, {0, -18}, {76, 694});
-        for (size_t i = 0; i < apps.size(); ++i)
-            icon(dock, apps[i], {0.5f, 1}, {0, -50 - 70.0f * static_cast<float>(i)}, 54);
-    } else {
-        GameObject* top = Box(s, "MenuBar", theme.bar);
-        Place(top, {0.5f, 1}, {0, 0}, {1300, 32});
-        Label(top, "Clock", "12:00", "", 20, {1, 0.5f}, {-16, 0}, {100, 28}, theme.barText);
-        GameObject* dock = Box(s, "Dock", theme.bar, 22);
-        Place(dock, {0.5f, 0}, {0, 16}, {n * 76 + 24, 84});
-        for (size_t i = 0; i < apps.size(); ++i)
-            icon(dock, apps[i], {0.5f, 0.5f}, {(static_cast<float>(i) - (n - 1) / 2) * 76, 0}, 60);
-    }
+    // The tiles, the installer, the program windows and the game layer.
+    if (auto* desktop = screen->GetComponentInParent<DesktopController>())
+        desktop_ui::BuildDesktop(s, os, desktop);
 }
 
 void BuildSystemScreens(GameObject* screen, SoftwareController* c) {
@@ -544,6 +507,9 @@ GameObject* BuildPanel(GameObject* parent) {
     auto* anim = root->AddComponent<engine::Animation>();
     anim->clip = std::string(SoftwareController::kTemplate) + "Show";
     auto* c = root->AddComponent<SoftwareController>();
+    auto* desktop = root->AddComponent<DesktopController>();
+    desktop->software = c;
+    desktop_ui::SetWallpapers(desktop);
 
     BuildMonitorBackgrounds(root, c);
     GameObject* monitor = CreateUIObject("Monitor", root);
@@ -556,6 +522,7 @@ GameObject* BuildPanel(GameObject* parent) {
     BuildChoice(screen, c);
     BuildSystemScreens(screen, c);
     BuildBIOS(screen, c);
+    desktop_ui::BuildBrowser(screen, desktop);
     // The owned-systems list lies over the choice and the installers.
     c->SelectionWindowsPackagePanel.get()->SetAsLastSibling();
     screen->SetActive(false);
@@ -638,6 +605,7 @@ void SoftwareController::RegisterTemplates(engine::Engine& e) {
     hide.Add(AnimProperty::Active,
              {Keyframe{0, {1, 0, 0}, Interpolation::Constant}, Keyframe{0.25f, {0, 0, 0}}});
     clips.Register(std::move(hide));
+    desktop_ui::RegisterDesktopClips(e);
     PrefabsController::Register(e, kTemplate, BuildPanel);
 }
 

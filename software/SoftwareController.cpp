@@ -22,6 +22,7 @@
 #include "shell/RayCastController.h"
 #include "shell/RunCommand.h"
 #include "software/BIOSController.h"
+#include "software/DesktopController.h"
 #include "software/SoftwareCommands.h"
 #include "software/SoftwareRules.h"
 
@@ -478,6 +479,7 @@ void SoftwareController::Close() {
     if (closing_) return;
     ++epoch_;
     closing_ = true;
+    if (auto* desktop = GetComponent<DesktopController>()) desktop->CloseBrowser();
     RayCastController::EnableRayCasts(this);
     if (auto* a = GetComponent<engine::Animation>(); !a || !a->Play(kHideClip)) engine::Destroy(gameObject());
     Log(std::string("Ray casts enabled: ") + (RayCastController::RayCastsEnabled() ? "True" : "False"));
@@ -997,11 +999,15 @@ Routine SoftwareController::AuthorizationRoutine(long e) {
 }
 
 Routine SoftwareController::WorkSpaceRoutine(long e) {
-    SetShown(OSScreen(SoftwareState::OSWorkSpace), true);
     Log(OSScreenName(os.osName, SoftwareState::OSWorkSpace));
+    // The desktop builds its tiles and shows itself.
+    if (auto* desktop = GetComponent<DesktopController>()) {
+        desktop->StartWorkSpace(e);
+        co_return;
+    }
+    SetShown(OSScreen(SoftwareState::OSWorkSpace), true);
     Fire(onOSWorkSpace());
     co_await NextFrame();
-    (void)e;
 }
 
 Routine SoftwareController::BIOSRoutine(long e) {

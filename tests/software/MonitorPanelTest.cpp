@@ -68,6 +68,7 @@ TEST_F(MonitorPanelTest, APCWithASystemLoadsItAndLogsInWithThePlayersNameAsPlain
     EXPECT_FALSE(name->richText);
     RunWhile(S::OSAuthorization);
     EXPECT_EQ(state(), S::OSWorkSpace);
+    h.Advance(0.5 + kFrame); // the desktop shows after its tiles are built
     EXPECT_TRUE(h.IsShown(Screen("[LINUX] OSWorkSpace")));
     EXPECT_EQ(desktops, 1);
     EXPECT_EQ(saved(), before) << "booting writes nothing";
@@ -223,6 +224,7 @@ TEST_P(InstallTest, RunsBothPartsWritesAtTheStartOfThe2ndAndReachesTheDesktop) {
     EXPECT_GE(bar2->value, 1.0f);
     ExpectChain(Then(Boot(), Load(6)));
     EXPECT_EQ(state(), S::OSWorkSpace);
+    h.Advance(0.5 + kFrame); // the desktop shows after its tiles are built
     EXPECT_TRUE(h.IsShown(Screen("[" + os + "] OSWorkSpace")));
     SoftwareController::OnStartingInstalling({});
 }
