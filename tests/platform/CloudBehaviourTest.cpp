@@ -35,8 +35,10 @@ protected:
         for (int frame = 0; !pred(); ++frame) {
             if (std::chrono::steady_clock::now() > until) return false;
             h.Frames(1);
-            if (GetParam().remote) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            else if (frame > 5000) return false;
+            if (GetParam().remote)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            else if (frame > 5000)
+                return false;
         }
         return true;
     }
@@ -49,8 +51,10 @@ TEST_P(CloudBehaviourTest, ClientsHearEveryWriteInWriteOrderTheirOwnToo) {
         return db->Root().Child(cloud_test::kTestRoot).Child(ns).Child("counter");
     };
     std::vector<std::string> heardByB, heardByA;
-    at(b).AddValueChangedListener({}, [&](const DataSnapshot& s) { heardByB.push_back(s.GetRawJsonValue()); });
-    at(a).AddValueChangedListener({}, [&](const DataSnapshot& s) { heardByA.push_back(s.GetRawJsonValue()); });
+    at(b).AddValueChangedListener({},
+                                  [&](const DataSnapshot& s) { heardByB.push_back(s.GetRawJsonValue()); });
+    at(a).AddValueChangedListener({},
+                                  [&](const DataSnapshot& s) { heardByA.push_back(s.GetRawJsonValue()); });
     ASSERT_TRUE(Settle([&] { return heardByA.size() == 1 && heardByB.size() == 1; }));
     std::vector<std::string> expect{"null"};
     Request<Unit> last;
@@ -74,12 +78,17 @@ TEST_P(CloudBehaviourTest, TransactionsUnderContentionLoseNoIncrement) {
             ++done;
             return;
         }
-        auto r = dbs[c]->Root().Child(cloud_test::kTestRoot).Child(ns).Child("n").RunTransactionAsync(
-            [](const DataSnapshot& s) {
-                const long long n = s.Exists() ? std::stoll(s.GetRawJsonValue()) : 0;
-                return std::optional<std::string>(std::to_string(n + 1));
-            },
-            1000);
+        auto r = dbs[c]
+                     ->Root()
+                     .Child(cloud_test::kTestRoot)
+                     .Child(ns)
+                     .Child("n")
+                     .RunTransactionAsync(
+                         [](const DataSnapshot& s) {
+                             const long long n = s.Exists() ? std::stoll(s.GetRawJsonValue()) : 0;
+                             return std::optional<std::string>(std::to_string(n + 1));
+                         },
+                         1000);
         r.Then([&, c, left](const DatabaseReference::TransactionResult& t) {
             attempts += t.attempts;
             next(c, left - 1);
@@ -117,7 +126,8 @@ TEST_P(CloudBehaviourTest, ATransactionGivesUpAfterItsAttemptsAndAnAbortWritesNo
     EXPECT_TRUE(failing.IsFaulted());
     EXPECT_EQ(changes, 3) << "three attempts, then no more";
 
-    auto aborted = value.RunTransactionAsync([](const DataSnapshot&) { return std::optional<std::string>(); });
+    auto aborted =
+        value.RunTransactionAsync([](const DataSnapshot&) { return std::optional<std::string>(); });
     ASSERT_TRUE(Settle([&] { return aborted.IsDone(); }));
     ASSERT_TRUE(aborted.IsCompleted());
     EXPECT_FALSE(aborted.value()->committed);
@@ -132,8 +142,12 @@ TEST_P(CloudBehaviourTest, WriteIfAbsentHasOneWinner) {
     std::vector<Request<bool>> tries;
     for (int c = 0; c < 6; ++c) {
         dbs.push_back(Client());
-        tries.push_back(dbs.back()->Root().Child(cloud_test::kTestRoot).Child(ns).Child("m7").SetRawJsonValueIfAbsentAsync(
-            R"({"sender":)" + std::to_string(c) + "}"));
+        tries.push_back(dbs.back()
+                            ->Root()
+                            .Child(cloud_test::kTestRoot)
+                            .Child(ns)
+                            .Child("m7")
+                            .SetRawJsonValueIfAbsentAsync(R"({"sender":)" + std::to_string(c) + "}"));
     }
     ASSERT_TRUE(Settle([&] {
         for (auto& t : tries)
@@ -169,14 +183,15 @@ TEST_P(CloudBehaviourTest, AMultiPathUpdateIsOneChangeOrNone) {
 
     // A trade: the item changes hands, the offer goes, the result is posted.
     auto trade = base(a).UpdateChildrenAsync({{"ann/inventory/h1", "null"},
-                                             {"bob/inventory/h1", R"({"n":1})"},
-                                             {"offer", "null"},
-                                             {"result", R"({"accepted":true})"}});
+                                              {"bob/inventory/h1", R"({"n":1})"},
+                                              {"offer", "null"},
+                                              {"result", R"({"accepted":true})"}});
     ASSERT_TRUE(Settle([&] { return trade.IsDone() && heard.size() >= 2; }));
     ASSERT_TRUE(trade.IsCompleted()) << trade.error();
     ASSERT_EQ(heard.size(), 2u) << "one event for the whole update";
-    EXPECT_EQ(heard[1], R"({"ann":{"inventory":{"h2":{"n":2}}},"bob":{"inventory":{"h1":{"n":1},"h3":{"n":3}}},)"
-                        R"("result":{"accepted":true}})");
+    EXPECT_EQ(heard[1],
+              R"({"ann":{"inventory":{"h2":{"n":2}}},"bob":{"inventory":{"h1":{"n":1},"h3":{"n":3}}},)"
+              R"("result":{"accepted":true}})");
 
     struct Case {
         const char* what;
@@ -191,7 +206,8 @@ TEST_P(CloudBehaviourTest, AMultiPathUpdateIsOneChangeOrNone) {
     }
     auto read = base(b).Child("ann").GetValueAsync();
     ASSERT_TRUE(Settle([&] { return read.IsDone(); }));
-    EXPECT_EQ(read.value()->GetRawJsonValue(), R"({"inventory":{"h2":{"n":2}}})") << "nothing of a refused update";
+    EXPECT_EQ(read.value()->GetRawJsonValue(), R"({"inventory":{"h2":{"n":2}}})")
+        << "nothing of a refused update";
 }
 
 TEST_P(CloudBehaviourTest, IncrementsAddInTheStoreAndKeepWholeNumbersExact) {
@@ -236,7 +252,8 @@ TEST_P(CloudBehaviourTest, ChildListenersReplayInKeyOrderReportRemovalsWithTheir
         R"({"1000":{"t":"c"},"m2":{"t":"e"},"101":{"t":"b"},"m10":{"t":"d"},"100":{"t":"a"}})");
     ASSERT_TRUE(Settle([&] { return seed.IsDone(); }));
     std::vector<std::string> added, removed, stillAdded;
-    auto handle = messages(b).AddChildAddedListener({}, [&](const DataSnapshot& s) { added.push_back(s.Key()); });
+    auto handle =
+        messages(b).AddChildAddedListener({}, [&](const DataSnapshot& s) { added.push_back(s.Key()); });
     messages(b).AddChildAddedListener({}, [&](const DataSnapshot& s) { stillAdded.push_back(s.Key()); });
     messages(b).AddChildRemovedListener(
         {}, [&](const DataSnapshot& s) { removed.push_back(s.Key() + "=" + s.GetRawJsonValue()); });
@@ -245,7 +262,8 @@ TEST_P(CloudBehaviourTest, ChildListenersReplayInKeyOrderReportRemovalsWithTheir
 
     auto add = messages(a).Child("99").SetRawJsonValueAsync(R"({"t":"z"})");
     auto remove = messages(a).Child("101").RemoveValueAsync();
-    ASSERT_TRUE(Settle([&] { return add.IsDone() && remove.IsDone() && removed.size() == 1 && added.size() == 6; }));
+    ASSERT_TRUE(
+        Settle([&] { return add.IsDone() && remove.IsDone() && removed.size() == 1 && added.size() == 6; }));
     EXPECT_EQ(added.back(), "99");
     EXPECT_EQ(removed, std::vector<std::string>{R"(101={"t":"b"})"}) << "a removal carries what was there";
 

@@ -38,7 +38,9 @@ struct TwoPlayers : ::testing::Test {
     }
     Request<bool> AnnSends(int order) {
         const auto use = ann.Use();
-        return Chat(annDb).Child("m" + std::to_string(order)).SetRawJsonValueIfAbsentAsync(R"({"text":"hi"})");
+        return Chat(annDb)
+            .Child("m" + std::to_string(order))
+            .SetRawJsonValueIfAbsentAsync(R"({"text":"hi"})");
     }
 };
 
@@ -72,7 +74,8 @@ TEST_F(TwoPlayers, FaultsOfOneClientLeaveTheOtherAlone) {
     BobListens();
     bob.Frames(1);
     bobDb->SetFaultRule([](CloudDatabase::Operation op, const std::vector<std::string>&) {
-        return op == CloudDatabase::Operation::Write ? CloudDatabase::Fault::Fail : CloudDatabase::Fault::None;
+        return op == CloudDatabase::Operation::Write ? CloudDatabase::Fault::Fail
+                                                     : CloudDatabase::Fault::None;
     });
     Request<bool> bobs;
     {

@@ -9,9 +9,9 @@ namespace cloud_test {
 
 std::string UniqueKey() {
     static std::atomic<int> next{0};
-    static const long long run =
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
-            .count();
+    static const long long run = std::chrono::duration_cast<std::chrono::microseconds>(
+                                     std::chrono::system_clock::now().time_since_epoch())
+                                     .count();
     return "r" + std::to_string(run) + "p" + std::to_string(::getpid()) + "n" + std::to_string(next++);
 }
 

@@ -1,0 +1,318 @@
+#include "Store.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace server {
+
+namespace {
+
+struct Result {
+    PGresult* r = nullptr;
+    explicit Result(PGresult* res) : r(res) {}
+    ~Result() {
+        if (r) PQclear(r);
+    }
+    Result(const Result&) = delete;
+    Result& operator=(const Result&) = delete;
+    bool ok() const {
+        const auto s = PQresultStatus(r);
+        return s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK;
+    }
+    int rows() const { return PQntuples(r); }
+    std::string at(int row, int col) const { return PQgetvalue(r, row, col); }
+};
+
+Result Exec(PGconn* c, const char* sql, const std::vector<std::string>& params = {}) {
+    std::vector<const char*> values;
+    for (const auto& p : params)
+        values.push_back(p.c_str());
+    return Result(
+        PQexecParams(c, sql, static_cast<int>(values.size()), nullptr, values.data(), nullptr, nullptr, 0));
+}
+
+Path Split(const std::string& joined) {
+    Path p;
+    SplitPath(joined, p);
+    return p;
+}
+
+// The rows of nodes at or under path (path shorter than a node).
+const char* kUnder = "SELECT path, doc FROM nodes WHERE path = $1 OR left(path, length($1) + 1) = $1 || '/'";
+
+} // namespace
+
+struct Store::Lease {
+    Store& s;
+    PGconn* c;
+    explicit Lease(Store& store) : s(store), c(store.Take()) {}
+    ~Lease() { s.Give(c); }
+};
+
+Store::Store(std::string conninfo, int connections) : conninfo_(std::move(conninfo)), size_(connections) {}
+
+Store::~Store() {
+    for (auto* c : idle_)
+        PQfinish(c);
+}
+
+PGconn* Store::Take() {
+    std::unique_lock lock(mu_);
+    cv_.wait(lock, [&] { return !idle_.empty() || made_ < size_; });
+    if (!idle_.empty()) {
+        PGconn* c = idle_.back();
+        idle_.pop_back();
+        if (PQstatus(c) == CONNECTION_OK) return c;
+        PQreset(c);
+        return c;
+    }
+    ++made_;
+    lock.unlock();
+    return PQconnectdb(conninfo_.c_str());
+}
+
+void Store::Give(PGconn* c) {
+    {
+        std::lock_guard lock(mu_);
+        idle_.push_back(c);
+    }
+    cv_.notify_one();
+}
+
+bool Store::Open(std::string& why) {
+    Lease l(*this);
+    if (PQstatus(l.c) != CONNECTION_OK) {
+        why = PQerrorMessage(l.c);
+        return false;
+    }
+    Result r(PQexec(
+        l.c,
+        "CREATE TABLE IF NOT EXISTS nodes(path text PRIMARY KEY, doc jsonb NOT NULL, rev bigint NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS commits(rev bigint PRIMARY KEY, nodes jsonb NOT NULL);"
+        "CREATE SEQUENCE IF NOT EXISTS revs;"
+        "CREATE TABLE IF NOT EXISTS players(hash text PRIMARY KEY, sid text NOT NULL,"
+        " digest text NOT NULL UNIQUE)"));
+    if (!r.ok()) {
+        why = PQerrorMessage(l.c);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// The value at path as one transaction sees it.
+std::optional<Json> ReadIn(PGconn* c, const Path& path) {
+    const size_t depth = NodeDepth(path);
+    if (path.size() >= depth) {
+        Result r = Exec(c, "SELECT doc FROM nodes WHERE path = $1", {JoinPath(path, depth)});
+        if (!r.ok()) return std::nullopt;
+        if (r.rows() == 0) return Json();
+        return At(Json::parse(r.at(0, 0)), path, depth);
+    }
+    Result r = path.empty() ? Exec(c, "SELECT path, doc FROM nodes") : Exec(c, kUnder, {JoinPath(path)});
+    if (!r.ok()) return std::nullopt;
+    Json out;
+    for (int i = 0; i < r.rows(); ++i)
+        PutAt(out, Split(r.at(i, 0)), path.size(), Json::parse(r.at(i, 1)));
+    return out;
+}
+
+} // namespace
+
+Outcome Store::Read(const Path& path) {
+    Lease l(*this);
+    Outcome out;
+    Result begin = Exec(l.c, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+    Result rev = Exec(l.c, "SELECT coalesce(max(rev), 0) FROM commits");
+    auto value = ReadIn(l.c, path);
+    Result end = Exec(l.c, "COMMIT");
+    if (!begin.ok() || !rev.ok() || !value || !end.ok()) {
+        out.status = 500;
+        out.error = "the database did not answer";
+        return out;
+    }
+    out.value = std::move(*value);
+    out.rev = std::stoll(rev.at(0, 0));
+    return out;
+}
+
+Outcome Store::Apply(const Change& change) {
+    Outcome out;
+    if (change.writes.empty()) {
+        out.status = 400;
+        out.error = "nothing to write";
+        return out;
+    }
+    for (size_t i = 0; i < change.writes.size(); ++i)
+        for (size_t j = 0; j < change.writes.size(); ++j)
+            if (i != j && IsPrefix(change.writes[i].first, change.writes[j].first)) {
+                out.status = 400;
+                out.error = "a path of the update lies inside another";
+                return out;
+            }
+    // Locks: a node is written under its own lock and shared locks on the paths above it; a write
+    // above nodes takes its own path's lock. Taken in one order, so two changes never wait on each other.
+    std::map<std::string, bool> locks; // path -> exclusive
+    for (const auto& [path, value] : change.writes) {
+        const size_t depth = std::min(NodeDepth(path), path.size());
+        for (size_t n = 1; n < depth; ++n)
+            locks.emplace(JoinPath(path, n), false);
+        locks[JoinPath(path, depth)] = true;
+    }
+    Lease l(*this);
+    PGconn* c = l.c;
+    auto fail = [&](const char* why) {
+        Exec(c, "ROLLBACK");
+        out.status = 500;
+        out.error = why;
+        return out;
+    };
+    if (!Exec(c, "BEGIN").ok()) return fail("the database did not answer");
+    for (const auto& [key, exclusive] : locks)
+        if (!Exec(c,
+                  exclusive ? "SELECT pg_advisory_xact_lock(hashtextextended($1, 0))"
+                            : "SELECT pg_advisory_xact_lock_shared(hashtextextended($1, 0))",
+                  {key})
+                 .ok())
+            return fail("could not lock");
+
+    std::vector<std::pair<Path, Json>> writes = change.writes;
+    if (change.kind != "set" && change.kind != "update") {
+        auto current = ReadIn(c, writes.front().first);
+        if (!current) return fail("could not read");
+        if (change.kind == "ifabsent" && !current->is_null()) {
+            out.applied = false;
+            out.value = *current;
+        } else if (change.kind == "cas" && *current != Normalised(change.expected)) {
+            out.applied = false;
+            out.value = *current;
+        } else if (change.kind == "inc") {
+            Json sum = *current;
+            if (!AddTo(sum, change.delta)) {
+                Exec(c, "ROLLBACK");
+                out.status = 400;
+                out.error = "not a number";
+                return out;
+            }
+            writes.front().second = sum;
+            out.value = sum;
+        }
+        if (!out.applied) {
+            Exec(c, "ROLLBACK");
+            return out;
+        }
+    }
+
+    // The documents this change touches, as they will be.
+    std::map<std::string, Json> docs;
+    auto load = [&](const std::string& node) -> Json* {
+        auto it = docs.find(node);
+        if (it != docs.end()) return &it->second;
+        Result r = Exec(c, "SELECT doc FROM nodes WHERE path = $1", {node});
+        if (!r.ok()) return nullptr;
+        return &(docs[node] = r.rows() ? Json::parse(r.at(0, 0)) : Json());
+    };
+    for (const auto& [path, raw] : writes) {
+        const Json value = Normalised(raw);
+        const size_t depth = NodeDepth(path);
+        if (path.size() >= depth) {
+            Json* doc = load(JoinPath(path, depth));
+            if (!doc) return fail("could not read");
+            PutAt(*doc, path, depth, value);
+            continue;
+        }
+        // Above the nodes: every node under it goes, and the value is cut into nodes.
+        Result r = path.empty() ? Exec(c, "SELECT path FROM nodes") : Exec(c, kUnder, {JoinPath(path)});
+        if (!r.ok()) return fail("could not read");
+        for (int i = 0; i < r.rows(); ++i)
+            docs[r.at(i, 0)] = Json();
+        std::vector<std::pair<Path, const Json*>> level{{path, &value}};
+        while (!level.empty() && level.front().first.size() < depth) {
+            std::vector<std::pair<Path, const Json*>> next;
+            for (const auto& [p, v] : level) {
+                if (v->is_null()) continue;
+                if (!v->is_object()) {
+                    Exec(c, "ROLLBACK");
+                    out.status = 400;
+                    out.error = "only objects can be written above a node";
+                    return out;
+                }
+                for (auto it = v->begin(); it != v->end(); ++it) {
+                    Path q = p;
+                    q.push_back(it.key());
+                    next.emplace_back(std::move(q), &it.value());
+                }
+            }
+            level = std::move(next);
+        }
+        for (const auto& [p, v] : level)
+            docs[JoinPath(p)] = *v;
+    }
+
+    // Revisions follow commit order: the revision is taken under one lock held to the commit.
+    if (!Exec(c, "SELECT pg_advisory_xact_lock(0)").ok()) return fail("could not lock");
+    Result rev = Exec(c, "SELECT nextval('revs')");
+    if (!rev.ok()) return fail("no revision");
+    const std::string revText = rev.at(0, 0);
+    Json log = Json::array();
+    for (const auto& [node, doc] : docs) {
+        const bool ok = doc.is_null()
+                            ? Exec(c, "DELETE FROM nodes WHERE path = $1", {node}).ok()
+                            : Exec(c,
+                                   "INSERT INTO nodes(path, doc, rev) VALUES($1, $2::jsonb, $3) "
+                                   "ON CONFLICT (path) DO UPDATE SET doc = excluded.doc, rev = excluded.rev",
+                                   {node, doc.dump(), revText})
+                                  .ok();
+        if (!ok) return fail("could not write");
+        log.push_back(Json::array({node, doc}));
+    }
+    if (!Exec(c, "INSERT INTO commits(rev, nodes) VALUES($1, $2::jsonb)", {revText, log.dump()}).ok())
+        return fail("could not log");
+    if (!Exec(c, "COMMIT").ok()) return fail("could not commit");
+    Exec(c, "SELECT pg_notify('cloud', $1)", {revText});
+    out.rev = std::stoll(revText);
+    return out;
+}
+
+std::vector<Commit> Store::CommitsAfter(long long rev, const Path& path, int limit) {
+    std::vector<Commit> out;
+    Lease l(*this);
+    Result r = Exec(l.c, "SELECT rev, nodes FROM commits WHERE rev > $1 ORDER BY rev LIMIT $2",
+                    {std::to_string(rev), std::to_string(limit)});
+    if (!r.ok()) return out;
+    for (int i = 0; i < r.rows(); ++i) {
+        Commit commit;
+        commit.rev = std::stoll(r.at(i, 0));
+        for (const auto& n : Json::parse(r.at(i, 1))) {
+            Path node = Split(n[0].get<std::string>());
+            if (IsPrefix(node, path) || IsPrefix(path, node))
+                commit.nodes.emplace_back(std::move(node), n[1]);
+        }
+        out.push_back(std::move(commit)); // empty too: the reader moves past it
+    }
+    return out;
+}
+
+long long Store::LatestRev() {
+    Lease l(*this);
+    Result r = Exec(l.c, "SELECT coalesce(max(rev), 0) FROM commits");
+    return r.ok() ? std::stoll(r.at(0, 0)) : 0;
+}
+
+bool Store::Register(const std::string& hash, const std::string& servicesId, const std::string& tokenDigest) {
+    Lease l(*this);
+    Result r = Exec(l.c, "INSERT INTO players(hash, sid, digest) VALUES($1, $2, $3) ON CONFLICT DO NOTHING",
+                    {hash, servicesId, tokenDigest});
+    return r.ok() && std::string(PQcmdTuples(r.r)) == "1";
+}
+
+std::optional<Player> Store::PlayerFor(const std::string& tokenDigest) {
+    Lease l(*this);
+    Result r = Exec(l.c, "SELECT hash, sid FROM players WHERE digest = $1", {tokenDigest});
+    if (!r.ok() || r.rows() == 0) return std::nullopt;
+    return Player{r.at(0, 0), r.at(0, 1)};
+}
+
+} // namespace server
