@@ -216,6 +216,26 @@ std::optional<CloudNodePtr> ParseCloudJson(std::string_view json, std::string& e
     return FromNode(doc.Root(), error);
 }
 
+std::optional<std::map<std::string, CloudNodePtr>> ParseCloudMembers(std::string_view json,
+                                                                     std::string& error) {
+    engine::JsonDocument doc;
+    if (!doc.Parse(json, std::numeric_limits<std::size_t>::max())) {
+        error = doc.Error();
+        return std::nullopt;
+    }
+    if (doc.Root().Kind() != engine::JsonKind::Object) {
+        error = "not an object";
+        return std::nullopt;
+    }
+    std::map<std::string, CloudNodePtr> out;
+    for (auto [k, value] : doc.Root().Members()) {
+        auto node = FromNode(value, error);
+        if (!node) return std::nullopt;
+        if (*node) out[std::string(k)] = *node;
+    }
+    return out;
+}
+
 std::string CloudNodeToJson(const CloudNodePtr& node) {
     engine::JsonWriter w;
     WriteNode(w, node.get());

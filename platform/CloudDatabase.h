@@ -305,4 +305,8 @@ private:
 // key. Whole numbers are kept as integers, the rest in the writer's shortest form that reads back.
 std::optional<CloudNodePtr> ParseCloudJson(std::string_view json, std::string& error);
 
+// The members of a JSON object as tree nodes (a null member is absent): a store's replies.
+std::optional<std::map<std::string, CloudNodePtr>> ParseCloudMembers(std::string_view json,
+                                                                     std::string& error);
+
 } // namespace platform

@@ -4,6 +4,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+
+#include "platform/RemoteCloud.h"
 
 namespace cloud_test {
 
@@ -25,6 +28,18 @@ std::vector<Store> Stores() {
                           auto tree = platform::CloudTree::OpenFile(h.dataDir() / "cloud.db");
                           return [tree] { return tree; };
                       }});
+    // The networked store: each client is a new player of its own.
+    if (const char* url = std::getenv("PCW_CLOUD_URL"); url && *url) {
+        stores.push_back({"Gateway", true, [base = std::string(url)](testing_support::Harness&) -> Connector {
+                              return [base]() -> std::shared_ptr<platform::CloudBackend> {
+                                  std::string why;
+                                  auto token =
+                                      platform::RemoteCloud::Register(base, "player" + UniqueKey(), "", why);
+                                  EXPECT_TRUE(token) << why;
+                                  return platform::RemoteCloud::Connect(base, token.value_or(""));
+                              };
+                          }});
+    }
     return stores;
 }
 
