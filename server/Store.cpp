@@ -170,17 +170,35 @@ Outcome Store::Apply(const Change& change) {
         return out;
     };
     if (!Exec(c, "BEGIN").ok()) return fail("the database did not answer");
-    for (const auto& [key, exclusive] : locks)
-        if (!Exec(c,
-                  exclusive ? "SELECT pg_advisory_xact_lock(hashtextextended($1, 0))"
-                            : "SELECT pg_advisory_xact_lock_shared(hashtextextended($1, 0))",
-                  {key})
-                 .ok())
-            return fail("could not lock");
+    // One round trip for every lock; a select list is taken from left to right.
+    std::string lockSql = "SELECT 1";
+    std::vector<std::string> lockKeys;
+    for (const auto& [key, exclusive] : locks) {
+        lockKeys.push_back(key);
+        lockSql += std::string(exclusive ? ", pg_advisory_xact_lock" : ", pg_advisory_xact_lock_shared") +
+                   "(hashtextextended($" + std::to_string(lockKeys.size()) + ", 0))";
+    }
+    if (!Exec(c, lockSql.c_str(), lockKeys).ok()) return fail("could not lock");
 
+    // The documents this change touches, as they will be.
+    std::map<std::string, Json> docs;
+    auto load = [&](const std::string& node) -> Json* {
+        auto it = docs.find(node);
+        if (it != docs.end()) return &it->second;
+        Result r = Exec(c, "SELECT doc FROM nodes WHERE path = $1", {node});
+        if (!r.ok()) return nullptr;
+        return &(docs[node] = r.rows() ? Json::parse(r.at(0, 0)) : Json());
+    };
     std::vector<std::pair<Path, Json>> writes = change.writes;
     if (change.kind != "set" && change.kind != "update") {
-        auto current = ReadIn(c, writes.front().first);
+        const Path& at = writes.front().first;
+        std::optional<Json> current;
+        if (at.size() >= NodeDepth(at)) {
+            // Within one node: its document is read once, for the check and the write.
+            if (Json* doc = load(JoinPath(at, NodeDepth(at)))) current = At(*doc, at, NodeDepth(at));
+        } else {
+            current = ReadIn(c, at);
+        }
         if (!current) return fail("could not read");
         if (change.kind == "ifabsent" && !current->is_null()) {
             out.applied = false;
@@ -205,15 +223,6 @@ Outcome Store::Apply(const Change& change) {
         }
     }
 
-    // The documents this change touches, as they will be.
-    std::map<std::string, Json> docs;
-    auto load = [&](const std::string& node) -> Json* {
-        auto it = docs.find(node);
-        if (it != docs.end()) return &it->second;
-        Result r = Exec(c, "SELECT doc FROM nodes WHERE path = $1", {node});
-        if (!r.ok()) return nullptr;
-        return &(docs[node] = r.rows() ? Json::parse(r.at(0, 0)) : Json());
-    };
     for (const auto& [path, raw] : writes) {
         const Json value = Normalised(raw);
         const size_t depth = NodeDepth(path);
@@ -252,8 +261,7 @@ Outcome Store::Apply(const Change& change) {
     }
 
     // Revisions follow commit order: the revision is taken under one lock held to the commit.
-    if (!Exec(c, "SELECT pg_advisory_xact_lock(0)").ok()) return fail("could not lock");
-    Result rev = Exec(c, "SELECT nextval('revs')");
+    Result rev = Exec(c, "SELECT nextval('revs') FROM (SELECT pg_advisory_xact_lock(0)) AS locked");
     if (!rev.ok()) return fail("no revision");
     const std::string revText = rev.at(0, 0);
     Json log = Json::array();
