@@ -12,6 +12,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Json.h"
+#include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 
 namespace platform {
@@ -295,6 +296,22 @@ std::optional<std::string> RemoteCloud::Register(const std::string& baseUrl, con
         return std::nullopt;
     }
     return members->at("token")->text;
+}
+
+std::shared_ptr<CloudDatabase> RemoteCloud::ConnectGame(const std::string& url, const std::string& playerHash,
+                                                        engine::KeyValueStore& store) {
+    constexpr std::string_view kTokenKey = "CloudToken";
+    std::string token = store.GetString(kTokenKey);
+    if (token.empty() && !playerHash.empty()) {
+        std::string why;
+        if (auto issued = Register(url, playerHash, "", why)) {
+            token = *issued;
+            store.SetString(kTokenKey, token);
+        } else {
+            engine::Log::Write("[CLOUD] The gateway gave no token: " + engine::Excerpt(why, 80));
+        }
+    }
+    return CloudDatabase::Create(Connect(url, token));
 }
 
 void RemoteCloud::Get(const std::string& target, std::function<void(long, const std::string&)> done) {

@@ -17,7 +17,8 @@
 
 namespace engine {
 class Engine;
-}
+class KeyValueStore;
+} // namespace engine
 
 namespace platform {
 
@@ -29,6 +30,10 @@ public:
     // the hash is taken or the gateway does not answer.
     static std::optional<std::string> Register(const std::string& baseUrl, const std::string& hash,
                                                const std::string& servicesId, std::string& error);
+    // The game's client of the gateway at url: the token kept in the local store under "CloudToken",
+    // asked for once when the player's hash is known. Without one, only what needs no player answers.
+    static std::shared_ptr<CloudDatabase> ConnectGame(const std::string& url, const std::string& playerHash,
+                                                      engine::KeyValueStore& store);
     ~RemoteCloud() override;
 
     void Read(const std::vector<std::string>& path, Reply reply) override;
