@@ -452,7 +452,7 @@ void RemoteCloud::Watch(const std::vector<std::string>& path) {
         std::string why;
         auto members = status == 200 ? ParseCloudMembers(body, why) : std::nullopt;
         if (!members) {
-            engine::Log::Write("[CLOUD] Cannot listen at " + key + ": " + Why(status, body));
+            engine::Log::Write("[CLOUD] Cannot listen: " + Why(status, body)); // the path can name the player
             auto reads = std::move(w.reads);
             for (auto& [p, reply] : reads) {
                 CloudOutcome out;
