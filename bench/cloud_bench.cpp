@@ -61,8 +61,8 @@ struct Client {
 std::string Node2K(int i) {
     std::string items;
     for (int k = 0; items.size() < 2000; ++k)
-        items += (k ? "," : "") + std::string(R"({"hwHash":")") + std::to_string(i) + "-" + std::to_string(k) +
-                 R"(","price":12.5})";
+        items += (k ? "," : "") + std::string(R"({"hwHash":")") + std::to_string(i) + "-" +
+                 std::to_string(k) + R"(","price":12.5})";
     return "[" + items + "]";
 }
 
@@ -71,8 +71,8 @@ void Report(benchmark::State& state, std::vector<double>& ms) {
     if (ms.empty()) return;
     std::sort(ms.begin(), ms.end());
     state.counters["p50_ms"] = benchmark::Counter(ms[ms.size() / 2], benchmark::Counter::kAvgThreads);
-    state.counters["p99_ms"] =
-        benchmark::Counter(ms[std::min(ms.size() - 1, ms.size() * 99 / 100)], benchmark::Counter::kAvgThreads);
+    state.counters["p99_ms"] = benchmark::Counter(ms[std::min(ms.size() - 1, ms.size() * 99 / 100)],
+                                                  benchmark::Counter::kAvgThreads);
 }
 
 void BM_WriteNode(benchmark::State& state) {
@@ -82,8 +82,9 @@ void BM_WriteNode(benchmark::State& state) {
     }
     static int run = 0;
     Client c;
-    const std::string key = "b" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + "t" +
-                            std::to_string(state.thread_index()) + "r" + std::to_string(run++);
+    const std::string key = "b" +
+                            std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) +
+                            "t" + std::to_string(state.thread_index()) + "r" + std::to_string(run++);
     if (!c.Register(key)) {
         state.SkipWithError("registration refused");
         return;
@@ -94,7 +95,8 @@ void BM_WriteNode(benchmark::State& state) {
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         if (c.Call(Base() + "/v1/apply", &body) != 200) state.SkipWithError("write refused");
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     Report(state, ms);
 }
@@ -107,8 +109,9 @@ void BM_ReadNode(benchmark::State& state) {
     }
     static int run = 0;
     Client c;
-    const std::string key = "r" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + "t" +
-                            std::to_string(state.thread_index()) + "r" + std::to_string(run++);
+    const std::string key = "r" +
+                            std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) +
+                            "t" + std::to_string(state.thread_index()) + "r" + std::to_string(run++);
     const std::string body = R"({"kind":"set","writes":[["/Tests/bench/)" + key + R"(",{"inventory":)" +
                              Node2K(state.thread_index()) + "}]]}";
     if (!c.Register(key) || c.Call(Base() + "/v1/apply", &body) != 200) {
@@ -120,7 +123,8 @@ void BM_ReadNode(benchmark::State& state) {
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         if (c.Call(url, nullptr) != 200) state.SkipWithError("read refused");
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     Report(state, ms);
 }

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -464,6 +465,15 @@ void RemoteCloud::Watch(const std::vector<std::string>& path) {
         }
         const std::string rev = members->count("rev") ? members->at("rev")->text : "0";
         CloudNodePtr value = members->count("value") ? members->at("value") : nullptr;
+        // The revision of each node read: the stream can repeat older changes of them.
+        if (members->count("nodes"))
+            for (const auto& entry : DataSnapshot("", members->at("nodes")).Children()) {
+                std::string err;
+                auto pair = ParseCloudMembers("{\"k\":" + entry.Child("0").GetRawJsonValue() + "}", err);
+                if (!pair || !pair->count("k")) continue;
+                long long& seen = nodeRevs_[pair->at("k")->text];
+                seen = std::max(seen, std::strtoll(entry.Child("1").GetRawJsonValue().c_str(), nullptr, 10));
+            }
         CloudChange set;
         set.writes.emplace_back(w.path, value);
         CloudOutcome ignored;

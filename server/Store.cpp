@@ -89,8 +89,7 @@ bool Store::Open(std::string& why) {
     Result r(PQexec(
         l.c,
         "CREATE TABLE IF NOT EXISTS nodes(path text PRIMARY KEY, doc jsonb NOT NULL, rev bigint NOT NULL);"
-        "CREATE TABLE IF NOT EXISTS commits(rev bigint PRIMARY KEY, nodes jsonb NOT NULL);"
-        "CREATE SEQUENCE IF NOT EXISTS revs;"
+        "CREATE TABLE IF NOT EXISTS changes(xid xid8 PRIMARY KEY, nodes jsonb NOT NULL);"
         "CREATE TABLE IF NOT EXISTS players(hash text PRIMARY KEY, sid text NOT NULL,"
         " digest text NOT NULL UNIQUE)"));
     if (!r.ok()) {
@@ -125,16 +124,29 @@ Outcome Store::Read(const Path& path) {
     Lease l(*this);
     Outcome out;
     Result begin = Exec(l.c, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
-    Result rev = Exec(l.c, "SELECT coalesce(max(rev), 0) FROM commits");
+    // Every change below the horizon is in this read; the stream from it repeats at most some that are.
+    Result rev = Exec(l.c, "SELECT pg_snapshot_xmin(pg_current_snapshot())::text");
     auto value = ReadIn(l.c, path);
+    const size_t depth = NodeDepth(path);
+    Result revs =
+        path.size() >= depth
+            ? Exec(l.c, "SELECT path, rev FROM nodes WHERE path = $1", {JoinPath(path, depth)})
+        : path.empty()
+            ? Exec(l.c, "SELECT path, rev FROM nodes")
+            : Exec(l.c,
+                   "SELECT path, rev FROM nodes WHERE path = $1 OR left(path, length($1) + 1) = $1 || '/'",
+                   {JoinPath(path)});
     Result end = Exec(l.c, "COMMIT");
-    if (!begin.ok() || !rev.ok() || !value || !end.ok()) {
+    if (!begin.ok() || !rev.ok() || !value || !revs.ok() || !end.ok()) {
         out.status = 500;
         out.error = "the database did not answer";
         return out;
     }
     out.value = std::move(*value);
     out.rev = std::stoll(rev.at(0, 0));
+    out.nodes = Json::array();
+    for (int i = 0; i < revs.rows(); ++i)
+        out.nodes.push_back(Json::array({revs.at(i, 0), std::stoll(revs.at(i, 1))}));
     return out;
 }
 
@@ -260,8 +272,10 @@ Outcome Store::Apply(const Change& change) {
             docs[JoinPath(p)] = *v;
     }
 
-    // Revisions follow commit order: the revision is taken under one lock held to the commit.
-    Result rev = Exec(c, "SELECT nextval('revs') FROM (SELECT pg_advisory_xact_lock(0)) AS locked");
+    // A change's revision is its transaction id, taken at its first write, after its locks: the
+    // changes of one node come in order, and the streams read changes below the horizon of
+    // transactions still running, so a late commit is never skipped.
+    Result rev = Exec(c, "SELECT pg_current_xact_id()::text");
     if (!rev.ok()) return fail("no revision");
     const std::string revText = rev.at(0, 0);
     Json log = Json::array();
@@ -276,7 +290,7 @@ Outcome Store::Apply(const Change& change) {
         if (!ok) return fail("could not write");
         log.push_back(Json::array({node, doc}));
     }
-    if (!Exec(c, "INSERT INTO commits(rev, nodes) VALUES($1, $2::jsonb)", {revText, log.dump()}).ok())
+    if (!Exec(c, "INSERT INTO changes(xid, nodes) VALUES($1::xid8, $2::jsonb)", {revText, log.dump()}).ok())
         return fail("could not log");
     if (!Exec(c, "COMMIT").ok()) return fail("could not commit");
     Exec(c, "SELECT pg_notify('cloud', $1)", {revText});
@@ -284,11 +298,18 @@ Outcome Store::Apply(const Change& change) {
     return out;
 }
 
-std::vector<Commit> Store::CommitsAfter(long long rev, const Path& path, int limit) {
+std::vector<Commit> Store::CommitsAfter(long long rev, const Path& path, long long& horizon, int limit) {
     std::vector<Commit> out;
     Lease l(*this);
-    Result r = Exec(l.c, "SELECT rev, nodes FROM commits WHERE rev > $1 ORDER BY rev LIMIT $2",
-                    {std::to_string(rev), std::to_string(limit)});
+    // Below the horizon every transaction has ended: what is there now stays as it is.
+    Result h = Exec(l.c, "SELECT pg_snapshot_xmin(pg_current_snapshot())::text");
+    if (!h.ok()) return out;
+    horizon = std::stoll(h.at(0, 0));
+    Result r =
+        Exec(l.c,
+             "SELECT xid::text, nodes FROM changes WHERE xid >= $1::text::xid8 AND xid < $2::text::xid8 "
+             "ORDER BY xid LIMIT $3",
+             {std::to_string(rev), std::to_string(horizon), std::to_string(limit)});
     if (!r.ok()) return out;
     for (int i = 0; i < r.rows(); ++i) {
         Commit commit;
@@ -300,12 +321,14 @@ std::vector<Commit> Store::CommitsAfter(long long rev, const Path& path, int lim
         }
         out.push_back(std::move(commit)); // empty too: the reader moves past it
     }
+    // A cut list ends where it was cut.
+    if (static_cast<int>(out.size()) == limit) horizon = out.back().rev + 1;
     return out;
 }
 
-long long Store::LatestRev() {
+long long Store::Horizon() {
     Lease l(*this);
-    Result r = Exec(l.c, "SELECT coalesce(max(rev), 0) FROM commits");
+    Result r = Exec(l.c, "SELECT pg_snapshot_xmin(pg_current_snapshot())::text");
     return r.ok() ? std::stoll(r.at(0, 0)) : 0;
 }
 

@@ -26,7 +26,8 @@ struct Outcome {
     std::string error;
     bool applied = true;
     Json value;
-    long long rev = 0;
+    long long rev = 0; // a read: every change below it is in the value; a change: its own
+    Json nodes;        // a read: [node, its revision] for each node read
 };
 
 struct Commit {
@@ -43,9 +44,10 @@ public:
 
     Outcome Read(const Path& path);
     Outcome Apply(const Change& change);
-    // Every commit after rev whose nodes meet path (at, above or below it), oldest first.
-    std::vector<Commit> CommitsAfter(long long rev, const Path& path, int limit = 1000);
-    long long LatestRev();
+    // Every change from rev on below the horizon (which it sets), with its nodes that meet path (at,
+    // above or below it), oldest first. Changes below the horizon are final.
+    std::vector<Commit> CommitsAfter(long long rev, const Path& path, long long& horizon, int limit = 1000);
+    long long Horizon();
 
     // Registration binds a token's digest to a player hash (once) and a sign-in id.
     bool Register(const std::string& hash, const std::string& servicesId, const std::string& tokenDigest);

@@ -86,7 +86,7 @@ std::string QueryValue(std::string_view target, std::string_view name) {
 struct Stream : std::enable_shared_from_this<Stream> {
     tcp::socket socket;
     Path path;
-    long long last = 0;
+    long long next = 0; // the first revision not yet sent
     bool catching = true;
     std::vector<server::Commit> buffered;
     std::deque<std::string> out;
@@ -115,14 +115,14 @@ struct Stream : std::enable_shared_from_this<Stream> {
         });
     }
     void Deliver(const server::Commit& c) {
-        if (c.rev <= last) return;
-        last = c.rev;
+        if (c.rev < next) return;
+        next = c.rev + 1;
         Json nodes = Json::array();
         for (const auto& [node, doc] : c.nodes)
             if (server::IsPrefix(node, path) || server::IsPrefix(path, node))
                 nodes.push_back(Json::array({server::JoinPath(node), doc}));
         if (nodes.empty()) return;
-        Send("id: " + std::to_string(c.rev) + "\ndata: " + Json{{"rev", c.rev}, {"nodes", nodes}}.dump() +
+        Send("id: " + std::to_string(next) + "\ndata: " + Json{{"rev", c.rev}, {"nodes", nodes}}.dump() +
              "\n\n");
     }
 };
@@ -195,7 +195,7 @@ struct Gateway {
                 return bad(http::status::forbidden, "not yours to read");
             auto o = store.Read(path);
             if (o.status != 200) return bad(http::status::internal_server_error, "the store failed");
-            return {http::status::ok, Json{{"value", o.value}, {"rev", o.rev}}};
+            return {http::status::ok, Json{{"value", o.value}, {"rev", o.rev}, {"nodes", o.nodes}}};
         }
         if (route == "/v1/apply" && req.method() == http::verb::post) {
             Json body = Json::parse(req.body(), nullptr, false);
@@ -228,16 +228,16 @@ struct Gateway {
         // Registered first, caught up next: a live commit during the catch-up waits in its buffer.
         streams.insert(s);
         net::post(pool, [this, s, since] {
-            auto commits = store.CommitsAfter(since, s->path, 100000);
+            long long horizon = 0;
+            auto commits = store.CommitsAfter(since, s->path, horizon, 100000);
             net::post(io, [this, s, since, commits = std::move(commits)] {
-                s->last = since;
+                s->next = since;
                 for (const auto& c : commits)
                     s->Deliver(c);
                 for (const auto& c : s->buffered)
                     s->Deliver(c);
                 s->buffered.clear();
                 s->catching = false;
-                if (!commits.empty()) s->last = std::max(s->last, commits.back().rev);
             });
         });
     }
@@ -260,7 +260,7 @@ struct Gateway {
 
     // LISTENs for commits and hands every new one to the streams, in revision order.
     void Notifier(std::atomic<bool>& stop) {
-        fanned = store.LatestRev();
+        fanned = store.Horizon();
         PGconn* c = nullptr;
         while (!stop) {
             if (!c || PQstatus(c) != CONNECTION_OK) {
@@ -277,9 +277,10 @@ struct Gateway {
             PQconsumeInput(c);
             while (PGnotify* n = PQnotifies(c))
                 PQfreemem(n);
-            auto commits = store.CommitsAfter(fanned, {}, 1000);
+            long long horizon = fanned;
+            auto commits = store.CommitsAfter(fanned, {}, horizon, 1000);
+            fanned = std::max(fanned, horizon);
             if (commits.empty()) continue;
-            fanned = commits.back().rev;
             net::post(io, [this, commits = std::move(commits)] { FanOut(commits); });
         }
         if (c) PQfinish(c);
@@ -335,7 +336,7 @@ struct Gateway {
             long long since = 0;
             std::string from = QueryValue(target, "since");
             if (auto id = req->find("Last-Event-ID"); id != req->end()) from = std::string(id->value());
-            if (!refusal) since = from.empty() ? store.LatestRev() : std::atoll(from.c_str());
+            if (!refusal) since = from.empty() ? store.Horizon() : std::atoll(from.c_str());
             net::post(io, [this, sock, path, since, refusal] {
                 auto s = std::make_shared<Stream>(std::move(*sock));
                 if (refusal) {

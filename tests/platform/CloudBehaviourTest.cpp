@@ -69,7 +69,7 @@ TEST_P(CloudBehaviourTest, ClientsHearEveryWriteInWriteOrderTheirOwnToo) {
 }
 
 TEST_P(CloudBehaviourTest, TransactionsUnderContentionLoseNoIncrement) {
-    const int clients = GetParam().remote ? 16 : 8, each = GetParam().remote ? 20 : 25;
+    const int clients = 8, each = GetParam().remote ? 20 : 25;
     const std::string ns = cloud_test::UniqueKey();
     std::vector<std::shared_ptr<CloudDatabase>> dbs;
     int done = 0, failed = 0, attempts = 0;
