@@ -33,13 +33,14 @@ protected:
     std::string base, script;
     Harness h;
 
-    std::shared_ptr<CloudDatabase> Player(std::string* token = nullptr, std::string hash = "") {
+    std::shared_ptr<CloudDatabase> Player(std::string* token = nullptr, std::string hash = "",
+                                          const std::string& at = "") {
         std::string why;
         if (hash.empty()) hash = "player" + cloud_test::UniqueKey();
-        auto t = RemoteCloud::Register(base, hash, "", why);
+        auto t = RemoteCloud::Register(at.empty() ? base : at, hash, "", why);
         EXPECT_TRUE(t) << why;
         if (token) *token = t.value_or("");
-        return CloudDatabase::Create(RemoteCloud::Connect(base, t.value_or("")));
+        return CloudDatabase::Create(RemoteCloud::Connect(at.empty() ? base : at, t.value_or("")));
     }
     bool Settle(const std::function<bool()>& pred, int seconds = 60) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
@@ -88,6 +89,33 @@ TEST_F(CloudGatewayTest, APlayerWritesOnlyTheirOwnNodeAndATokenCannotBeForged) {
     EXPECT_EQ(Post("/v1/apply", "", own), 401);
     EXPECT_EQ(Post("/v1/register", "", R"({"hash":")" + bobHash + R"("})"), 409)
         << "a hash is registered once";
+}
+
+// Two gateways on one database: each hears the other's players, in the order they wrote.
+TEST_F(CloudGatewayTest, TwoGatewaysServeOneDatabase) {
+    const std::string other = "http://127.0.0.1:8788";
+    ASSERT_FALSE(script.empty()) << "no PCW_CLOUD_CONTROL";
+    ASSERT_EQ(std::system(("PCW_CLOUD_PORT=8788 " + script + " start-gateway >/dev/null").c_str()), 0);
+    auto ann = Player(), bob = Player(nullptr, "", other);
+    const std::string ns = cloud_test::UniqueKey();
+    auto chat = [&](const std::shared_ptr<CloudDatabase>& db) {
+        return db->Root().Child(cloud_test::kTestRoot).Child(ns).Child("messages");
+    };
+    std::vector<std::string> annHeard, bobHeard;
+    chat(ann).AddChildAddedListener({}, [&](const DataSnapshot& s) { annHeard.push_back(s.Key()); });
+    chat(bob).AddChildAddedListener({}, [&](const DataSnapshot& s) { bobHeard.push_back(s.Key()); });
+    h.Frames(30);
+    std::vector<std::string> expect;
+    for (int i = 0; i < 10; ++i) {
+        auto& writer = i % 2 ? bob : ann;
+        auto r = chat(writer).Child("m" + std::to_string(i)).SetRawJsonValueIfAbsentAsync(R"({"t":"x"})");
+        ASSERT_TRUE(Settle([&] { return r.IsDone(); }));
+        ASSERT_TRUE(r.IsCompleted()) << r.error();
+        expect.push_back("m" + std::to_string(i));
+    }
+    ASSERT_TRUE(Settle([&] { return annHeard.size() >= 10 && bobHeard.size() >= 10; }));
+    EXPECT_EQ(annHeard, expect);
+    EXPECT_EQ(bobHeard, expect);
 }
 
 // Many players add to one total at once; the store loses none of it.
