@@ -230,7 +230,7 @@ struct Gateway {
         net::post(pool, [this, s, since] {
             long long horizon = 0;
             auto commits = store.CommitsAfter(since, s->path, horizon, 100000);
-            net::post(io, [this, s, since, commits = std::move(commits)] {
+            net::post(io, [s, since, commits = std::move(commits)] {
                 s->next = since;
                 for (const auto& c : commits)
                     s->Deliver(c);
