@@ -15,6 +15,7 @@ std::string UsageText() {
     return "Usage: pcworkshop [options]\n"
            "  --headless          run without a window (tests, scripted runs)\n"
            "  --data-dir DIR      where saved state lives (default: $XDG_DATA_HOME/pcworkshop)\n"
+           "  --cloud URL         play on the cloud of the gateway at URL (default: the embedded tree)\n"
            "  --script FILE       feed taps, typing, drags and waits to the game, one per line\n"
            "  --screenshot FILE   write the frame as PNG when the script ends\n"
            "  --frames N          run N frames, then quit\n"
@@ -65,6 +66,14 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
                 return std::nullopt;
             }
             o.dataDir = *v;
+        } else if (a == "--cloud") {
+            auto* v = value("the gateway's address");
+            if (!v) return std::nullopt;
+            if (v->rfind("http://", 0) != 0 && v->rfind("https://", 0) != 0) {
+                error = "--cloud needs an http or https address, got '" + *v + "'";
+                return std::nullopt;
+            }
+            o.cloud = *v;
         } else if (a == "--script") {
             auto* v = value("a file");
             if (!v) return std::nullopt;

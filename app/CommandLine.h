@@ -12,6 +12,7 @@ struct Options {
     bool help = false;
     bool version = false;
     std::optional<std::filesystem::path> dataDir;
+    std::optional<std::string> cloud; // the gateway's address
     std::optional<std::filesystem::path> script;
     std::optional<std::filesystem::path> screenshot;
     std::optional<uint64_t> seed;

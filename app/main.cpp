@@ -1,5 +1,6 @@
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,8 @@ int main(int argc, char** argv) {
         }
     }
 
+    // The hub reads the gateway's address with its other settings.
+    if (options->cloud) ::setenv("PCW_CLOUD_URL", options->cloud->c_str(), 1);
     auto device = std::make_unique<engine::Device>();
     if (options->dataDir) device->SetDataFolder(*options->dataDir);
     const auto dataDir = device->DataFolder();

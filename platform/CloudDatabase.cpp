@@ -3,8 +3,11 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdlib>
 #include <limits>
 #include <mutex>
 #include <thread>
@@ -213,6 +216,26 @@ std::optional<CloudNodePtr> ParseCloudJson(std::string_view json, std::string& e
     return FromNode(doc.Root(), error);
 }
 
+std::optional<std::map<std::string, CloudNodePtr>> ParseCloudMembers(std::string_view json,
+                                                                     std::string& error) {
+    engine::JsonDocument doc;
+    if (!doc.Parse(json, std::numeric_limits<std::size_t>::max())) {
+        error = doc.Error();
+        return std::nullopt;
+    }
+    if (doc.Root().Kind() != engine::JsonKind::Object) {
+        error = "not an object";
+        return std::nullopt;
+    }
+    std::map<std::string, CloudNodePtr> out;
+    for (auto [k, value] : doc.Root().Members()) {
+        auto node = FromNode(value, error);
+        if (!node) return std::nullopt;
+        if (*node) out[std::string(k)] = *node;
+    }
+    return out;
+}
+
 std::string CloudNodeToJson(const CloudNodePtr& node) {
     engine::JsonWriter w;
     WriteNode(w, node.get());
@@ -338,13 +361,109 @@ std::shared_ptr<CloudTree> CloudTree::OpenFile(const std::filesystem::path& file
     return tree;
 }
 
+CloudNodePtr CloudNodeAt(const CloudNodePtr& root, const std::vector<std::string>& path) {
+    return NodeAt(root, path);
+}
+
+std::vector<std::string> CloudChangeScope(const CloudChange& change) {
+    if (change.writes.empty()) return {};
+    std::vector<std::string> scope = change.writes.front().first;
+    for (const auto& [path, value] : change.writes) {
+        size_t n = 0;
+        while (n < scope.size() && n < path.size() && scope[n] == path[n])
+            ++n;
+        scope.resize(n);
+    }
+    return scope;
+}
+
+namespace {
+// The sum as the tree keeps numbers: whole sums of whole numbers stay exact integers.
+std::optional<CloudNodePtr> Sum(const CloudNodePtr& current, double delta, std::string& error) {
+    if (current && current->type != CloudNode::Type::Number) {
+        error = "not a number";
+        return std::nullopt;
+    }
+    const std::string text = current ? current->text : "0";
+    const bool whole = text.find_first_of(".eE") == std::string::npos;
+    if (whole && delta == std::trunc(delta) && std::fabs(delta) < 9.0e15) {
+        errno = 0;
+        char* end = nullptr;
+        const long long base = std::strtoll(text.c_str(), &end, 10);
+        const auto step = static_cast<long long>(delta);
+        long long sum = 0;
+        if (errno == 0 && *end == '\0' && !__builtin_add_overflow(base, step, &sum)) {
+            auto node = std::make_shared<CloudNode>();
+            node->type = CloudNode::Type::Number;
+            node->text = std::to_string(sum);
+            return node;
+        }
+    }
+    const double sum = std::strtod(text.c_str(), nullptr) + delta;
+    if (!std::isfinite(sum)) {
+        error = "the sum is not a finite number";
+        return std::nullopt;
+    }
+    return ParseCloudJson(engine::JsonNumberText(sum), error);
+}
+} // namespace
+
+CloudNodePtr ApplyCloudChange(const CloudNodePtr& root, const CloudChange& change, CloudOutcome& out) {
+    out = {};
+    if (change.writes.empty()) {
+        out.error = "nothing to write";
+        return root;
+    }
+    const auto& [path, value] = change.writes.front();
+    switch (change.kind) {
+    case CloudChange::Kind::Set:
+        return WithSet(root, path, 0, value);
+    case CloudChange::Kind::Update: {
+        for (size_t i = 0; i < change.writes.size(); ++i)
+            for (size_t j = 0; j < change.writes.size(); ++j)
+                if (i != j && IsPrefix(change.writes[i].first, change.writes[j].first)) {
+                    out.error = "a path of the update lies inside another";
+                    return root;
+                }
+        CloudNodePtr next = root;
+        for (const auto& [p, v] : change.writes)
+            next = WithSet(next, p, 0, v);
+        return next;
+    }
+    case CloudChange::Kind::SetIfAbsent:
+        if (CloudNodePtr current = NodeAt(root, path)) {
+            out.applied = false;
+            out.value = current;
+            return root;
+        }
+        return WithSet(root, path, 0, value);
+    case CloudChange::Kind::CompareAndSet: {
+        CloudNodePtr current = NodeAt(root, path);
+        if (CloudNodeToJson(current) != change.expected) {
+            out.applied = false;
+            out.value = current;
+            return root;
+        }
+        return WithSet(root, path, 0, value);
+    }
+    case CloudChange::Kind::Increment: {
+        auto sum = Sum(NodeAt(root, path), change.delta, out.error);
+        if (!sum) return root;
+        out.value = *sum;
+        return WithSet(root, path, 0, *sum);
+    }
+    }
+    out.error = "unknown change";
+    return root;
+}
+
 CloudNodePtr CloudTree::Get(const std::vector<std::string>& path) const {
     return NodeAt(root_, path);
 }
 
-void CloudTree::Set(const std::vector<std::string>& path, CloudNodePtr value) {
+void CloudTree::Commit(const std::vector<std::string>& scope, CloudNodePtr root) {
     CloudNodePtr before = root_;
-    root_ = WithSet(root_, path, 0, value);
+    root_ = std::move(root);
     if (persister_) {
         std::string text = CloudNodeToJson(root_);
         {
@@ -355,7 +474,33 @@ void CloudTree::Set(const std::vector<std::string>& path, CloudNodePtr value) {
     }
     auto observers = observers_;
     for (auto& [id, fn] : observers)
-        fn(path, before, root_);
+        fn(scope, before, root_);
+}
+
+void CloudTree::Set(const std::vector<std::string>& path, CloudNodePtr value) {
+    Commit(path, WithSet(root_, path, 0, value));
+}
+
+void CloudTree::Read(const std::vector<std::string>& path, Reply reply) {
+    CloudOutcome out;
+    out.value = NodeAt(root_, path);
+    reply(std::move(out));
+}
+
+void CloudTree::Apply(const CloudChange& change, Reply reply) {
+    CloudOutcome out;
+    CloudNodePtr next = ApplyCloudChange(root_, change, out);
+    if (out.error.empty() && out.applied) Commit(CloudChangeScope(change), std::move(next));
+    reply(std::move(out));
+}
+
+void CloudTree::ServerTime(std::function<void(std::optional<std::int64_t>)> reply) {
+    if (clock_) {
+        reply(clock_());
+        return;
+    }
+    using namespace std::chrono;
+    reply(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
 }
 
 void CloudTree::Flush() {
@@ -376,20 +521,23 @@ void CloudTree::Unobserve(int id) {
 
 // ------------------------------------------------------------------ client
 
-std::shared_ptr<CloudDatabase> CloudDatabase::Create(std::shared_ptr<CloudTree> tree) {
-    auto db = std::shared_ptr<CloudDatabase>(new CloudDatabase(std::move(tree)));
+std::shared_ptr<CloudDatabase> CloudDatabase::Create(std::shared_ptr<CloudBackend> backend) {
+    auto db = std::shared_ptr<CloudDatabase>(new CloudDatabase(std::move(backend)));
+    if (engine::Engine::HasCurrent()) db->engineId_ = engine::Engine::Current().id();
     std::weak_ptr<CloudDatabase> weak = db;
-    db->observerId_ = db->tree_->Observe([weak](const auto& path, const auto& before, const auto& after) {
-        if (auto self = weak.lock()) self->OnTreeChange(path, before, after);
+    db->observerId_ = db->backend_->Observe([weak](const auto& path, const auto& before, const auto& after) {
+        if (auto self = weak.lock()) self->OnChange(path, before, after);
     });
     return db;
 }
 
-CloudDatabase::CloudDatabase(std::shared_ptr<CloudTree> tree) : tree_(std::move(tree)) {}
+CloudDatabase::CloudDatabase(std::shared_ptr<CloudBackend> backend) : backend_(std::move(backend)) {}
 
 CloudDatabase::~CloudDatabase() {
     *alive_ = false;
-    tree_->Unobserve(observerId_);
+    backend_->Unobserve(observerId_);
+    for (auto& [id, l] : listeners_)
+        Unwatch(*l);
 }
 
 DatabaseReference CloudDatabase::Root() {
@@ -406,6 +554,33 @@ void PostAfter(int frames, std::function<void()> fn) {
             fn();
     });
 }
+
+bool PathIsValid(const std::vector<std::string>& path) {
+    for (const auto& k : path)
+        if (!IsValidCloudKey(k)) return false;
+    return true;
+}
+
+std::string KeyOf(const std::vector<std::string>& path) {
+    return path.empty() ? "" : path.back();
+}
+
+// The value a write would store at path, or why it cannot be written.
+std::optional<CloudNodePtr> ValueFor(const std::vector<std::string>& path, const std::string& json,
+                                     std::string& why) {
+    if (!PathIsValid(path)) {
+        why = "invalid key";
+        return std::nullopt;
+    }
+    auto value = ParseCloudJson(json, why);
+    if (!value) return std::nullopt;
+    // The tree's text must stay within the reader's nesting limit.
+    if (path.size() + static_cast<size_t>(Depth(value->get())) > static_cast<size_t>(engine::kJsonMaxDepth)) {
+        why = "nested too deeply";
+        return std::nullopt;
+    }
+    return value;
+}
 } // namespace
 
 void CloudDatabase::Later(std::function<void()> fn) {
@@ -419,14 +594,6 @@ CloudDatabase::Fault CloudDatabase::FaultFor(Operation op, const std::vector<std
     if (offline_) return Fault::Fail;
     return faultRule_ ? faultRule_(op, path) : Fault::None;
 }
-
-namespace {
-bool PathIsValid(const std::vector<std::string>& path) {
-    for (const auto& k : path)
-        if (!IsValidCloudKey(k)) return false;
-    return true;
-}
-} // namespace
 
 DatabaseReference DatabaseReference::Child(const std::string& key) const {
     auto p = path_;
@@ -450,6 +617,7 @@ std::string DatabaseReference::PathText() const {
 template <class T> bool AnswerFault(CloudDatabase& db, CloudDatabase::Fault fault, const Request<T>& r) {
     switch (fault) {
     case CloudDatabase::Fault::None:
+    case CloudDatabase::Fault::LoseReply:
         return false;
     case CloudDatabase::Fault::Silence:
         return true;
@@ -463,54 +631,67 @@ template <class T> bool AnswerFault(CloudDatabase& db, CloudDatabase::Fault faul
     return false;
 }
 
+template <class T> bool DatabaseReference::Refuse(const Request<T>& r, const std::string& why) const {
+    db_->Later([r, why] { r.Fail(why); });
+    return true;
+}
+
+template <class T>
+void CloudDatabase::Send(const std::vector<std::string>& path, CloudChange change, const Request<T>& r,
+                         std::function<void(const CloudOutcome&)> done) {
+    const bool removes = change.kind == CloudChange::Kind::Set && !change.writes.front().second;
+    const Fault fault = FaultFor(removes ? Operation::Remove : Operation::Write, path);
+    if (AnswerFault(*this, fault, r)) return;
+    const bool answer = fault != Fault::LoseReply;
+    // The client lives until the request is sent, as a fire-and-forget write expects.
+    Later([self = shared_from_this(), change = std::move(change), r, done = std::move(done), answer] {
+        std::weak_ptr<bool> alive = self->alive_;
+        self->backend_->Apply(change, [alive, r, done, answer](CloudOutcome o) {
+            if (!answer || alive.expired()) return;
+            if (!o.error.empty())
+                r.Fail(o.error);
+            else
+                done(o);
+        });
+    });
+}
+
 Request<DataSnapshot> DatabaseReference::GetValueAsync() const {
     Request<DataSnapshot> r;
     auto db = db_;
     db->requestCount_++;
-    if (!PathIsValid(path_)) {
-        db->Later([r] { r.Fail("invalid key"); });
-        return r;
-    }
+    if (!PathIsValid(path_) && Refuse(r, "invalid key")) return r;
     if (AnswerFault(*db, db->FaultFor(CloudDatabase::Operation::Read, path_), r)) return r;
     auto path = path_;
-    db->Later(
-        [r, db, path] { r.Complete(DataSnapshot(path.empty() ? "" : path.back(), db->tree_->Get(path))); });
+    db->Later([r, self = db, path] {
+        std::weak_ptr<bool> alive = self->alive_;
+        self->backend_->Read(path, [r, path, alive](CloudOutcome o) {
+            if (alive.expired()) return;
+            if (!o.error.empty())
+                r.Fail(o.error);
+            else
+                r.Complete(DataSnapshot(KeyOf(path), o.value));
+        });
+    });
     return r;
 }
 
 Request<Unit> DatabaseReference::SetRawJsonValueAsync(const std::string& json) const {
-    auto db = db_;
-    db->requestCount_++;
-    std::string err;
-    auto value = ParseCloudJson(json, err);
+    db_->requestCount_++;
     Request<Unit> r;
     std::string why;
-    if (!PathIsValid(path_))
-        why = "invalid key";
-    else if (!value)
-        why = err;
-    // The tree's text must stay within the reader's nesting limit.
-    else if (path_.size() + static_cast<size_t>(Depth(value->get())) >
-             static_cast<size_t>(engine::kJsonMaxDepth))
-        why = "nested too deeply";
-    if (!why.empty()) {
-        db->Later([r, why] { r.Fail(why); });
-        return r;
-    }
-    if (AnswerFault(*db, db->FaultFor(CloudDatabase::Operation::Write, path_), r)) return r;
-    auto path = path_;
-    CloudNodePtr v = *value;
-    db->Later([r, db, path, v] {
-        db->tree_->Set(path, v);
-        r.Complete(Unit{});
-    });
+    auto value = ValueFor(path_, json, why);
+    if (!value && Refuse(r, why)) return r;
+    CloudChange c;
+    c.writes.emplace_back(path_, *value);
+    db_->Send(path_, std::move(c), r, [r](const CloudOutcome&) { r.Complete(Unit{}); });
     return r;
 }
 
 Request<Unit> DatabaseReference::SetValueAsync(double number) const {
     if (!std::isfinite(number)) {
         Request<Unit> r;
-        db_->Later([r] { r.Fail("not a finite number"); });
+        Refuse(r, "not a finite number");
         return r;
     }
     return SetRawJsonValueAsync(engine::JsonNumberText(number));
@@ -520,7 +701,192 @@ Request<Unit> DatabaseReference::RemoveValueAsync() const {
     return SetRawJsonValueAsync("null");
 }
 
+Request<bool> DatabaseReference::SetRawJsonValueIfAbsentAsync(const std::string& json) const {
+    db_->requestCount_++;
+    Request<bool> r;
+    std::string why;
+    auto value = ValueFor(path_, json, why);
+    if (!value && Refuse(r, why)) return r;
+    CloudChange c;
+    c.kind = CloudChange::Kind::SetIfAbsent;
+    c.writes.emplace_back(path_, *value);
+    db_->Send(path_, std::move(c), r, [r](const CloudOutcome& o) { r.Complete(o.applied); });
+    return r;
+}
+
+Request<Unit>
+DatabaseReference::UpdateChildrenAsync(const std::vector<std::pair<std::string, std::string>>& values) const {
+    db_->requestCount_++;
+    Request<Unit> r;
+    CloudChange c;
+    c.kind = CloudChange::Kind::Update;
+    for (const auto& [relative, json] : values) {
+        auto path = path_;
+        size_t from = 0;
+        for (;;) {
+            const size_t slash = relative.find('/', from);
+            path.push_back(
+                relative.substr(from, slash == std::string::npos ? std::string::npos : slash - from));
+            if (slash == std::string::npos) break;
+            from = slash + 1;
+        }
+        std::string why;
+        auto value = ValueFor(path, json, why);
+        if (!value && Refuse(r, why)) return r;
+        c.writes.emplace_back(std::move(path), *value);
+    }
+    if (c.writes.empty() && Refuse(r, "nothing to write")) return r;
+    db_->Send(path_, std::move(c), r, [r](const CloudOutcome&) { r.Complete(Unit{}); });
+    return r;
+}
+
+Request<DataSnapshot> DatabaseReference::IncrementAsync(double delta) const {
+    db_->requestCount_++;
+    Request<DataSnapshot> r;
+    if (!PathIsValid(path_) && Refuse(r, "invalid key")) return r;
+    if (!std::isfinite(delta) && Refuse(r, "not a finite number")) return r;
+    CloudChange c;
+    c.kind = CloudChange::Kind::Increment;
+    c.writes.emplace_back(path_, nullptr);
+    c.delta = delta;
+    db_->Send(path_, std::move(c), r,
+              [r, key = Key()](const CloudOutcome& o) { r.Complete(DataSnapshot(key, o.value)); });
+    return r;
+}
+
+Request<DatabaseReference::TransactionResult> DatabaseReference::RunTransactionAsync(TransactionUpdate update,
+                                                                                     int maxAttempts) const {
+    Request<TransactionResult> r;
+    auto db = db_;
+    db->requestCount_++;
+    if (!PathIsValid(path_) && Refuse(r, "invalid key")) return r;
+    if (AnswerFault(*db, db->FaultFor(CloudDatabase::Operation::Read, path_), r)) return r;
+    auto fn = std::make_shared<TransactionUpdate>(std::move(update));
+    auto path = path_;
+    std::weak_ptr<CloudDatabase> weak = db;
+    const int attempts = std::max(1, maxAttempts);
+    db->Later([r, weak, self = db, path, fn, attempts] {
+        std::weak_ptr<bool> alive = self->alive_;
+        self->backend_->Read(path, [r, weak, path, fn, attempts, alive](CloudOutcome o) {
+            auto self = weak.lock();
+            if (!self || alive.expired()) return;
+            if (!o.error.empty()) {
+                r.Fail(o.error);
+                return;
+            }
+            self->Transact(path, fn, r, o.value, 1, attempts);
+        });
+    });
+    return r;
+}
+
+void CloudDatabase::Transact(const std::vector<std::string>& path,
+                             std::shared_ptr<DatabaseReference::TransactionUpdate> update,
+                             Request<DatabaseReference::TransactionResult> r, CloudNodePtr current,
+                             int attempt, int maxAttempts) {
+    const DataSnapshot seen(KeyOf(path), current);
+    std::optional<std::string> next = (*update)(seen);
+    if (!next) {
+        r.Complete({false, seen, attempt});
+        return;
+    }
+    std::string why;
+    auto value = ValueFor(path, *next, why);
+    if (!value) {
+        r.Fail(why);
+        return;
+    }
+    CloudChange c;
+    c.kind = CloudChange::Kind::CompareAndSet;
+    c.writes.emplace_back(path, *value);
+    c.expected = CloudNodeToJson(current);
+    std::weak_ptr<CloudDatabase> weak = weak_from_this();
+    Send(path, std::move(c), r,
+         [weak, path, update, r, attempt, maxAttempts, v = *value](const CloudOutcome& o) {
+             if (o.applied) {
+                 r.Complete({true, DataSnapshot(KeyOf(path), v), attempt});
+                 return;
+             }
+             if (attempt >= maxAttempts) {
+                 r.Fail("the value kept changing");
+                 return;
+             }
+             if (auto self = weak.lock()) self->Transact(path, update, r, o.value, attempt + 1, maxAttempts);
+         });
+}
+
+Request<std::int64_t> CloudDatabase::ServerTimeAsync() {
+    Request<std::int64_t> r;
+    requestCount_++;
+    if (AnswerFault(*this, FaultFor(Operation::Read, {".info", "serverTime"}), r)) return r;
+    std::weak_ptr<CloudDatabase> weak = weak_from_this();
+    Later([weak, r] {
+        auto self = weak.lock();
+        if (!self) return;
+        std::weak_ptr<bool> alive = self->alive_;
+        self->backend_->ServerTime([r, alive](std::optional<std::int64_t> t) {
+            if (alive.expired()) return;
+            if (t)
+                r.Complete(*t);
+            else
+                r.Fail("no server time");
+        });
+    });
+    return r;
+}
+
 // ------------------------------------------------------------------ listeners
+
+void CloudDatabase::SetEventsHeld(bool held) {
+    held_ = held;
+    if (held_ || queued_.empty()) return;
+    std::weak_ptr<CloudDatabase> weak = weak_from_this();
+    engine::Engine* own = engineId_ ? engine::Engine::Live(engineId_) : nullptr;
+    if (!own && !engine::Engine::HasCurrent()) return;
+    engine::Engine::CurrentScope use(own ? *own : engine::Engine::Current());
+    Later([weak] {
+        if (auto self = weak.lock()) self->Drain();
+    });
+}
+
+void CloudDatabase::Unwatch(const Listener& l) {
+    backend_->Unwatch(l.path);
+}
+
+void CloudDatabase::Prime(const std::shared_ptr<Listener>& l) {
+    std::weak_ptr<CloudDatabase> weak = weak_from_this();
+    Later([weak, l] {
+        auto self = weak.lock();
+        if (!self || l->removed || (l->owned && !l->owner)) return;
+        self->backend_->Read(l->path, [weak, l](CloudOutcome o) {
+            auto self = weak.lock();
+            if (!self || l->removed || (l->owned && !l->owner)) return;
+            if (!o.error.empty()) {
+                // The store did not answer: ask again a little later.
+                self->Prime(l);
+                return;
+            }
+            // The read holds every event heard so far.
+            l->primed = true;
+            l->primedAt = self->eventsSeen_;
+            std::optional<engine::Engine::CurrentScope> use;
+            if (l->engineId != 0) {
+                engine::Engine* listening = engine::Engine::Live(l->engineId);
+                if (!listening) return;
+                use.emplace(*listening);
+            }
+            const DataSnapshot now(KeyOf(l->path), o.value);
+            if (l->kind == 0) {
+                l->fn(now);
+                return;
+            }
+            for (const auto& c : now.Children()) {
+                if (l->removed || (l->owned && !l->owner)) return;
+                l->fn(c);
+            }
+        });
+    });
+}
 
 ListenerHandle CloudDatabase::AddListener(int kind, const std::vector<std::string>& path,
                                           engine::Ref<engine::Object> owner,
@@ -528,36 +894,60 @@ ListenerHandle CloudDatabase::AddListener(int kind, const std::vector<std::strin
     int id = nextListener_++;
     auto l = std::make_shared<Listener>(Listener{kind, path, owner, static_cast<bool>(owner), std::move(fn)});
     if (engine::Engine::HasCurrent()) l->engineId = engine::Engine::Current().id();
-    listeners_[id] = l;
     std::weak_ptr<CloudDatabase> weak = weak_from_this();
-    // The current state first, as the real service does.
-    if (PathIsValid(path) && kind != 2) {
-        Later([weak, l] {
-            auto self = weak.lock();
-            if (!self || l->removed || (l->owned && !l->owner)) return;
-            CloudNodePtr node = self->tree_->Get(l->path);
-            std::string key = l->path.empty() ? "" : l->path.back();
-            if (l->kind == 0) {
-                l->fn(DataSnapshot(key, node));
-            } else {
-                for (const auto& c : DataSnapshot(key, node).Children()) {
-                    if (l->removed || (l->owned && !l->owner)) return;
-                    l->fn(c);
-                }
-            }
-        });
+    if (!PathIsValid(path)) {
+        l->removed = true;
+        return ListenerHandle([] {});
+    }
+    listeners_[id] = l;
+    backend_->Watch(path);
+    if (kind == 2) {
+        l->primed = true;
+        l->primedAt = eventsSeen_;
+    } else {
+        // The current state first, as the real service does.
+        Prime(l);
     }
     return ListenerHandle([weak, id, l] {
         l->removed = true;
-        if (auto self = weak.lock()) self->listeners_.erase(id);
+        auto self = weak.lock();
+        if (self && self->listeners_.erase(id)) self->Unwatch(*l);
     });
 }
 
-void CloudDatabase::OnTreeChange(const std::vector<std::string>& path, const CloudNodePtr& before,
-                                 const CloudNodePtr& after) {
+void CloudDatabase::OnChange(const std::vector<std::string>& path, const CloudNodePtr& before,
+                             const CloudNodePtr& after) {
+    const std::uint64_t seq = ++eventsSeen_;
+    const bool waiting = !queued_.empty();
+    if (!held_ && delayFrames_ == 0 && !waiting) {
+        Dispatch(seq, path, before, after);
+        return;
+    }
+    queued_.push_back(Event{seq, path, before, after});
+    if (held_ || waiting) return;
+    engine::Engine* own = engineId_ ? engine::Engine::Live(engineId_) : nullptr;
+    if (!own && !engine::Engine::HasCurrent()) return;
+    engine::Engine::CurrentScope use(own ? *own : engine::Engine::Current());
+    std::weak_ptr<CloudDatabase> weak = weak_from_this();
+    Later([weak] {
+        if (auto self = weak.lock()) self->Drain();
+    });
+}
+
+void CloudDatabase::Drain() {
+    if (held_) return;
+    auto events = std::move(queued_);
+    queued_.clear();
+    for (const auto& e : events)
+        Dispatch(e.seq, e.path, e.before, e.after);
+}
+
+void CloudDatabase::Dispatch(std::uint64_t seq, const std::vector<std::string>& path,
+                             const CloudNodePtr& before, const CloudNodePtr& after) {
     std::vector<std::shared_ptr<Listener>> list;
     for (auto it = listeners_.begin(); it != listeners_.end();) {
         if (it->second->owned && !it->second->owner) {
+            Unwatch(*it->second);
             it = listeners_.erase(it);
             continue;
         }
@@ -566,6 +956,7 @@ void CloudDatabase::OnTreeChange(const std::vector<std::string>& path, const Clo
     }
     for (auto& l : list) {
         if (l->removed || (l->owned && !l->owner)) continue;
+        if (!l->primed || seq <= l->primedAt) continue;
         if (!IsPrefix(path, l->path) && !IsPrefix(l->path, path)) continue;
         std::optional<engine::Engine::CurrentScope> use;
         if (l->engineId != 0) {
@@ -574,7 +965,7 @@ void CloudDatabase::OnTreeChange(const std::vector<std::string>& path, const Clo
             use.emplace(*listening);
         }
         CloudNodePtr b = NodeAt(before, l->path), a = NodeAt(after, l->path);
-        std::string key = l->path.empty() ? "" : l->path.back();
+        const std::string key = KeyOf(l->path);
         if (l->kind == 0) {
             if (CloudNodeToJson(b) != CloudNodeToJson(a)) l->fn(DataSnapshot(key, a));
             continue;

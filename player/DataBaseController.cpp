@@ -16,6 +16,7 @@
 #include "platform/GameServices.h"
 #include "platform/Http.h"
 #include "platform/Push.h"
+#include "platform/RemoteCloud.h"
 #include "platform/TimeService.h"
 #include "player/DeveloperAids.h"
 #include "player/SaveNotice.h"
@@ -146,6 +147,7 @@ DataBaseSettings DataBaseSettings::FromEnvironment(const engine::Device::Environ
     if (!environment) return settings;
     if (auto url = environment("PCW_TIME_SERVICE_URL"); url && !url->empty())
         settings.timeServiceAddresses = {*url, *url};
+    if (auto url = environment("PCW_CLOUD_URL"); url && !url->empty()) settings.DataBaseURL = *url;
     if (auto debug = environment("PCW_DEBUG"); debug && *debug == "1") {
         settings.debug = true;
         if (auto hash = environment("PCW_DEV_USER_HASH")) settings.tempUserHash = *hash;
@@ -181,6 +183,8 @@ void DataBaseController::Start() {
     s.dataBaseURL = settings.DataBaseURL;
     if (services.cloud) {
         s.cloud = services.cloud;
+    } else if (!s.cloud && platform::IsHttpAddress(settings.DataBaseURL)) {
+        s.cloud = platform::RemoteCloud::ConnectGame(settings.DataBaseURL, s.userHash, store);
     } else if (!s.cloud) {
         s.cloud = platform::CloudDatabase::Create(
             platform::CloudTree::OpenFile(e.device().DataFolder() / "cloud.db"));

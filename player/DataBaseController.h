@@ -34,7 +34,8 @@ struct HWPattern;
 struct DataBaseSettings {
     // The application's ad account (given to the ads service at start).
     std::string adAccountId = "pcw-local";
-    // The cloud database's address; the embedded backends need none.
+    // The cloud database's address: "local" for the embedded tree, or the gateway's http(s) address
+    // (PCW_CLOUD_URL, or --cloud URL).
     std::string DataBaseURL = "local";
     // The time service, asked in order until one answers. Empty: the embedded service, which answers
     // from the device clock without any network (asked twice, like a list of two addresses).
@@ -47,7 +48,7 @@ struct DataBaseSettings {
     std::function<std::optional<std::string>()> hardwareController;
 
     // The settings of a normal run, from the environment: PCW_TIME_SERVICE_URL (one address, asked
-    // twice), PCW_DEBUG=1 and, with it, PCW_DEV_USER_HASH.
+    // twice), PCW_CLOUD_URL, PCW_DEBUG=1 and, with it, PCW_DEV_USER_HASH.
     static DataBaseSettings
     FromEnvironment(const engine::Device::Environment& environment = engine::Device::ProcessEnvironment());
 };

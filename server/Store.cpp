@@ -1,0 +1,349 @@
+#include "Store.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace server {
+
+namespace {
+
+struct Result {
+    PGresult* r = nullptr;
+    explicit Result(PGresult* res) : r(res) {}
+    ~Result() {
+        if (r) PQclear(r);
+    }
+    Result(const Result&) = delete;
+    Result& operator=(const Result&) = delete;
+    bool ok() const {
+        const auto s = PQresultStatus(r);
+        return s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK;
+    }
+    int rows() const { return PQntuples(r); }
+    std::string at(int row, int col) const { return PQgetvalue(r, row, col); }
+};
+
+Result Exec(PGconn* c, const char* sql, const std::vector<std::string>& params = {}) {
+    std::vector<const char*> values;
+    for (const auto& p : params)
+        values.push_back(p.c_str());
+    return Result(
+        PQexecParams(c, sql, static_cast<int>(values.size()), nullptr, values.data(), nullptr, nullptr, 0));
+}
+
+Path Split(const std::string& joined) {
+    Path p;
+    SplitPath(joined, p);
+    return p;
+}
+
+// The rows of nodes at or under path (path shorter than a node).
+const char* kUnder = "SELECT path, doc FROM nodes WHERE path = $1 OR left(path, length($1) + 1) = $1 || '/'";
+
+} // namespace
+
+struct Store::Lease {
+    Store& s;
+    PGconn* c;
+    explicit Lease(Store& store) : s(store), c(store.Take()) {}
+    ~Lease() { s.Give(c); }
+};
+
+Store::Store(std::string conninfo, int connections) : conninfo_(std::move(conninfo)), size_(connections) {}
+
+Store::~Store() {
+    for (auto* c : idle_)
+        PQfinish(c);
+}
+
+PGconn* Store::Take() {
+    std::unique_lock lock(mu_);
+    cv_.wait(lock, [&] { return !idle_.empty() || made_ < size_; });
+    if (!idle_.empty()) {
+        PGconn* c = idle_.back();
+        idle_.pop_back();
+        if (PQstatus(c) == CONNECTION_OK) return c;
+        PQreset(c);
+        return c;
+    }
+    ++made_;
+    lock.unlock();
+    return PQconnectdb(conninfo_.c_str());
+}
+
+void Store::Give(PGconn* c) {
+    {
+        std::lock_guard lock(mu_);
+        idle_.push_back(c);
+    }
+    cv_.notify_one();
+}
+
+bool Store::Open(std::string& why) {
+    Lease l(*this);
+    if (PQstatus(l.c) != CONNECTION_OK) {
+        why = PQerrorMessage(l.c);
+        return false;
+    }
+    Result r(PQexec(
+        l.c,
+        "CREATE TABLE IF NOT EXISTS nodes(path text PRIMARY KEY, doc jsonb NOT NULL, rev bigint NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS changes(xid xid8 PRIMARY KEY, nodes jsonb NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS players(hash text PRIMARY KEY, sid text NOT NULL,"
+        " digest text NOT NULL UNIQUE)"));
+    if (!r.ok()) {
+        why = PQerrorMessage(l.c);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// The value at path as one transaction sees it.
+std::optional<Json> ReadIn(PGconn* c, const Path& path) {
+    const size_t depth = NodeDepth(path);
+    if (path.size() >= depth) {
+        Result r = Exec(c, "SELECT doc FROM nodes WHERE path = $1", {JoinPath(path, depth)});
+        if (!r.ok()) return std::nullopt;
+        if (r.rows() == 0) return Json();
+        return At(Json::parse(r.at(0, 0)), path, depth);
+    }
+    Result r = path.empty() ? Exec(c, "SELECT path, doc FROM nodes") : Exec(c, kUnder, {JoinPath(path)});
+    if (!r.ok()) return std::nullopt;
+    Json out;
+    for (int i = 0; i < r.rows(); ++i)
+        PutAt(out, Split(r.at(i, 0)), path.size(), Json::parse(r.at(i, 1)));
+    return out;
+}
+
+} // namespace
+
+Outcome Store::Read(const Path& path) {
+    Lease l(*this);
+    Outcome out;
+    Result begin = Exec(l.c, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+    // Every change below the horizon is in this read; the stream from it repeats at most some that are.
+    Result rev = Exec(l.c, "SELECT pg_snapshot_xmin(pg_current_snapshot())::text");
+    auto value = ReadIn(l.c, path);
+    const size_t depth = NodeDepth(path);
+    Result revs =
+        path.size() >= depth
+            ? Exec(l.c, "SELECT path, rev FROM nodes WHERE path = $1", {JoinPath(path, depth)})
+        : path.empty()
+            ? Exec(l.c, "SELECT path, rev FROM nodes")
+            : Exec(l.c,
+                   "SELECT path, rev FROM nodes WHERE path = $1 OR left(path, length($1) + 1) = $1 || '/'",
+                   {JoinPath(path)});
+    Result end = Exec(l.c, "COMMIT");
+    if (!begin.ok() || !rev.ok() || !value || !revs.ok() || !end.ok()) {
+        out.status = 500;
+        out.error = "the database did not answer";
+        return out;
+    }
+    out.value = std::move(*value);
+    out.rev = std::stoll(rev.at(0, 0));
+    out.nodes = Json::array();
+    for (int i = 0; i < revs.rows(); ++i)
+        out.nodes.push_back(Json::array({revs.at(i, 0), std::stoll(revs.at(i, 1))}));
+    return out;
+}
+
+Outcome Store::Apply(const Change& change) {
+    Outcome out;
+    if (change.writes.empty()) {
+        out.status = 400;
+        out.error = "nothing to write";
+        return out;
+    }
+    for (size_t i = 0; i < change.writes.size(); ++i)
+        for (size_t j = 0; j < change.writes.size(); ++j)
+            if (i != j && IsPrefix(change.writes[i].first, change.writes[j].first)) {
+                out.status = 400;
+                out.error = "a path of the update lies inside another";
+                return out;
+            }
+    // Locks: a node is written under its own lock and shared locks on the paths above it; a write
+    // above nodes takes its own path's lock. Taken in one order, so two changes never wait on each other.
+    std::map<std::string, bool> locks; // path -> exclusive
+    for (const auto& [path, value] : change.writes) {
+        const size_t depth = std::min(NodeDepth(path), path.size());
+        for (size_t n = 1; n < depth; ++n)
+            locks.emplace(JoinPath(path, n), false);
+        locks[JoinPath(path, depth)] = true;
+    }
+    Lease l(*this);
+    PGconn* c = l.c;
+    auto fail = [&](const char* why) {
+        Exec(c, "ROLLBACK");
+        out.status = 500;
+        out.error = why;
+        return out;
+    };
+    if (!Exec(c, "BEGIN").ok()) return fail("the database did not answer");
+    // One round trip for every lock; a select list is taken from left to right.
+    std::string lockSql = "SELECT 1";
+    std::vector<std::string> lockKeys;
+    for (const auto& [key, exclusive] : locks) {
+        lockKeys.push_back(key);
+        lockSql += std::string(exclusive ? ", pg_advisory_xact_lock" : ", pg_advisory_xact_lock_shared") +
+                   "(hashtextextended($" + std::to_string(lockKeys.size()) + ", 0))";
+    }
+    if (!Exec(c, lockSql.c_str(), lockKeys).ok()) return fail("could not lock");
+
+    // The documents this change touches, as they will be.
+    std::map<std::string, Json> docs;
+    auto load = [&](const std::string& node) -> Json* {
+        auto it = docs.find(node);
+        if (it != docs.end()) return &it->second;
+        Result r = Exec(c, "SELECT doc FROM nodes WHERE path = $1", {node});
+        if (!r.ok()) return nullptr;
+        return &(docs[node] = r.rows() ? Json::parse(r.at(0, 0)) : Json());
+    };
+    std::vector<std::pair<Path, Json>> writes = change.writes;
+    if (change.kind != "set" && change.kind != "update") {
+        const Path& at = writes.front().first;
+        std::optional<Json> current;
+        if (at.size() >= NodeDepth(at)) {
+            // Within one node: its document is read once, for the check and the write.
+            if (Json* doc = load(JoinPath(at, NodeDepth(at)))) current = At(*doc, at, NodeDepth(at));
+        } else {
+            current = ReadIn(c, at);
+        }
+        if (!current) return fail("could not read");
+        if (change.kind == "ifabsent" && !current->is_null()) {
+            out.applied = false;
+            out.value = *current;
+        } else if (change.kind == "cas" && *current != Normalised(change.expected)) {
+            out.applied = false;
+            out.value = *current;
+        } else if (change.kind == "inc") {
+            Json sum = *current;
+            if (!AddTo(sum, change.delta)) {
+                Exec(c, "ROLLBACK");
+                out.status = 400;
+                out.error = "not a number";
+                return out;
+            }
+            writes.front().second = sum;
+            out.value = sum;
+        }
+        if (!out.applied) {
+            Exec(c, "ROLLBACK");
+            return out;
+        }
+    }
+
+    for (const auto& [path, raw] : writes) {
+        const Json value = Normalised(raw);
+        const size_t depth = NodeDepth(path);
+        if (path.size() >= depth) {
+            Json* doc = load(JoinPath(path, depth));
+            if (!doc) return fail("could not read");
+            PutAt(*doc, path, depth, value);
+            continue;
+        }
+        // Above the nodes: every node under it goes, and the value is cut into nodes.
+        Result r = path.empty() ? Exec(c, "SELECT path FROM nodes") : Exec(c, kUnder, {JoinPath(path)});
+        if (!r.ok()) return fail("could not read");
+        for (int i = 0; i < r.rows(); ++i)
+            docs[r.at(i, 0)] = Json();
+        std::vector<std::pair<Path, const Json*>> level{{path, &value}};
+        while (!level.empty() && level.front().first.size() < depth) {
+            std::vector<std::pair<Path, const Json*>> next;
+            for (const auto& [p, v] : level) {
+                if (v->is_null()) continue;
+                if (!v->is_object()) {
+                    Exec(c, "ROLLBACK");
+                    out.status = 400;
+                    out.error = "only objects can be written above a node";
+                    return out;
+                }
+                for (auto it = v->begin(); it != v->end(); ++it) {
+                    Path q = p;
+                    q.push_back(it.key());
+                    next.emplace_back(std::move(q), &it.value());
+                }
+            }
+            level = std::move(next);
+        }
+        for (const auto& [p, v] : level)
+            docs[JoinPath(p)] = *v;
+    }
+
+    // A change's revision is its transaction id, taken at its first write, after its locks: the
+    // changes of one node come in order, and the streams read changes below the horizon of
+    // transactions still running, so a late commit is never skipped.
+    Result rev = Exec(c, "SELECT pg_current_xact_id()::text");
+    if (!rev.ok()) return fail("no revision");
+    const std::string revText = rev.at(0, 0);
+    Json log = Json::array();
+    for (const auto& [node, doc] : docs) {
+        const bool ok = doc.is_null()
+                            ? Exec(c, "DELETE FROM nodes WHERE path = $1", {node}).ok()
+                            : Exec(c,
+                                   "INSERT INTO nodes(path, doc, rev) VALUES($1, $2::jsonb, $3) "
+                                   "ON CONFLICT (path) DO UPDATE SET doc = excluded.doc, rev = excluded.rev",
+                                   {node, doc.dump(), revText})
+                                  .ok();
+        if (!ok) return fail("could not write");
+        log.push_back(Json::array({node, doc}));
+    }
+    if (!Exec(c, "INSERT INTO changes(xid, nodes) VALUES($1::xid8, $2::jsonb)", {revText, log.dump()}).ok())
+        return fail("could not log");
+    if (!Exec(c, "COMMIT").ok()) return fail("could not commit");
+    Exec(c, "SELECT pg_notify('cloud', $1)", {revText});
+    out.rev = std::stoll(revText);
+    return out;
+}
+
+std::vector<Commit> Store::CommitsAfter(long long rev, const Path& path, long long& horizon, int limit) {
+    std::vector<Commit> out;
+    Lease l(*this);
+    // Below the horizon every transaction has ended: what is there now stays as it is.
+    Result h = Exec(l.c, "SELECT pg_snapshot_xmin(pg_current_snapshot())::text");
+    if (!h.ok()) return out;
+    horizon = std::stoll(h.at(0, 0));
+    Result r =
+        Exec(l.c,
+             "SELECT xid::text, nodes FROM changes WHERE xid >= $1::text::xid8 AND xid < $2::text::xid8 "
+             "ORDER BY xid LIMIT $3",
+             {std::to_string(rev), std::to_string(horizon), std::to_string(limit)});
+    if (!r.ok()) return out;
+    for (int i = 0; i < r.rows(); ++i) {
+        Commit commit;
+        commit.rev = std::stoll(r.at(i, 0));
+        for (const auto& n : Json::parse(r.at(i, 1))) {
+            Path node = Split(n[0].get<std::string>());
+            if (IsPrefix(node, path) || IsPrefix(path, node))
+                commit.nodes.emplace_back(std::move(node), n[1]);
+        }
+        out.push_back(std::move(commit)); // empty too: the reader moves past it
+    }
+    // A cut list ends where it was cut.
+    if (static_cast<int>(out.size()) == limit) horizon = out.back().rev + 1;
+    return out;
+}
+
+long long Store::Horizon() {
+    Lease l(*this);
+    Result r = Exec(l.c, "SELECT pg_snapshot_xmin(pg_current_snapshot())::text");
+    return r.ok() ? std::stoll(r.at(0, 0)) : 0;
+}
+
+bool Store::Register(const std::string& hash, const std::string& servicesId, const std::string& tokenDigest) {
+    Lease l(*this);
+    Result r = Exec(l.c, "INSERT INTO players(hash, sid, digest) VALUES($1, $2, $3) ON CONFLICT DO NOTHING",
+                    {hash, servicesId, tokenDigest});
+    return r.ok() && std::string(PQcmdTuples(r.r)) == "1";
+}
+
+std::optional<Player> Store::PlayerFor(const std::string& tokenDigest) {
+    Lease l(*this);
+    Result r = Exec(l.c, "SELECT hash, sid FROM players WHERE digest = $1", {tokenDigest});
+    if (!r.ok() || r.rows() == 0) return std::nullopt;
+    return Player{r.at(0, 0), r.at(0, 1)};
+}
+
+} // namespace server

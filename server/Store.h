@@ -1,0 +1,70 @@
+#pragma once
+// The tree in PostgreSQL: one JSONB document per node, each change one transaction, listeners fed
+// from a change log by revision (NOTIFY after the commit says a new one is there).
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <libpq-fe.h>
+
+#include "Rules.h"
+#include "Tree.h"
+
+namespace server {
+
+struct Change {
+    std::string kind; // set, update, ifabsent, cas, inc
+    std::vector<std::pair<Path, Json>> writes;
+    Json expected; // cas: the value read
+    double delta = 0;
+};
+
+struct Outcome {
+    int status = 200; // 400 a bad change, 500 the database failed
+    std::string error;
+    bool applied = true;
+    Json value;
+    long long rev = 0; // a read: every change below it is in the value; a change: its own
+    Json nodes;        // a read: [node, its revision] for each node read
+};
+
+struct Commit {
+    long long rev = 0;
+    std::vector<std::pair<Path, Json>> nodes; // each node's document after the commit (null: gone)
+};
+
+class Store {
+public:
+    Store(std::string conninfo, int connections);
+    ~Store();
+    // Makes the tables; false with the reason when the database cannot be reached.
+    bool Open(std::string& why);
+
+    Outcome Read(const Path& path);
+    Outcome Apply(const Change& change);
+    // Every change from rev on below the horizon (which it sets), with its nodes that meet path (at,
+    // above or below it), oldest first. Changes below the horizon are final.
+    std::vector<Commit> CommitsAfter(long long rev, const Path& path, long long& horizon, int limit = 1000);
+    long long Horizon();
+
+    // Registration binds a token's digest to a player hash (once) and a sign-in id.
+    bool Register(const std::string& hash, const std::string& servicesId, const std::string& tokenDigest);
+    std::optional<Player> PlayerFor(const std::string& tokenDigest);
+
+    const std::string& conninfo() const { return conninfo_; }
+
+private:
+    struct Lease;
+    PGconn* Take();
+    void Give(PGconn* c);
+    std::string conninfo_;
+    int size_;
+    std::mutex mu_;
+    std::condition_variable cv_;
+    std::vector<PGconn*> idle_;
+    int made_ = 0;
+};
+
+} // namespace server

@@ -1,0 +1,419 @@
+// pcworkshop-server: the gateway between players and the cloud store. It holds no game state: it
+// checks who a player is and what they may touch, runs each change as one database transaction,
+// and streams the changes to listeners as server-sent events, resumable from a revision.
+#include <utility>
+
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+#include <poll.h>
+
+#include <atomic>
+#include <boost/asio.hpp>
+#include <boost/beast.hpp>
+#include <csignal>
+#include <cstdio>
+#include <deque>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <set>
+#include <thread>
+#include <utility>
+
+#include "Rules.h"
+#include "Store.h"
+
+namespace net = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = net::ip::tcp;
+using server::Json;
+using server::Path;
+
+namespace {
+
+struct Options {
+    std::string address = "127.0.0.1";
+    unsigned short port = 8787;
+    std::string db = "host=127.0.0.1 dbname=postgres";
+    int connections = 8;
+    bool testArea = false;
+};
+
+std::string Hex(const unsigned char* p, size_t n) {
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (size_t i = 0; i < n; ++i) {
+        out += digits[p[i] >> 4];
+        out += digits[p[i] & 15];
+    }
+    return out;
+}
+
+std::string Digest(const std::string& token) {
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned int n = 0;
+    EVP_Digest(token.data(), token.size(), md, &n, EVP_sha256(), nullptr);
+    return Hex(md, n);
+}
+
+std::string QueryValue(std::string_view target, std::string_view name) {
+    const size_t q = target.find('?');
+    if (q == std::string_view::npos) return "";
+    std::string_view rest = target.substr(q + 1);
+    while (!rest.empty()) {
+        const size_t amp = rest.find('&');
+        std::string_view pair = rest.substr(0, amp);
+        if (pair.substr(0, pair.find('=')) == name && pair.find('=') != std::string_view::npos) {
+            std::string raw(pair.substr(pair.find('=') + 1)), out;
+            for (size_t i = 0; i < raw.size(); ++i) {
+                if (raw[i] == '%' && i + 2 < raw.size()) {
+                    out += static_cast<char>(std::stoi(raw.substr(i + 1, 2), nullptr, 16));
+                    i += 2;
+                } else {
+                    out += raw[i] == '+' ? ' ' : raw[i];
+                }
+            }
+            return out;
+        }
+        if (amp == std::string_view::npos) break;
+        rest = rest.substr(amp + 1);
+    }
+    return "";
+}
+
+// A stream of one listener: the commits at, above or under its path.
+struct Stream : std::enable_shared_from_this<Stream> {
+    tcp::socket socket;
+    Path path;
+    long long next = 0; // the first revision not yet sent
+    bool catching = true;
+    std::vector<server::Commit> buffered;
+    std::deque<std::string> out;
+    bool writing = false, closed = false;
+    explicit Stream(tcp::socket s) : socket(std::move(s)) {}
+
+    void Send(std::string text) {
+        if (closed) return;
+        out.push_back(std::move(text));
+        if (!writing) Pump();
+    }
+    void Pump() {
+        if (out.empty()) {
+            writing = false;
+            return;
+        }
+        writing = true;
+        auto self = shared_from_this();
+        net::async_write(socket, net::buffer(out.front()), [self](beast::error_code ec, size_t) {
+            self->out.pop_front();
+            if (ec) {
+                self->closed = true;
+                return;
+            }
+            self->Pump();
+        });
+    }
+    void Deliver(const server::Commit& c) {
+        if (c.rev < next) return;
+        next = c.rev + 1;
+        Json nodes = Json::array();
+        for (const auto& [node, doc] : c.nodes)
+            if (server::IsPrefix(node, path) || server::IsPrefix(path, node))
+                nodes.push_back(Json::array({server::JoinPath(node), doc}));
+        if (nodes.empty()) return;
+        Send("id: " + std::to_string(next) + "\ndata: " + Json{{"rev", c.rev}, {"nodes", nodes}}.dump() +
+             "\n\n");
+    }
+};
+
+struct Gateway {
+    Options options;
+    net::io_context io;
+    net::thread_pool pool;
+    server::Store store;
+    std::mutex tokensMu;
+    std::map<std::string, server::Player> tokens; // digest -> player
+    std::set<std::shared_ptr<Stream>> streams;    // on the io thread only
+    long long fanned = 0;
+
+    explicit Gateway(const Options& o)
+        : options(o), pool(static_cast<size_t>(o.connections)), store(o.db, o.connections) {}
+
+    std::optional<server::Player> Who(const http::request<http::string_body>& req) {
+        auto it = req.find(http::field::authorization);
+        if (it == req.end()) return std::nullopt;
+        std::string_view v(it->value().data(), it->value().size());
+        if (v.substr(0, 7) != "Bearer ") return std::nullopt;
+        const std::string digest = Digest(std::string(v.substr(7)));
+        {
+            std::lock_guard lock(tokensMu);
+            if (auto found = tokens.find(digest); found != tokens.end()) return found->second;
+        }
+        auto p = store.PlayerFor(digest);
+        if (p) {
+            std::lock_guard lock(tokensMu);
+            tokens[digest] = *p;
+        }
+        return p;
+    }
+
+    // Runs on the pool: a whole request's answer.
+    std::pair<http::status, Json> Handle(const http::request<http::string_body>& req) {
+        const std::string_view target(req.target().data(), req.target().size());
+        const std::string_view route = target.substr(0, target.find('?'));
+        auto bad = [](http::status s, const char* why) { return std::pair{s, Json{{"error", why}}}; };
+        if (route == "/v1/time") {
+            using namespace std::chrono;
+            return {
+                http::status::ok,
+                Json{{"ms", duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count()}}};
+        }
+        if (route == "/v1/register" && req.method() == http::verb::post) {
+            Json body = Json::parse(req.body(), nullptr, false);
+            if (!body.is_object() || !body.contains("hash") || !body["hash"].is_string())
+                return bad(http::status::bad_request, "no player hash");
+            const std::string hash = body["hash"];
+            const std::string sid = body.value("sid", "");
+            Path check;
+            if (!server::SplitPath(hash, check) || check.size() != 1)
+                return bad(http::status::bad_request, "not a key");
+            unsigned char raw[32];
+            RAND_bytes(raw, sizeof raw);
+            const std::string token = Hex(raw, sizeof raw);
+            if (!store.Register(hash, sid, Digest(token)))
+                return bad(http::status::conflict, "that player is registered");
+            return {http::status::ok, Json{{"token", token}}};
+        }
+        auto player = Who(req);
+        if (!player) return bad(http::status::unauthorized, "unknown token");
+        if (route == "/v1/read") {
+            Path path;
+            if (!server::SplitPath(QueryValue(target, "path"), path))
+                return bad(http::status::bad_request, "bad path");
+            if (!server::Allowed(*player, server::Action::Read, path, Json(), options.testArea))
+                return bad(http::status::forbidden, "not yours to read");
+            auto o = store.Read(path);
+            if (o.status != 200) return bad(http::status::internal_server_error, "the store failed");
+            return {http::status::ok, Json{{"value", o.value}, {"rev", o.rev}, {"nodes", o.nodes}}};
+        }
+        if (route == "/v1/apply" && req.method() == http::verb::post) {
+            Json body = Json::parse(req.body(), nullptr, false);
+            if (!body.is_object() || !body.contains("writes") || !body["writes"].is_array())
+                return bad(http::status::bad_request, "not a change");
+            server::Change change;
+            change.kind = body.value("kind", "set");
+            change.expected = body.value("expected", Json());
+            change.delta = body.value("delta", 0.0);
+            const auto action = change.kind == "inc" ? server::Action::Add : server::Action::Write;
+            for (const auto& w : body["writes"]) {
+                Path path;
+                if (!w.is_array() || w.size() != 2 || !w[0].is_string() ||
+                    !server::SplitPath(w[0].get<std::string>(), path))
+                    return bad(http::status::bad_request, "bad path");
+                if (!server::Allowed(*player, action, path, w[1], options.testArea))
+                    return bad(http::status::forbidden, "not yours to write");
+                change.writes.emplace_back(std::move(path), w[1]);
+            }
+            auto o = store.Apply(change);
+            if (o.status != 200)
+                return bad(o.status == 400 ? http::status::bad_request : http::status::internal_server_error,
+                           o.error.c_str());
+            return {http::status::ok, Json{{"applied", o.applied}, {"value", o.value}, {"rev", o.rev}}};
+        }
+        return bad(http::status::not_found, "no such route");
+    }
+
+    void Listen(std::shared_ptr<Stream> s, long long since) {
+        // Registered first, caught up next: a live commit during the catch-up waits in its buffer.
+        streams.insert(s);
+        net::post(pool, [this, s, since] {
+            long long horizon = 0;
+            auto commits = store.CommitsAfter(since, s->path, horizon, 100000);
+            net::post(io, [s, since, commits = std::move(commits)] {
+                s->next = since;
+                for (const auto& c : commits)
+                    s->Deliver(c);
+                for (const auto& c : s->buffered)
+                    s->Deliver(c);
+                s->buffered.clear();
+                s->catching = false;
+            });
+        });
+    }
+
+    void FanOut(const std::vector<server::Commit>& commits) {
+        for (auto it = streams.begin(); it != streams.end();) {
+            if ((*it)->closed) {
+                it = streams.erase(it);
+                continue;
+            }
+            for (const auto& c : commits) {
+                if ((*it)->catching)
+                    (*it)->buffered.push_back(c);
+                else
+                    (*it)->Deliver(c);
+            }
+            ++it;
+        }
+    }
+
+    // LISTENs for commits and hands every new one to the streams, in revision order.
+    void Notifier(std::atomic<bool>& stop) {
+        fanned = store.Horizon();
+        PGconn* c = nullptr;
+        while (!stop) {
+            if (!c || PQstatus(c) != CONNECTION_OK) {
+                if (c) PQfinish(c);
+                c = PQconnectdb(store.conninfo().c_str());
+                if (PQstatus(c) == CONNECTION_OK)
+                    PQclear(PQexec(c, "LISTEN cloud"));
+                else
+                    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            }
+            // A missed NOTIFY costs at most the poll's wait: the log is read by revision anyway.
+            pollfd fd{PQsocket(c), POLLIN, 0};
+            poll(&fd, 1, 250);
+            PQconsumeInput(c);
+            while (PGnotify* n = PQnotifies(c))
+                PQfreemem(n);
+            long long horizon = fanned;
+            auto commits = store.CommitsAfter(fanned, {}, horizon, 1000);
+            fanned = std::max(fanned, horizon);
+            if (commits.empty()) continue;
+            net::post(io, [this, commits = std::move(commits)] { FanOut(commits); });
+        }
+        if (c) PQfinish(c);
+    }
+
+    void Session(tcp::socket socket) {
+        auto buffer = std::make_shared<beast::flat_buffer>();
+        auto req = std::make_shared<http::request<http::string_body>>();
+        auto sock = std::make_shared<tcp::socket>(std::move(socket));
+        http::async_read(*sock, *buffer, *req, [this, sock, buffer, req](beast::error_code ec, size_t) {
+            if (ec) return;
+            const std::string_view target(req->target().data(), req->target().size());
+            if (target.substr(0, target.find('?')) == "/v1/events") {
+                StartStream(sock, req);
+                return;
+            }
+            net::post(pool, [this, sock, buffer, req] {
+                std::pair<http::status, Json> answer{http::status::internal_server_error,
+                                                     Json{{"error", "failed"}}};
+                try {
+                    answer = Handle(*req);
+                } catch (const std::exception&) {
+                    answer = {http::status::bad_request, Json{{"error", "bad request"}}};
+                }
+                net::post(io, [this, sock, buffer, req, answer = std::move(answer)] {
+                    auto res =
+                        std::make_shared<http::response<http::string_body>>(answer.first, req->version());
+                    res->set(http::field::content_type, "application/json");
+                    res->keep_alive(req->keep_alive());
+                    res->body() = answer.second.dump();
+                    res->prepare_payload();
+                    http::async_write(*sock, *res, [this, sock, res](beast::error_code ec, size_t) {
+                        if (!ec && res->keep_alive()) Session(std::move(*sock));
+                    });
+                });
+            });
+        });
+    }
+
+    void StartStream(std::shared_ptr<tcp::socket> sock,
+                     std::shared_ptr<http::request<http::string_body>> req) {
+        net::post(pool, [this, sock, req] {
+            const std::string_view target(req->target().data(), req->target().size());
+            auto player = Who(*req);
+            Path path;
+            const char* refusal = nullptr;
+            if (!player)
+                refusal = "401 Unauthorized";
+            else if (!server::SplitPath(QueryValue(target, "path"), path))
+                refusal = "400 Bad Request";
+            else if (!server::Allowed(*player, server::Action::Read, path, Json(), options.testArea))
+                refusal = "403 Forbidden";
+            long long since = 0;
+            std::string from = QueryValue(target, "since");
+            if (auto id = req->find("Last-Event-ID"); id != req->end()) from = std::string(id->value());
+            if (!refusal) since = from.empty() ? store.Horizon() : std::atoll(from.c_str());
+            net::post(io, [this, sock, path, since, refusal] {
+                auto s = std::make_shared<Stream>(std::move(*sock));
+                if (refusal) {
+                    s->Send(std::string("HTTP/1.1 ") + refusal +
+                            "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+                    return;
+                }
+                s->path = path;
+                s->Send(
+                    "HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nCache-Control: no-cache\r\n\r\n");
+                Listen(s, since);
+            });
+        });
+    }
+
+    void Accept(tcp::acceptor& acceptor) {
+        acceptor.async_accept([this, &acceptor](beast::error_code ec, tcp::socket socket) {
+            if (!ec) {
+                socket.set_option(tcp::no_delay(true));
+                Session(std::move(socket));
+            }
+            Accept(acceptor);
+        });
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto next = [&] { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
+        if (a == "--port")
+            o.port = static_cast<unsigned short>(std::stoi(next()));
+        else if (a == "--address")
+            o.address = next();
+        else if (a == "--db")
+            o.db = next();
+        else if (a == "--connections")
+            o.connections = std::max(1, std::stoi(next()));
+        else if (a == "--test-area")
+            o.testArea = true;
+        else {
+            std::cerr << "usage: pcworkshop-server [--address A] [--port N] [--db CONNINFO] [--connections "
+                         "N] [--test-area]\n";
+            return 2;
+        }
+    }
+    std::signal(SIGPIPE, SIG_IGN);
+    Gateway g(o);
+    std::string why;
+    if (!g.store.Open(why)) {
+        std::cerr << "[GATEWAY] the database cannot be reached: " << why << "\n";
+        return 1;
+    }
+    tcp::acceptor acceptor(g.io);
+    beast::error_code ec;
+    tcp::endpoint at(net::ip::make_address(o.address), o.port);
+    acceptor.open(at.protocol(), ec);
+    acceptor.set_option(net::socket_base::reuse_address(true), ec);
+    acceptor.bind(at, ec);
+    if (ec) {
+        std::cerr << "[GATEWAY] cannot listen on " << o.address << ":" << o.port << ": " << ec.message()
+                  << "\n";
+        return 1;
+    }
+    acceptor.listen(net::socket_base::max_listen_connections, ec);
+    g.Accept(acceptor);
+    std::atomic<bool> stop{false};
+    std::thread notifier([&] { g.Notifier(stop); });
+    net::signal_set signals(g.io, SIGINT, SIGTERM);
+    signals.async_wait([&](beast::error_code, int) { g.io.stop(); });
+    std::cout << "[GATEWAY] listening on " << o.address << ":" << o.port << std::endl;
+    g.io.run();
+    stop = true;
+    notifier.join();
+    g.pool.join();
+    return 0;
+}

@@ -1,0 +1,223 @@
+// The networked store under load and under failure: run when PCW_CLOUD_URL names a gateway started
+// by scripts/cloud-server, which PCW_CLOUD_CONTROL names (to restart and kill its parts).
+#include <gtest/gtest.h>
+
+#include <curl/curl.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/CloudDatabase.h"
+#include "platform/RemoteCloud.h"
+#include "tests/platform/CloudStores.h"
+#include "tests/support/Harness.h"
+
+using namespace platform;
+using testing_support::Harness;
+
+namespace {
+
+class CloudGatewayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* url = std::getenv("PCW_CLOUD_URL");
+        const char* control = std::getenv("PCW_CLOUD_CONTROL");
+        if (!url || !*url) GTEST_SKIP() << "no gateway (PCW_CLOUD_URL)";
+        base = url;
+        if (control) script = control;
+    }
+    std::string base, script;
+    Harness h;
+
+    std::shared_ptr<CloudDatabase> Player(std::string* token = nullptr, std::string hash = "",
+                                          const std::string& at = "") {
+        std::string why;
+        if (hash.empty()) hash = "player" + cloud_test::UniqueKey();
+        auto t = RemoteCloud::Register(at.empty() ? base : at, hash, "", why);
+        EXPECT_TRUE(t) << why;
+        if (token) *token = t.value_or("");
+        return CloudDatabase::Create(RemoteCloud::Connect(at.empty() ? base : at, t.value_or("")));
+    }
+    bool Settle(const std::function<bool()>& pred, int seconds = 60) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (!pred()) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            h.Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+    void Control(const char* what) {
+        ASSERT_FALSE(script.empty()) << "no PCW_CLOUD_CONTROL";
+        ASSERT_EQ(std::system((script + " " + what + " >/dev/null").c_str()), 0) << what;
+    }
+    // A request straight to the gateway: its status.
+    long Post(const std::string& route, const std::string& token, const std::string& body) {
+        CURL* e = curl_easy_init();
+        const std::string url = base + route;
+        curl_slist* headers = curl_slist_append(nullptr, ("Authorization: Bearer " + token).c_str());
+        curl_easy_setopt(e, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers);
+        curl_easy_setopt(e, CURLOPT_POSTFIELDS, body.c_str());
+        curl_easy_setopt(
+            e, CURLOPT_WRITEFUNCTION, +[](char*, size_t s, size_t n, void*) { return s * n; });
+        curl_easy_perform(e);
+        long status = 0;
+        curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
+        curl_slist_free_all(headers);
+        curl_easy_cleanup(e);
+        return status;
+    }
+};
+
+TEST_F(CloudGatewayTest, APlayerWritesOnlyTheirOwnNodeAndATokenCannotBeForged) {
+    std::string ann, bob;
+    Player(&ann, "ann" + cloud_test::UniqueKey());
+    const std::string bobHash = "bob" + cloud_test::UniqueKey();
+    Player(&bob, bobHash);
+    const std::string own =
+        R"({"kind":"set","writes":[["/Kestrix/Users/)" + bobHash + R"(/inventory",{"h1":1}]]})";
+    EXPECT_EQ(Post("/v1/apply", bob, own), 200);
+    EXPECT_EQ(Post("/v1/apply", ann, own), 403) << "another player's node";
+    std::string forged = bob;
+    forged[0] = forged[0] == 'a' ? 'b' : 'a';
+    EXPECT_EQ(Post("/v1/apply", forged, own), 401);
+    EXPECT_EQ(Post("/v1/apply", "", own), 401);
+    EXPECT_EQ(Post("/v1/register", "", R"({"hash":")" + bobHash + R"("})"), 409)
+        << "a hash is registered once";
+}
+
+// Two gateways on one database: each hears the other's players, in the order they wrote.
+TEST_F(CloudGatewayTest, TwoGatewaysServeOneDatabase) {
+    const std::string other = "http://127.0.0.1:8788";
+    ASSERT_FALSE(script.empty()) << "no PCW_CLOUD_CONTROL";
+    ASSERT_EQ(std::system(("PCW_CLOUD_PORT=8788 " + script + " start-gateway >/dev/null").c_str()), 0);
+    auto ann = Player(), bob = Player(nullptr, "", other);
+    const std::string ns = cloud_test::UniqueKey();
+    auto chat = [&](const std::shared_ptr<CloudDatabase>& db) {
+        return db->Root().Child(cloud_test::kTestRoot).Child(ns).Child("messages");
+    };
+    std::vector<std::string> annHeard, bobHeard;
+    chat(ann).AddChildAddedListener({}, [&](const DataSnapshot& s) { annHeard.push_back(s.Key()); });
+    chat(bob).AddChildAddedListener({}, [&](const DataSnapshot& s) { bobHeard.push_back(s.Key()); });
+    h.Frames(30);
+    std::vector<std::string> expect;
+    for (int i = 0; i < 10; ++i) {
+        auto& writer = i % 2 ? bob : ann;
+        auto r = chat(writer).Child("m" + std::to_string(i)).SetRawJsonValueIfAbsentAsync(R"({"t":"x"})");
+        ASSERT_TRUE(Settle([&] { return r.IsDone(); }));
+        ASSERT_TRUE(r.IsCompleted()) << r.error();
+        expect.push_back("m" + std::to_string(i));
+    }
+    ASSERT_TRUE(Settle([&] { return annHeard.size() >= 10 && bobHeard.size() >= 10; }));
+    EXPECT_EQ(annHeard, expect);
+    EXPECT_EQ(bobHeard, expect);
+}
+
+// Many players add to one total at once; the store loses none of it.
+TEST_F(CloudGatewayTest, SixtyFourClientsIncrementingOneCounterLoseNothing) {
+    const int clients = 64, each = 250;
+    const std::string ns = cloud_test::UniqueKey();
+    std::vector<std::shared_ptr<CloudDatabase>> dbs;
+    int done = 0, failed = 0;
+    std::function<void(int, int)> next = [&](int c, int left) {
+        if (left == 0) {
+            ++done;
+            return;
+        }
+        auto r = dbs[c]->Root().Child(cloud_test::kTestRoot).Child(ns).Child("total").IncrementAsync(1);
+        r.Then([&, c, left](const DataSnapshot&) { next(c, left - 1); });
+        r.OnFailure({}, [&](RequestStatus, const std::string&) { ++failed; });
+    };
+    for (int c = 0; c < clients; ++c) {
+        dbs.push_back(Player());
+        next(c, each);
+    }
+    ASSERT_TRUE(Settle([&] { return done + failed == clients; }, 240));
+    EXPECT_EQ(failed, 0);
+    auto read = dbs[0]->Root().Child(cloud_test::kTestRoot).Child(ns).Child("total").GetValueAsync();
+    ASSERT_TRUE(Settle([&] { return read.IsDone(); }));
+    EXPECT_EQ(read.value()->GetRawJsonValue(), std::to_string(clients * each));
+}
+
+// The gateway killed and started again: the listener's stream comes back from the last event it saw,
+// hearing every write once, and nothing acknowledged is lost.
+TEST_F(CloudGatewayTest, AListenerResumesAfterTheGatewayRestartsAndAcknowledgedWritesStay) {
+    auto writer = Player(), listener = Player();
+    const std::string ns = cloud_test::UniqueKey();
+    auto chat = [&](const std::shared_ptr<CloudDatabase>& db) {
+        return db->Root().Child(cloud_test::kTestRoot).Child(ns).Child("messages");
+    };
+    std::vector<std::string> heard;
+    chat(listener).AddChildAddedListener({}, [&](const DataSnapshot& s) { heard.push_back(s.Key()); });
+    ASSERT_TRUE(Settle([&] { return true; }));
+    h.Frames(30);
+    std::vector<std::string> expect;
+    auto send = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            auto r = chat(writer).Child(std::to_string(i)).SetRawJsonValueIfAbsentAsync(R"({"t":"x"})");
+            ASSERT_TRUE(Settle([&] { return r.IsDone(); }));
+            ASSERT_TRUE(r.IsCompleted()) << r.error();
+            expect.push_back(std::to_string(i));
+        }
+    };
+    send(0, 5);
+    ASSERT_TRUE(Settle([&] { return heard.size() == 5; }));
+    Control("restart-gateway");
+    send(5, 10);
+    ASSERT_TRUE(Settle([&] { return heard.size() >= 10; }));
+    h.Frames(60);
+    EXPECT_EQ(heard, expect) << "each once, in order";
+}
+
+// The database killed outright during multi-path updates: after its restart each update is there
+// whole or not at all.
+TEST_F(CloudGatewayTest, AMultiPathUpdateIsWholeOrAbsentAfterTheDatabaseIsKilled) {
+    auto db = Player();
+    const std::string ns = cloud_test::UniqueKey();
+    auto base = db->Root().Child(cloud_test::kTestRoot).Child(ns);
+    std::vector<Request<Unit>> trades;
+    for (int i = 0; i < 200; ++i)
+        trades.push_back(
+            base.UpdateChildrenAsync({{"ann/" + std::to_string(i), "null"},
+                                      {"bob/" + std::to_string(i), R"({"item":)" + std::to_string(i) + "}"},
+                                      {"log/" + std::to_string(i), "true"}}));
+    // Some go through, then the database dies under the rest.
+    ASSERT_TRUE(Settle([&] { return trades[20].IsDone(); }));
+    Control("kill-db");
+    Control("start-db");
+    ASSERT_TRUE(Settle(
+        [&] {
+            for (auto& t : trades)
+                if (!t.IsDone()) return false;
+            return true;
+        },
+        120));
+    int acknowledged = 0;
+    for (auto& t : trades)
+        acknowledged += t.IsCompleted();
+    EXPECT_GE(acknowledged, 21);
+    Request<DataSnapshot> read;
+    // The gateway's pooled connections come back on their next use.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        read = base.GetValueAsync();
+        ASSERT_TRUE(Settle([&] { return read.IsDone(); }));
+        if (read.IsCompleted()) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_TRUE(read.IsCompleted());
+    for (int i = 0; i < 200; ++i) {
+        const std::string k = std::to_string(i);
+        const bool moved = read.value()->Child("bob").HasChild(k);
+        EXPECT_EQ(read.value()->Child("log").HasChild(k), moved) << "update " << i;
+        if (trades[static_cast<size_t>(i)].IsCompleted()) {
+            EXPECT_TRUE(moved) << "acknowledged update " << i;
+        }
+    }
+}
+
+} // namespace
