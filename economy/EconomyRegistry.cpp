@@ -1,7 +1,9 @@
 #include "economy/EconomyRegistry.h"
 
+#include "economy/ExchangingController.h"
 #include "economy/OrderSystemController.h"
 #include "economy/OrdersSystemHandler.h"
+#include "economy/RoomUpgrade.h"
 #include "engine/Engine.h"
 #include "room/MainController.h"
 #include "room/MainRoomHooks.h"
@@ -21,6 +23,14 @@ void RegisterEconomy(engine::Engine& engine) {
         if (engine::GameObject* button = parts.mainMenu->Find(MainController::kOrdersEntry))
             button->tag = "MainMenuOrders";
     });
+    ExchangingController::RegisterTemplates(engine);
+    RoomMenus::Of(engine).AddMainMenuEntry({ExchangingController::kEntry, "Exchange",
+                                            LanguageKey("mainMenuExchange"), 30,
+                                            RoomMenus::OpenPanel(ExchangingController::kTemplate)});
+    UpgradeRoomController::RegisterTemplates(engine);
+    RoomMenus::Of(engine).AddMainMenuEntry({UpgradeRoomController::kEntry, "Room",
+                                            LanguageKey("mainMenuRoomUpgrade"), 40,
+                                            RoomMenus::OpenPanel(UpgradeRoomController::kTemplate)});
     MainRoomHooks::AddStartStep("orderArrivals", [] { OrderSystemController::Ensure(); });
 }
 
