@@ -72,7 +72,7 @@ Line BuildLine(GameObject* window, const char* name, const std::string& title, c
     arrow->color = from;
     line.output = CreateInputField(row, outputName, "", InputField::ContentType::DecimalNumber);
     line.output->readOnly = true;
-    RectTransform::Of(line.output->gameObject())->Place({0, 0}, {0, 0}, {490, 30}, {260, 84});
+    RectTransform::Of(line.output->gameObject())->Place({0, 0}, {0, 0}, {480, 30}, {260, 84});
     if (auto* bg = line.output->GetComponent<Image>()) {
         bg->color = ui_style::kTextLight;
         bg->cornerRadius = 14;
@@ -80,7 +80,7 @@ Line BuildLine(GameObject* window, const char* name, const std::string& title, c
     line.placeholder = static_cast<Text*>(line.output->placeholder.get());
     if (line.placeholder) line.placeholder->color = to;
     line.button = BuildPanelButton(row, "ExchangeButton", "Exchange", LanguageKey("exchangeButton"), to,
-                                   {1, 0}, {-140, 72}, {220, 84});
+                                   {1, 0}, {-30, 30}, {200, 84});
     return line;
 }
 
@@ -124,8 +124,8 @@ GameObject* BuildPanel(GameObject* parent) {
     Text* rateUSD = BuildLabel(rates, "ExchangeRate_USDToBTC", "", "", 26, {0, 0.5f}, {190, 0}, {360, 50},
                                TextAnchor::MiddleLeft);
     c->ExchangeRate_USDToBTC = rateUSD;
-    Text* rateBTC = BuildLabel(rates, "ExchangeRate_BTCToUSD", "", "", 26, {0.5f, 0.5f}, {100, 0},
-                               {400, 50}, TextAnchor::MiddleLeft);
+    Text* rateBTC = BuildLabel(rates, "ExchangeRate_BTCToUSD", "", "", 26, {0, 0.5f}, {600, 0}, {360, 50},
+                               TextAnchor::MiddleLeft);
     c->ExchangeRate_BTCToUSD = rateBTC;
 
     OnTap(toBTC.button, c, [](ExchangingController& self) { self.ExchangeUSDToBTC(); });
