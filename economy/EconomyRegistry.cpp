@@ -4,6 +4,7 @@
 #include "economy/OrderSystemController.h"
 #include "economy/OrdersSystemHandler.h"
 #include "economy/RoomUpgrade.h"
+#include "economy/TableMining.h"
 #include "engine/Engine.h"
 #include "room/MainController.h"
 #include "room/MainRoomHooks.h"
@@ -31,6 +32,7 @@ void RegisterEconomy(engine::Engine& engine) {
     RoomMenus::Of(engine).AddMainMenuEntry({UpgradeRoomController::kEntry, "Room",
                                             LanguageKey("mainMenuRoomUpgrade"), 40,
                                             RoomMenus::OpenPanel(UpgradeRoomController::kTemplate)});
+    RegisterTableMining(engine);
     MainRoomHooks::AddStartStep("orderArrivals", [] { OrderSystemController::Ensure(); });
 }
 

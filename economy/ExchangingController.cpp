@@ -97,8 +97,8 @@ GameObject* BuildPanel(GameObject* parent) {
                            TextAnchor::MiddleLeft, kDollar);
     usd->bold = true;
     c->USDBalance = usd;
-    BuildLabel(balances, "BTCLabel", "Bitcoin", LanguageKey("exchangeBitcoin"), 24, {0.5f, 0.5f},
-               {20, 0}, {160, 50}, TextAnchor::MiddleLeft, ui_style::kMuted);
+    BuildLabel(balances, "BTCLabel", "Bitcoin", LanguageKey("exchangeBitcoin"), 24, {0.5f, 0.5f}, {20, 0},
+               {160, 50}, TextAnchor::MiddleLeft, ui_style::kMuted);
     Text* btc = BuildLabel(balances, "BTCBalance", "", "", 30, {0.5f, 0.5f}, {250, 0}, {300, 50},
                            TextAnchor::MiddleLeft, kBitcoin);
     btc->bold = true;
@@ -162,15 +162,15 @@ void ExchangingController::ShowBalances() {
 }
 
 void ExchangingController::OnValueChanged() {
-    SetField(USDToBTC_BTC,
-             exchange::OutputText(ExchangeDirection::USDToBTC, FieldText(USDToBTC_USD), Balance(false), rates));
-    SetField(BTCToUSD_USD,
-             exchange::OutputText(ExchangeDirection::BTCToUSD, FieldText(BTCToUSD_BTC), Balance(true), rates));
+    SetField(USDToBTC_BTC, exchange::OutputText(ExchangeDirection::USDToBTC, FieldText(USDToBTC_USD),
+                                                Balance(false), rates));
+    SetField(BTCToUSD_USD, exchange::OutputText(ExchangeDirection::BTCToUSD, FieldText(BTCToUSD_BTC),
+                                                Balance(true), rates));
 }
 
 void ExchangingController::OnEndEdit() {
-    SetField(USDToBTC_USD,
-             exchange::ClampedInputText(ExchangeDirection::USDToBTC, FieldText(USDToBTC_USD), Balance(false)));
+    SetField(USDToBTC_USD, exchange::ClampedInputText(ExchangeDirection::USDToBTC, FieldText(USDToBTC_USD),
+                                                      Balance(false)));
     SetField(BTCToUSD_BTC,
              exchange::ClampedInputText(ExchangeDirection::BTCToUSD, FieldText(BTCToUSD_BTC), Balance(true)));
     OnValueChanged();

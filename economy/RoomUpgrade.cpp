@@ -69,8 +69,8 @@ GameObject* Picture(GameObject* parent, int index, const RoomPreset& preset) {
         RectTransform::Of(light)->Place({0.5f, 1}, {0.5f, 1}, {0, -18}, {step * 0.3f, 10});
         AddImage(light, Color::RGBA8(0, 230, 118))->cornerRadius = 5;
     }
-    Text* places = BuildLabel(o, "Capacity", std::to_string(n) + " PC", "", 34, {0.5f, 1}, {0, -50}, {500, 60},
-                              TextAnchor::MiddleCenter, ui_style::kTextDark);
+    Text* places = BuildLabel(o, "Capacity", std::to_string(n) + " PC", "", 34, {0.5f, 1}, {0, -50},
+                              {500, 60}, TextAnchor::MiddleCenter, ui_style::kTextDark);
     places->bold = true;
     return o;
 }
@@ -164,7 +164,8 @@ void UpgradeRoomController::ShowRoom() {
     if (Button* b = buyButton.get()) {
         GameObject* o = b->gameObject();
         GameObject* label = o->Find("Text");
-        if (Text* t = label ? label->GetComponent<Text>() : nullptr) t->text = "$" + Grouped(FixedText(preset.price, 2));
+        if (Text* t = label ? label->GetComponent<Text>() : nullptr)
+            t->text = "$" + Grouped(FixedText(preset.price, 2));
         const User* user = DataBaseController::localUser();
         const int own = user && user->property ? user->property->roomId : 0;
         const bool offered = own < activeRoomId;

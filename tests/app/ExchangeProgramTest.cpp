@@ -61,7 +61,8 @@ struct ExchangeProgram : ::testing::Test {
     void NewPlayer() {
         const std::string reg = "Canvas/RegistrationPanel/Window/";
         ASSERT_EQ(Run("wait 0.5\ntype " + reg + "NicknameStep/NicknameInputField Ann_Exchange\ntap " + reg +
-                      "NicknameStep/NextButton\nwait 0.6\ntap " + reg + "AvatarStep/Avatars/Avatar3\nwait 2\n"),
+                      "NicknameStep/NextButton\nwait 0.6\ntap " + reg +
+                      "AvatarStep/Avatars/Avatar3\nwait 2\n"),
                   0)
             << err;
     }

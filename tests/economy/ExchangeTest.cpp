@@ -35,12 +35,10 @@ TEST_F(ExchangeTest, TheAmountReceivedIsTheFloorOfTheClampedAmountGiven) {
     };
     const auto toBTC = ExchangeDirection::USDToBTC, toUSD = ExchangeDirection::BTCToUSD;
     const Case cases[] = {
-        {toBTC, 100, 400, 0, 300, 0.01},
-        {toBTC, 1000, 400, 0, 0, 0.04},          // clamped to the balance
-        {toBTC, 0.19, 400, 0, 399.81, 0.00001}, // 0.000019 floors to 0.00001
-        {toBTC, 1.06, 1.06, 0, 0, 0.0001},       // an exact cent survives
-        {toUSD, 0.01, 0, 0.5, 90, 0.49},
-        {toUSD, 2, 10, 0.5, 4510, 0},            // clamped
+        {toBTC, 100, 400, 0, 300, 0.01},        {toBTC, 1000, 400, 0, 0, 0.04}, // clamped to the balance
+        {toBTC, 0.19, 400, 0, 399.81, 0.00001},                                 // 0.000019 floors to 0.00001
+        {toBTC, 1.06, 1.06, 0, 0, 0.0001},                                      // an exact cent survives
+        {toUSD, 0.01, 0, 0.5, 90, 0.49},        {toUSD, 2, 10, 0.5, 4510, 0},   // clamped
         {toUSD, 0.00001, 0, 0.00001, 0.09, 0},
     };
     for (const Case& c : cases) {

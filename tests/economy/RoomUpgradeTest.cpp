@@ -5,8 +5,8 @@
 #include <string>
 
 #include "economy/RoomUpgrade.h"
-#include "room/MainController.h"
 #include "player/CommandRunner.h"
+#include "room/MainController.h"
 #include "shell/GameController.h"
 #include "tests/economy/OrdersTestSupport.h"
 
@@ -35,8 +35,8 @@ TEST_F(RoomUpgradeTest, PagingShowsTheRoomsAfterThePlayersOwnAsOffered) {
         bool offered;
     };
     const Step steps[] = {
-        {0, "", 1, true},   {0, "<", 0, false},  {0, "<<", 0, false}, {0, ">", 2, true},
-        {last, "", last, false}, {last, ">", last, false}, {1, "<", 1, false}, {99, "", last, false},
+        {0, "", 1, true},        {0, "<", 0, false},       {0, "<<", 0, false}, {0, ">", 2, true},
+        {last, "", last, false}, {last, ">", last, false}, {1, "<", 1, false},  {99, "", last, false},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(std::to_string(s.own) + " " + s.moves);
