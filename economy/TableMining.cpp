@@ -13,9 +13,9 @@
 #include "player/CommandRunner.h"
 #include "player/DataBaseController.h"
 #include "player/User.h"
+#include "room/MainRoomHooks.h"
 #include "room/PCCaseController.h"
 #include "room/RoomMenus.h"
-#include "room/MainRoomHooks.h"
 #include "room/TableController.h"
 #include "shell/LanguageTranslator.h"
 #include "shell/ModalPanel.h"
@@ -184,11 +184,12 @@ GameObject* BuildHandler(GameObject* parent) {
     slider->onValueChanged.AddListener(c, [ref](float) {
         if (auto* self = ref.get()) self->SetNewPerfomanceValue();
     });
-    c->FullCycleTimeValue = Row(p.window, "FullCycleTimeValue", "Full cycle", LanguageKey("miningFullCycle"), -280);
+    c->FullCycleTimeValue =
+        Row(p.window, "FullCycleTimeValue", "Full cycle", LanguageKey("miningFullCycle"), -280);
     c->WearOfVideoCardsValue =
         Row(p.window, "WearOfVideoCardsValue", "Video cards wear", LanguageKey("miningCardsWear"), -350);
-    c->estimatedEarningsText =
-        Row(p.window, "estimatedEarningsText", "Estimated earnings, BTC", LanguageKey("miningEarnings"), -420);
+    c->estimatedEarningsText = Row(p.window, "estimatedEarningsText", "Estimated earnings, BTC",
+                                   LanguageKey("miningEarnings"), -420);
     Button* start = BuildPanelButton(p.window, "StartButton", "Start mining", LanguageKey("miningStart"),
                                      kBitcoin, {0.5f, 0}, {0, 50}, {360, 96});
     OnTap(start, c, [](MiningHandler& self) { self.StartMining(); });
@@ -275,7 +276,8 @@ void MiningController::Withdraw() {
     auto& cases = TableController::pcCases();
     if (PCID >= 0 && PCID < static_cast<int>(cases.size()))
         if (GameObject* o = cases[static_cast<size_t>(PCID)].get())
-            if (auto* pc = o->GetComponent<PCCaseController>()) pc->SetState(PCCaseController::State::OnTable);
+            if (auto* pc = o->GetComponent<PCCaseController>())
+                pc->SetState(PCCaseController::State::OnTable);
     HidePanel(gameObject(), kHideClip);
     if (static_cast<double>(command.paid()) >= kBonusFrom)
         BonusOffers::Offer(RewardStack(0, 0, 0, command.paid()));
