@@ -61,7 +61,8 @@ struct TableMiningProgram : ::testing::Test {
     void PlayerWithPCs() {
         const std::string reg = "Canvas/RegistrationPanel/Window/";
         ASSERT_EQ(Run("wait 0.5\ntype " + reg + "NicknameStep/NicknameInputField Scripted\ntap " + reg +
-                      "NicknameStep/NextButton\nwait 0.6\ntap " + reg + "AvatarStep/Avatars/Avatar3\nwait 1\n"),
+                      "NicknameStep/NextButton\nwait 0.6\ntap " + reg +
+                      "AvatarStep/Avatars/Avatar3\nwait 1\n"),
                   0)
             << err;
         std::ifstream in(fs::path(PCW_SOURCE_ASSETS).parent_path() / "tests/room/data/three-pcs.user.json");

@@ -15,7 +15,6 @@
 namespace pcw {
 namespace {
 
-
 struct TableMiningTest : economy_test::OrdersFixture {
     TableMiningTest() {
         for (const char* tag : {"a", "b"}) {
@@ -27,7 +26,9 @@ struct TableMiningTest : economy_test::OrdersFixture {
         user().currency->BTC(0);
     }
     DateTime Now() { return GameDateTime::DeviceNow(); }
-    void Later(double s) { h.deviceClock().Advance(std::chrono::milliseconds(static_cast<long long>(s * 1000))); }
+    void Later(double s) {
+        h.deviceClock().Advance(std::chrono::milliseconds(static_cast<long long>(s * 1000)));
+    }
     CommandResult Run(Command&& c) {
         h.Frames(1);
         return CommandRunner::Of(h.engine()).Run(c);
@@ -98,7 +99,8 @@ TEST_F(TableMiningTest, TheWithdrawalWritesBackByHashAndOffersTheBonusFromTheSma
     EXPECT_FALSE(Owned("PC-b").miningInfo.active);
     EXPECT_LT(Owned("PC-b").videoCards[0].wear, 100);
     EXPECT_EQ(Owned("PC-c").videoCards.size(), other.videoCards.size());
-    EXPECT_EQ(Owned("PC-c").videoCards[0].wear, other.videoCards[0].wear) << "the PC now at its index is untouched";
+    EXPECT_EQ(Owned("PC-c").videoCards[0].wear, other.videoCards[0].wear)
+        << "the PC now at its index is untouched";
     EXPECT_EQ(Owned("PC-a").videoCards[0].wear, 100);
     EXPECT_GT(Btc(), 0.00001);
     ASSERT_EQ(offers.size(), 1u);
@@ -118,10 +120,12 @@ TEST_F(TableMiningTest, RepeatedOrSecondStartsNeverDoubleTheEarnings) {
     ASSERT_TRUE(Run(StartTableMiningCommand("PC-a", 1, Now())).done());
     const double single = [&] {
         PC copy = Owned("PC-a");
-        return static_cast<double>(copy.GetMiningResult(MiningContext::Current(), Now().AddSeconds(1200)).profit);
+        return static_cast<double>(
+            copy.GetMiningResult(MiningContext::Current(), Now().AddSeconds(1200)).profit);
     }();
     Later(600);
-    ASSERT_TRUE(Run(StartTableMiningCommand("PC-a", 1, Now())).done()) << "a second tap pays out and restarts";
+    ASSERT_TRUE(Run(StartTableMiningCommand("PC-a", 1, Now())).done())
+        << "a second tap pays out and restarts";
     Later(300);
     ASSERT_TRUE(Run(StartTableMiningCommand("PC-b", 1, Now())).done()) << "another PC: the first is paid out";
     EXPECT_FALSE(Owned("PC-a").miningInfo.active);
