@@ -326,7 +326,9 @@ GameObject* BuildPCMenu(GameObject* canvas, MainController* room) {
     stack->childForceExpandHeight = false;
     // Lower buttons once there are many, so the part lines above keep a few rows.
     const int buttons = static_cast<int>(RoomMenus::Current().PCMenuEntries().size()) + 1;
-    const float buttonHeight = buttons > 5 ? 64.f : 84.f;
+    const float buttonHeight = buttons > 7 ? 54.f : buttons > 5 ? 64.f : 84.f;
+    const float buttonGap = buttons > 7 ? 8.f : 12.f;
+    stack->spacing = buttonGap;
     for (const PCMenuEntry& entry : RoomMenus::Current().PCMenuEntries()) {
         Button* b = EntryButton(actions, entry.name, entry.label, entry.key, Color::RGBA8(58, 123, 213, 240),
                                 {300, buttonHeight});
@@ -340,8 +342,8 @@ GameObject* BuildPCMenu(GameObject* canvas, MainController* room) {
     BackKey::Add(info, back);
 
     // The details end this far above the action buttons; the part lines get what the rest leaves.
-    const float actionsTop =
-        kActionsBottom + buttonHeight * static_cast<float>(buttons) + 12.f * static_cast<float>(buttons - 1);
+    const float actionsTop = kActionsBottom + buttonHeight * static_cast<float>(buttons) +
+                             buttonGap * static_cast<float>(buttons - 1);
     const float detailsHeight = kDetailsTop - actionsTop - 24.f;
     // Padding, the title, the rating and the wear bar, and the spacing between them.
     constexpr float kFixedParts = 36 + 44 + 56 + 44 + 4 * 6;
