@@ -110,27 +110,7 @@ void BuildInventory(Scene&) {
     GameObject* list = CreateUIObject("Items", root);
     RectTransform::Of(list)->Stretch(40, 30, 40, 260);
     AddImage(list, ui_style::kPanel)->cornerRadius = 24;
-    GameObject* viewport = CreateUIObject("Viewport", list);
-    RectTransform::Of(viewport)->Stretch(20, 20, 20, 20);
-    viewport->AddComponent<RectMask2D>();
-    AddImage(viewport, Color{0, 0, 0, 0});
-    GameObject* content = CreateUIObject("Content", viewport);
-    RectTransform* crt = RectTransform::Of(content);
-    crt->anchorMin = {0, 1};
-    crt->anchorMax = {1, 1};
-    crt->pivot = {0, 1};
-    crt->sizeDelta = {0, 0};
-    auto* grid = content->AddComponent<GridLayoutGroup>();
-    grid->cellSize = {220, 260};
-    grid->spacing = {24, 24};
-    grid->childAlignment = TextAnchor::UpperCenter;
-    grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
-    grid->constraintCount = 7;
-    content->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
-    auto* scroll = list->AddComponent<ScrollRect>();
-    scroll->content = crt;
-    scroll->viewport = RectTransform::Of(viewport);
-    scroll->horizontal = false;
+    GameObject* content = BuildScrollGrid(list, {220, 260}, {24, 24}, 7, 20);
     screen->ItemsContent = content;
 
     GameObject* empty = CreateUIObject("EmptyInventoryPanel", list);

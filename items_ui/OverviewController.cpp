@@ -49,27 +49,7 @@ GameObject* BuildPanel(GameObject* parent) {
     GameObject* list = CreateUIObject("List", p.window);
     RectTransform::Of(list)->Stretch(40, 150, 40, 140);
     AddImage(list, ui_style::kField)->cornerRadius = 16;
-    GameObject* viewport = CreateUIObject("Viewport", list);
-    RectTransform::Of(viewport)->Stretch(12, 12, 12, 12);
-    viewport->AddComponent<RectMask2D>();
-    AddImage(viewport, Color{0, 0, 0, 0});
-    GameObject* content = CreateUIObject("Content", viewport);
-    RectTransform* crt = RectTransform::Of(content);
-    crt->anchorMin = {0, 1};
-    crt->anchorMax = {1, 1};
-    crt->pivot = {0, 1};
-    crt->sizeDelta = {0, 0};
-    auto* grid = content->AddComponent<GridLayoutGroup>();
-    grid->cellSize = {220, 260};
-    grid->spacing = {14, 14};
-    grid->childAlignment = TextAnchor::UpperCenter;
-    grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
-    grid->constraintCount = 4;
-    content->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
-    auto* scroll = list->AddComponent<ScrollRect>();
-    scroll->content = crt;
-    scroll->viewport = RectTransform::Of(viewport);
-    scroll->horizontal = false;
+    GameObject* content = BuildScrollGrid(list, {220, 260}, {14, 14}, 4);
     c->Content = content;
 
     Button* close = BuildPanelButton(p.window, "CloseButton", "Close", LanguageKey("panelClose"),

@@ -385,27 +385,7 @@ void BuildChoice(GameObject* screen, SoftwareController* c) {
           {900, 60}, ui_style::kTextDark, TextAnchor::MiddleCenter, true);
     GameObject* view = Box(main, "PackagesScrollView", ui_style::kField, 16);
     RectTransform::Of(view)->Stretch(40, 130, 40, 100);
-    GameObject* viewport = CreateUIObject("Viewport", view);
-    RectTransform::Of(viewport)->Stretch(12, 12, 12, 12);
-    viewport->AddComponent<RectMask2D>();
-    AddImage(viewport, Color{0, 0, 0, 0});
-    GameObject* content = CreateUIObject("Content", viewport);
-    RectTransform* crt = RectTransform::Of(content);
-    crt->anchorMin = {0, 1};
-    crt->anchorMax = {1, 1};
-    crt->pivot = {0, 1};
-    crt->sizeDelta = {0, 0};
-    auto* grid = content->AddComponent<GridLayoutGroup>();
-    grid->cellSize = {200, 236};
-    grid->spacing = {14, 14};
-    grid->childAlignment = TextAnchor::UpperCenter;
-    grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
-    grid->constraintCount = 4;
-    content->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
-    auto* scroll = view->AddComponent<ScrollRect>();
-    scroll->content = crt;
-    scroll->viewport = RectTransform::Of(viewport);
-    scroll->horizontal = false;
+    GameObject* content = BuildScrollGrid(view, {200, 236}, {14, 14}, 4);
     Label(main, "NoItems", "You have no operating system yet. Buy one in the shop.",
           LanguageKey("osNoPackages"), 28, {0.5f, 0.5f}, {0, 10}, {860, 100}, ui_style::kMuted)
         ->gameObject()

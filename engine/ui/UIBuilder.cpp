@@ -166,4 +166,29 @@ ScrollRect* CreateScrollView(GameObject* parent, const std::string& name, bool v
     return s;
 }
 
+GameObject* BuildScrollGrid(GameObject* list, Vec2 cellSize, Vec2 spacing, int columns, float inset) {
+    GameObject* viewport = CreateUIObject("Viewport", list);
+    RectTransform::Of(viewport)->Stretch(inset, inset, inset, inset);
+    viewport->AddComponent<RectMask2D>();
+    AddImage(viewport, Color{0, 0, 0, 0});
+    GameObject* content = CreateUIObject("Content", viewport);
+    RectTransform* crt = RectTransform::Of(content);
+    crt->anchorMin = {0, 1};
+    crt->anchorMax = {1, 1};
+    crt->pivot = {0, 1};
+    crt->sizeDelta = {0, 0};
+    auto* grid = content->AddComponent<GridLayoutGroup>();
+    grid->cellSize = cellSize;
+    grid->spacing = spacing;
+    grid->childAlignment = TextAnchor::UpperCenter;
+    grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+    grid->constraintCount = columns;
+    content->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    auto* scroll = list->AddComponent<ScrollRect>();
+    scroll->content = crt;
+    scroll->viewport = RectTransform::Of(viewport);
+    scroll->horizontal = false;
+    return content;
+}
+
 } // namespace engine

@@ -49,5 +49,8 @@ Dropdown* CreateDropdown(GameObject* parent, const std::string& name,
 // A scroll view with "Viewport" (clipping) and "Content" (a vertical list that grows with its
 // rows, or a horizontal one).
 ScrollRect* CreateScrollView(GameObject* parent, const std::string& name, bool vertical = true);
+// Makes `list` a vertical scroll view of tiles: a clipping "Viewport" inset by `inset`, and a
+// "Content" grid of `columns` cells, centred, that grows with its tiles. Returns the content.
+GameObject* BuildScrollGrid(GameObject* list, Vec2 cellSize, Vec2 spacing, int columns, float inset = 12);
 
 } // namespace engine
