@@ -2,6 +2,7 @@
 #include <type_traits>
 
 #include "assembly/BuildingController.h"
+#include "assembly/CaseModel.h"
 #include "core/PCParts.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -147,34 +148,9 @@ void BuildingController::InstantiatePCPrefab(const PCCase& pcCase) {
                            " is out of range; the first is used");
         m = 0;
     }
-    engine::Animation* animation = nullptr;
-    {
-        Engine::BuildScope scope; // the model is set up before it wakes
-        GameObject* model =
-            Engine::Current().templates().Instantiate(PCModels[static_cast<size_t>(m)], table);
-        if (!model) return;
-        if (auto* mesh = model->GetComponent<MeshBox>()) {
-            const size_t i = static_cast<size_t>(m);
-            GameController::PaintCase(*mesh, i < PCModelColorSlots.size() ? PCModelColorSlots[i] : 0,
-                                      pcCase.color);
-        }
-        model->transform.localPosition = {-0.12f, 0.195f, -0.02f};
-        model->transform.SetRotation(Quaternion::identity());
-        model->transform.localScale = {kCaseScale, kCaseScale, kCaseScale};
-        // The room's dragging does not belong here.
-        if (auto* drag = model->GetComponent<PCCaseController>()) {
-            drag->SetEnabled(false);
-            Destroy(drag);
-        }
-        auto* rolling = model->AddComponent<Rolling>();
-        rolling->RotatingVector = {0, 1, 0};
-        rolling->RotatingSpeed = kCaseTurnSpeed;
-        animation = model->AddComponent<engine::Animation>();
-        animation->playAutomatically = false;
-        animation->clip = kPCAnimationClip;
-    }
-    // Played by the name it was added under.
-    animation->Play(kPCAnimationClip);
+    const size_t i = static_cast<size_t>(m);
+    PlaceCaseModel(table, PCModels[i], i < PCModelColorSlots.size() ? PCModelColorSlots[i] : 0, pcCase.color,
+                   {kCaseScale, kCaseTurnSpeed, kPCAnimationClip});
 }
 
 } // namespace pcw

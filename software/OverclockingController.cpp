@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "assembly/CaseModel.h"
 #include "core/GameSession.h"
 #include "core/PC.h"
 #include "core/TimeUtility.h"
@@ -227,31 +228,9 @@ void OverclockingController::InstantiatePCPrefab(const PCCase& pcCase) {
     GameObject* table = WorkshopTable.get();
     const int m = Pick(pcCase.prefabIndex, caseTemplates.size(), "Case model");
     if (!table || m < 0) return;
-    engine::Animation* animation = nullptr;
-    {
-        Engine::BuildScope scope; // the model is set up before it wakes
-        GameObject* model =
-            Engine::Current().templates().Instantiate(caseTemplates[static_cast<size_t>(m)], table);
-        if (!model) return;
-        if (auto* mesh = model->GetComponent<MeshBox>()) {
-            const size_t i = static_cast<size_t>(m);
-            GameController::PaintCase(*mesh, i < caseColorSlots.size() ? caseColorSlots[i] : 0, pcCase.color);
-        }
-        model->transform.localPosition = {-0.12f, 0.195f, -0.02f};
-        model->transform.SetRotation(Quaternion::identity());
-        model->transform.localScale = {kCaseScale, kCaseScale, kCaseScale};
-        if (auto* drag = model->GetComponent<PCCaseController>()) {
-            drag->SetEnabled(false);
-            Destroy(drag);
-        }
-        auto* rolling = model->AddComponent<Rolling>();
-        rolling->RotatingVector = {0, 1, 0};
-        rolling->RotatingSpeed = kCaseTurnSpeed;
-        animation = model->AddComponent<engine::Animation>();
-        animation->playAutomatically = false;
-        animation->clip = kPCAnimationClip;
-    }
-    animation->Play(kPCAnimationClip);
+    const size_t i = static_cast<size_t>(m);
+    PlaceCaseModel(table, caseTemplates[i], i < caseColorSlots.size() ? caseColorSlots[i] : 0, pcCase.color,
+                   {kCaseScale, kCaseTurnSpeed, kPCAnimationClip});
 }
 
 void OverclockingController::Close() {
