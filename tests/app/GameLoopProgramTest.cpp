@@ -74,8 +74,8 @@ TEST_F(GameLoopProgram, ANewPCIsOrderedBuiltSetUpAndDelivered) {
     const std::string installer = desktop + "WorkSpace/ProgramsInstallerPanel/";
     const std::string internet = installer + "InternetPrograms/Scroll View/Viewport/Content/";
     ASSERT_EQ(Run("wait 3\ndrag " + std::to_string(pcsBefore) +
-                  " PCTable\nwait 2.5\ntap Canvas/PCContextMenu/Info/Actions/RunButton\nwait 0.5\ntap " + panel +
-                  "Controls/PowerButton\nwait 6\ntap " + screen +
+                  " PCTable\nwait 2.5\ntap Canvas/PCContextMenu/Info/Actions/RunButton\nwait 0.5\ntap " +
+                  panel + "Controls/PowerButton\nwait 6\ntap " + screen +
                   "SelectionOSInstallingStatePanel/InstallLinuxButton\nwait 9\ntap " + screen +
                   "[LINUX] OSInstallingStep1/MainPanel/InstallButton\nwait 60\ntap " + desktop +
                   "TopBar/InstallProgramsButton\nwait 0.3\ntap " + internet +
@@ -109,9 +109,9 @@ TEST_F(GameLoopProgram, ANewPCIsOrderedBuiltSetUpAndDelivered) {
     EXPECT_TRUE(std::none_of(user->orders->orders.begin(), user->orders->orders.end(),
                              [&](const pcw::Order& o) { return o.orderHash == order.orderHash; }))
         << "the order is gone";
-    EXPECT_TRUE(std::none_of(user->inventory->pc.begin(), user->inventory->pc.end(),
-                             [&](const pcw::PC& pc) { return pc.hwHash == built; }))
-        << "the PC is delivered";
+    EXPECT_TRUE(std::none_of(user->inventory->pc.begin(), user->inventory->pc.end(), [&](const pcw::PC& pc) {
+        return pc.hwHash == built;
+    })) << "the PC is delivered";
     EXPECT_EQ(user->inventory->pc.size(), pcsBefore);
     EXPECT_GE(user->currency->USD() + 0.01, before.currency->USD() + order.reward.USD);
     EXPECT_GE(user->stats->reputation,
