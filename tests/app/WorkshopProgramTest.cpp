@@ -3,56 +3,18 @@
 // the same text as before the visit.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
 #include <string>
-#include <sys/wait.h>
 
-#include "engine/KeyValueStore.h"
+#include "tests/app/ProgramRun.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+struct WorkshopProgram : pcw::program_run::ProgramRun {
+    explicit WorkshopProgram(const char* record = "tests/room/data/three-pcs.user.json") : record_(record) {}
+    void SetUp() override { StartFrom(record_); }
 
-struct WorkshopProgram : ::testing::Test {
-    fs::path dir;
-    fs::path data;
-    std::string err;
-
-    explicit WorkshopProgram(const char* record = "tests/room/data/three-pcs.user.json") {
-        std::random_device rd;
-        dir = fs::temp_directory_path() / ("pcw-workshop-" + std::to_string(rd()) + std::to_string(rd()));
-        data = dir / "data";
-        fs::create_directories(data);
-        std::ifstream in(fs::path(PCW_SOURCE_ASSETS).parent_path() / record);
-        const std::string user{std::istreambuf_iterator<char>(in), {}};
-        auto store = engine::OpenSqliteStore(data / "store.db");
-        store->SetString("User", user);
-        const size_t at = user.find("\"userHash\":\"") + 12;
-        store->SetString("UserHash", user.substr(at, user.find('"', at) - at));
-    }
-    ~WorkshopProgram() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-
-    int Run(const std::string& script) {
-        std::ofstream(dir / "run.txt") << script;
-        const std::string cmd = std::string(PCW_BINARY) + " --headless --seed 1 --data-dir " + data.string() +
-                                " --script " + (dir / "run.txt").string() + " 2>" +
-                                (dir / "err.txt").string();
-        const int rc = std::system(cmd.c_str());
-        std::ifstream in(dir / "err.txt");
-        err.assign(std::istreambuf_iterator<char>(in), {});
-        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    }
-    std::string Stored(const std::string& key) {
-        auto store = engine::OpenSqliteStore(data / "store.db");
-        return store ? store->GetString(key) : std::string();
-    }
+private:
+    const char* record_;
 };
 
 TEST_F(WorkshopProgram, FromTheRoomIntoTheWorkshopAndBackWithEscapeChangesNothing) {
@@ -105,13 +67,7 @@ struct WorkshopBuildProgram : WorkshopProgram {
     WorkshopBuildProgram() : WorkshopProgram("tests/app/data/workshop-parts.user.json") {}
 };
 
-std::string PickRow(const std::string& row) {
-    return "tap Canvas/HWList/Viewport/HWScrollContent/" + row +
-           "/HWButton\n"
-           "wait 0.6\n"
-           "tap Canvas/HWContextMenu/HWContextMenuPanel/SelectButton\n"
-           "wait 0.8\n";
-}
+using pcw::program_run::PickRow;
 
 TEST_F(WorkshopBuildProgram, APCIsBuiltWithTapsAndStandsInTheRoom) {
     const std::string next = "tap Canvas/NextButton\nwait 0.3\n";

@@ -1,0 +1,85 @@
+#pragma once
+// The game run as a program over a saved game in a folder of its own: a script in, the log and the
+// saved record out.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <random>
+#include <string>
+#include <sys/wait.h>
+
+#include "core/JSON.h"
+#include "engine/KeyValueStore.h"
+#include "player/User.h"
+
+namespace pcw::program_run {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun : ::testing::Test {
+    fs::path dir;
+    fs::path data;
+    std::string err;
+    int seed = 1;
+
+    ProgramRun() {
+        std::random_device rd;
+        dir = fs::temp_directory_path() / ("pcw-program-" + std::to_string(rd()) + std::to_string(rd()));
+        data = dir / "data";
+        fs::create_directories(data);
+    }
+    ~ProgramRun() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    // A registered player whose saved game is the record in the source tree at `record`.
+    void StartFrom(const char* record) {
+        std::ifstream in(fs::path(PCW_SOURCE_ASSETS).parent_path() / record);
+        const std::string user{std::istreambuf_iterator<char>(in), {}};
+        ASSERT_FALSE(user.empty()) << record;
+        auto store = engine::OpenSqliteStore(data / "store.db");
+        ASSERT_TRUE(store);
+        store->SetString("User", user);
+        const size_t at = user.find('"', user.find(':', user.find("\"userHash\"")) + 1) + 1;
+        store->SetString("UserHash", user.substr(at, user.find('"', at) - at));
+    }
+
+    int Run(const std::string& script) {
+        std::ofstream(dir / "run.txt") << script;
+        const std::string cmd = std::string(PCW_BINARY) + " --headless --seed " + std::to_string(seed) +
+                                " --data-dir " + data.string() + " --script " + (dir / "run.txt").string() +
+                                " 2>" + (dir / "err.txt").string();
+        const int rc = std::system(cmd.c_str());
+        std::ifstream in(dir / "err.txt");
+        err.assign(std::istreambuf_iterator<char>(in), {});
+        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    }
+    // The log's end, enough to see where a run stopped.
+    std::string Tail() const { return err.substr(err.size() > 3000 ? err.size() - 3000 : 0); }
+
+    std::string Stored(const std::string& key) {
+        auto store = engine::OpenSqliteStore(data / "store.db");
+        return store ? store->GetString(key) : std::string();
+    }
+    std::optional<User> Record() {
+        auto store = engine::OpenSqliteStore(data / "store.db");
+        if (!store) return std::nullopt;
+        return JSON::From<User>(store->GetString("User"));
+    }
+};
+
+// In the workshop: a row of the parts list tapped and its card's Select.
+inline std::string PickRow(const std::string& row) {
+    return "tap Canvas/HWList/Viewport/HWScrollContent/" + row +
+           "/HWButton\n"
+           "wait 0.6\n"
+           "tap Canvas/HWContextMenu/HWContextMenuPanel/SelectButton\n"
+           "wait 0.8\n";
+}
+
+} // namespace pcw::program_run
