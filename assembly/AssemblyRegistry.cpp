@@ -4,8 +4,10 @@
 #include "assembly/BuildingExceptionPanel.h"
 #include "assembly/WorkshopScene.h"
 #include "engine/Engine.h"
+#include "room/MainController.h"
 #include "room/RoomMenus.h"
 #include "shell/LanguageTranslator.h"
+#include "shell/PopupDialog.h"
 #include "shell/RayCastController.h"
 
 namespace pcw {
@@ -17,6 +19,13 @@ void CreateNewPC() {
 }
 
 void EditActivePC(int activePCIndex) {
+    // A PC that mines keeps its cards until the mining is stopped and paid out.
+    const std::vector<PC>* pcs = MainController::PlayerPCs();
+    if (pcs && activePCIndex >= 0 && activePCIndex < static_cast<int>(pcs->size()) &&
+        (*pcs)[static_cast<size_t>(activePCIndex)].miningInfo.active) {
+        PopupDialog::Show(PopupType::Error, LanguageTranslator::TranslateByKey("popupErrorStopMining"));
+        return;
+    }
     BuildingController::EditoringPCIndex() = activePCIndex;
     BuildingController::buildingMode() = BuildingMode::Editor;
     engine::Engine::Current().LoadScene(BuildingController::kBuildIndex);

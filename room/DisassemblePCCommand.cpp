@@ -21,8 +21,11 @@ int DisassemblePCCommand::IndexIn(const User& user) const {
 CommandCheck DisassemblePCCommand::Check(const User& user) const {
     const int i = IndexIn(user);
     if (i < 0) return CommandCheck::Gone();
-    if (user.inventory->pc[static_cast<size_t>(i)].source == HWSourceType::GivenByTask)
+    const PC& pc = user.inventory->pc[static_cast<size_t>(i)];
+    if (pc.source == HWSourceType::GivenByTask)
         return CommandCheck::Refuse(LanguageKey("popupErrorDisassembleAnotherPC"));
+    // Its video cards are earning: the mining has to be stopped and paid out first.
+    if (pc.miningInfo.active) return CommandCheck::Refuse(LanguageKey("popupErrorStopMining"));
     return CommandCheck::Ok();
 }
 

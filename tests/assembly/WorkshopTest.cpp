@@ -76,6 +76,15 @@ TEST_F(WorkshopTest, TheRoomsBuildAndUpgradeButtonsOpenTheWorkshopInTheirMode) {
     EXPECT_EQ(c().editedPCHash, "PC-B");
     EXPECT_EQ(Step(), 8);
     EXPECT_TRUE(RayCastController::RayCastsEnabled());
+
+    // A PC that mines is not taken into the workshop: the player is told to stop the mining first.
+    user().inventory->pc[1].miningInfo.active = true;
+    OpenRoom();
+    MainController::activePCIndex() = 1;
+    MainController::Find()->OpenPCMenuEntry("UpgradeButton");
+    h.Frames(3);
+    EXPECT_EQ(Scene(), MainController::kBuildIndex);
+    EXPECT_TRUE(h.IsShown("Canvas/PopupDialog"));
 }
 
 TEST_F(WorkshopTest, AnEditStartsOnTheCoolerStepWithTheCaseModelAndTheProgressList) {

@@ -9,6 +9,7 @@
 #include "room/DisassembleController.h"
 #include "room/MainCameraController.h"
 #include "shell/ItemCard.h"
+#include "shell/LanguageTranslator.h"
 #include "tests/room/RoomTestSupport.h"
 
 namespace pcw {
@@ -114,13 +115,23 @@ TEST_F(DisassemblyTest, DisassemblyReturnsEveryPartUnchangedRemovesThePCAndRebui
     EXPECT_TRUE(RayCastController::RayCastsEnabled());
 }
 
-TEST_F(DisassemblyTest, ACustomersPCIsRefusedAndNothingChanges) {
-    user().inventory->pc[1].source = HWSourceType::GivenByTask;
+// A customer's PC and a PC that is mining are refused, each with its reason, and nothing changes.
+class DisassemblyRefusalTest : public DisassemblyTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DisassemblyRefusalTest, IsToldAndNothingChanges) {
+    const bool mining = GetParam();
+    if (mining)
+        user().inventory->pc[1].miningInfo.active = true;
+    else
+        user().inventory->pc[1].source = HWSourceType::GivenByTask;
     const std::string record = JSON::To(user());
     OpenFor(1);
     ASSERT_TRUE(h.Tap(panel + "/Window/SellButton"));
     h.Frames(2);
     EXPECT_TRUE(h.IsShown("Canvas/PopupDialog"));
+    EXPECT_EQ(h.TextOf("Canvas/PopupDialog/Window/Text"),
+              LanguageTranslator::TranslateByKey(mining ? "popupErrorStopMining"
+                                                        : "popupErrorDisassembleAnotherPC"));
     EXPECT_EQ(JSON::To(user()), record);
     EXPECT_EQ(TableController::pcCases().size(), 3u);
     EXPECT_TRUE(h.IsShown(panel));
@@ -132,6 +143,7 @@ TEST_F(DisassemblyTest, ACustomersPCIsRefusedAndNothingChanges) {
     EXPECT_FALSE(h.Find(panel));
     EXPECT_TRUE(RayCastController::RayCastsEnabled());
 }
+INSTANTIATE_TEST_SUITE_P(CustomersAndMining, DisassemblyRefusalTest, ::testing::Bool());
 
 TEST_F(DisassemblyTest, ThePanelFindsItsPCByHashAndNeverTakesApartAnother) {
     struct Case {
