@@ -209,7 +209,9 @@ TEST_F(FilterTest, PicksFromThePanelNarrowTheRealCatalogue) {
     for (const Case& c : cases) {
         HWFilter filter = HWFilterValues::NewFilter(*c.category);
         const HWFilterKeyTable& keys = *HWFilterValues::KeysOf(*c.category);
-        for (const auto& [key, value] : c.picks) {
+        for (const auto& pick : c.picks) {
+            const auto& key = pick.first;
+            const auto& value = pick.second;
             const auto row =
                 std::find_if(keys.begin(), keys.end(), [&](const auto& k) { return k.first == key; });
             ASSERT_NE(row, keys.end()) << key;
