@@ -37,16 +37,39 @@ struct ProgramRun : ::testing::Test {
         fs::remove_all(dir, ec);
     }
 
-    // A registered player whose saved game is the record in the source tree at `record`.
-    void StartFrom(const char* record) {
+    // A player registered by script through the registration panel, with `avatar` and `settle` seconds after.
+    void Register(const std::string& nickname, int avatar = 3, const std::string& settle = "1") {
+        const std::string reg = "Canvas/RegistrationPanel/Window/";
+        ASSERT_EQ(Run("wait 0.5\ntype " + reg + "NicknameStep/NicknameInputField " + nickname + "\ntap " +
+                      reg + "NicknameStep/NextButton\nwait 0.6\ntap " + reg + "AvatarStep/Avatars/Avatar" +
+                      std::to_string(avatar) + "\nwait " + settle + "\n"),
+                  0)
+            << err;
+    }
+    // The text of the record file at `record` in the source tree.
+    static std::string Fixture(const char* record) {
         std::ifstream in(fs::path(PCW_SOURCE_ASSETS).parent_path() / record);
-        const std::string user{std::istreambuf_iterator<char>(in), {}};
-        ASSERT_FALSE(user.empty()) << record;
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    // The saved game becomes `user` (record text), its player hash taken from it.
+    void Store(const std::string& user) {
         auto store = engine::OpenSqliteStore(data / "store.db");
         ASSERT_TRUE(store);
         store->SetString("User", user);
         const size_t at = user.find('"', user.find(':', user.find("\"userHash\"")) + 1) + 1;
         store->SetString("UserHash", user.substr(at, user.find('"', at) - at));
+    }
+    // A registered player whose saved game is the record in the source tree at `record`.
+    void StartFrom(const char* record) {
+        const std::string user = Fixture(record);
+        ASSERT_FALSE(user.empty()) << record;
+        Store(user);
+    }
+    // The saved game becomes `user`, the player hash left as it is.
+    void Save(const User& user) {
+        auto store = engine::OpenSqliteStore(data / "store.db");
+        ASSERT_TRUE(store);
+        store->SetString("User", JSON::To(user));
     }
 
     int Run(const std::string& script) {
