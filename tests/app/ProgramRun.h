@@ -72,11 +72,12 @@ struct ProgramRun : ::testing::Test {
         store->SetString("User", JSON::To(user));
     }
 
-    int Run(const std::string& script) {
+    // The game run over `script`, further command-line `options` after it; its exit code, its log in err.
+    int Run(const std::string& script, const std::string& options = "") {
         std::ofstream(dir / "run.txt") << script;
         const std::string cmd = std::string(PCW_BINARY) + " --headless --seed " + std::to_string(seed) +
                                 " --data-dir " + data.string() + " --script " + (dir / "run.txt").string() +
-                                " 2>" + (dir / "err.txt").string();
+                                " " + options + " 2>" + (dir / "err.txt").string();
         const int rc = std::system(cmd.c_str());
         std::ifstream in(dir / "err.txt");
         err.assign(std::istreambuf_iterator<char>(in), {});
@@ -85,10 +86,12 @@ struct ProgramRun : ::testing::Test {
     // The log's end, enough to see where a run stopped.
     std::string Tail() const { return err.substr(err.size() > 3000 ? err.size() - 3000 : 0); }
 
+    // The text stored under a key of the game's store.
     std::string Stored(const std::string& key) {
         auto store = engine::OpenSqliteStore(data / "store.db");
         return store ? store->GetString(key) : std::string();
     }
+    // The saved record, if there is one that reads.
     std::optional<User> Record() {
         auto store = engine::OpenSqliteStore(data / "store.db");
         if (!store) return std::nullopt;
