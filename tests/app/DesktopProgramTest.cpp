@@ -3,76 +3,29 @@
 // order requirement checks on those hold for the saved PC.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
 #include <string>
-#include <sys/wait.h>
 
 #include "core/JSON.h"
 #include "core/JsonValue.h"
 #include "engine/KeyValueStore.h"
 #include "player/User.h"
+#include "tests/app/ProgramRun.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct DesktopProgram : ::testing::Test {
-    fs::path dir;
-    fs::path data;
-    std::string err;
-
-    DesktopProgram() {
-        std::random_device rd;
-        dir = fs::temp_directory_path() / ("pcw-desktop-" + std::to_string(rd()) + std::to_string(rd()));
-        fs::create_directories(dir);
-        data = dir / "data";
-    }
-    ~DesktopProgram() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-
-    int Run(const std::string& script) {
-        std::ofstream(dir / "run.txt") << script;
-        const std::string cmd = std::string(PCW_BINARY) + " --headless --seed 1 --data-dir " + data.string() +
-                                " --script " + (dir / "run.txt").string() + " 2>" +
-                                (dir / "err.txt").string();
-        const int rc = std::system(cmd.c_str());
-        std::ifstream in(dir / "err.txt");
-        err.assign(std::istreambuf_iterator<char>(in), {});
-        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    }
-    std::string Stored(const std::string& key) {
-        auto store = engine::OpenSqliteStore(data / "store.db");
-        return store ? store->GetString(key) : std::string();
-    }
+struct DesktopProgram : pcw::program_run::ProgramRun {
     // A registered player whose record is the saved game with three PCs and one owned game.
     void PlayerWithPCsAndAGame() {
-        const std::string reg = "Canvas/RegistrationPanel/Window/";
-        ASSERT_EQ(Run("wait 0.5\ntype " + reg + "NicknameStep/NicknameInputField Scripted\ntap " + reg +
-                      "NicknameStep/NextButton\nwait 0.6\ntap " + reg +
-                      "AvatarStep/Avatars/Avatar3\nwait 1\n"),
-                  0)
-            << err;
-        std::ifstream in(fs::path(PCW_SOURCE_ASSETS).parent_path() / "tests/room/data/three-pcs.user.json");
-        std::string user(std::istreambuf_iterator<char>(in), {});
+        Register("Scripted");
+        if (HasFatalFailure()) return;
+        std::string user = Fixture("tests/room/data/three-pcs.user.json");
         const size_t osP = user.find("\"osP\": []");
         ASSERT_NE(osP, std::string::npos);
         user.replace(
             osP, 9,
             "\"osP\": [{\"hwHash\":\"GAME1\",\"iconIndex\":0,\"rarity\":1,\"rating\":4.0,"
             "\"factoryPrice\":20.0,\"programName\":\"MINECRAFT\",\"version\":\"1.20\",\"licDuration\":0}]");
-        const size_t at = user.find("\"userHash\"");
-        const size_t open = user.find('"', user.find(':', at) + 1);
-        const std::string hash = user.substr(open + 1, user.find('"', open + 1) - open - 1);
-        auto store = engine::OpenSqliteStore(data / "store.db");
-        ASSERT_TRUE(store);
-        store->SetString("User", user);
-        store->SetString("UserHash", hash);
+        Store(user);
     }
 };
 

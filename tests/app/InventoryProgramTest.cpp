@@ -2,61 +2,18 @@
 // through its tabs to an item's card, a sale, and back; then the record the run saved.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
 #include <string>
-#include <sys/wait.h>
 
 #include "core/JSON.h"
 #include "engine/KeyValueStore.h"
 #include "player/User.h"
+#include "tests/app/ProgramRun.h"
 #include "tests/core/PCSamples.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-const std::string kRegistration = "Canvas/RegistrationPanel/Window/";
-
-struct InventoryProgram : ::testing::Test {
-    fs::path dir;
-    fs::path data;
-    std::string err;
+struct InventoryProgram : pcw::program_run::ProgramRun {
     std::string preparedPC; // the PC as the prepared record holds it
-
-    InventoryProgram() {
-        std::random_device rd;
-        dir = fs::temp_directory_path() / ("pcw-inventory-" + std::to_string(rd()) + std::to_string(rd()));
-        fs::create_directories(dir);
-        data = dir / "data";
-    }
-    ~InventoryProgram() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-
-    int Run(const std::string& script) {
-        std::ofstream(dir / "run.txt") << script;
-        const std::string cmd = std::string(PCW_BINARY) + " --headless --seed 1 --data-dir " + data.string() +
-                                " --script " + (dir / "run.txt").string() + " 2>" +
-                                (dir / "err.txt").string();
-        const int rc = std::system(cmd.c_str());
-        std::ifstream in(dir / "err.txt");
-        err.assign(std::istreambuf_iterator<char>(in), {});
-        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    }
-    std::optional<pcw::User> Saved() {
-        auto store = engine::OpenSqliteStore(data / "store.db");
-        return store ? pcw::JSON::From<pcw::User>(store->GetString("User")) : std::nullopt;
-    }
-    void Save(const pcw::User& user) {
-        auto store = engine::OpenSqliteStore(data / "store.db");
-        ASSERT_TRUE(store);
-        store->SetString("User", pcw::JSON::To(user));
-    }
 
     static pcw::PC PreparedPC() {
         pcw::PC pc = pcw::pc_samples::FullPC();
@@ -66,12 +23,9 @@ struct InventoryProgram : ::testing::Test {
 
     // A registered player with a board and a half-worn CPU (sells for $67.50), $500 and one PC.
     void PreparePlayer() {
-        ASSERT_EQ(Run("wait 0.5\ntype " + kRegistration + "NicknameStep/NicknameInputField Seller\ntap " +
-                      kRegistration + "NicknameStep/NextButton\nwait 0.6\ntap " + kRegistration +
-                      "AvatarStep/Avatars/Avatar2\nwait 1\n"),
-                  0)
-            << err;
-        std::optional<pcw::User> user = Saved();
+        Register("Seller", 2);
+        if (HasFatalFailure()) return;
+        std::optional<pcw::User> user = Record();
         ASSERT_TRUE(user && user->inventory && user->currency);
         pcw::MotherBoard board;
         board.hwHash = "KEEP1";
@@ -133,7 +87,7 @@ TEST_F(InventoryProgram, TheScreenOpensFromTheRoomAndLeadsBack) {
                   "wait 1\n"),
               0)
         << err;
-    std::optional<pcw::User> user = Saved();
+    std::optional<pcw::User> user = Record();
     ASSERT_TRUE(user);
     EXPECT_EQ(user->inventory->cpu.size(), 1u);
     EXPECT_DOUBLE_EQ(user->currency->USD(), 500.0);
@@ -152,7 +106,7 @@ TEST_F(InventoryProgram, TheOverviewListsThePCOnTheDeskAndLeadsBack) {
                                      "wait 0.8\n"),
               0)
         << err;
-    std::optional<pcw::User> user = Saved();
+    std::optional<pcw::User> user = Record();
     ASSERT_TRUE(user);
     ASSERT_EQ(user->inventory->pc.size(), 1u);
     EXPECT_EQ(pcw::JSON::To(user->inventory->pc[0]), preparedPC);
@@ -171,7 +125,7 @@ TEST_F(InventoryProgram, APartsCardFromTheOverviewOnlyShowsThePart) {
                                           "tap Canvas/PCContextMenu/Info/Actions/BackButton\n"
                                           "wait 1\n");
     ASSERT_EQ(rc, 0) << err;
-    std::optional<pcw::User> user = Saved();
+    std::optional<pcw::User> user = Record();
     ASSERT_TRUE(user);
     ASSERT_EQ(user->inventory->pc.size(), 1u);
     EXPECT_EQ(pcw::JSON::To(user->inventory->pc[0]), preparedPC);
@@ -188,7 +142,7 @@ TEST_F(InventoryProgram, AnItemSoldThroughItsCardLeavesTheRecordForItsPrice) {
                                       "wait 2\n"
                                       "tap Canvas/MainMenu/InventoryButton\n");
     ASSERT_EQ(rc, 0) << err;
-    std::optional<pcw::User> user = Saved();
+    std::optional<pcw::User> user = Record();
     ASSERT_TRUE(user);
     EXPECT_TRUE(user->inventory->cpu.empty());
     EXPECT_EQ(user->inventory->mb.size(), 1u);

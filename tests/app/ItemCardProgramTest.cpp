@@ -3,71 +3,28 @@
 // draws it (offscreen, with the renderer the window uses).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
 #include <set>
 #include <string>
-#include <sys/wait.h>
 
 #include "app/frontend/Renderer.h"
 #include "core/HWPattern.h"
 #include "engine/KeyValueStore.h"
 #include "items_ui/HWContextMenuShowcase.h"
 #include "room/GameSettingsController.h"
+#include "tests/app/ProgramRun.h"
 #include "tests/support/Harness.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ItemCardProgram : ::testing::Test {
-    fs::path dir;
-    fs::path data;
-    std::string err;
-
-    ItemCardProgram() {
-        std::random_device rd;
-        dir = fs::temp_directory_path() / ("pcw-card-" + std::to_string(rd()) + std::to_string(rd()));
-        fs::create_directories(dir);
-        data = dir / "data";
-    }
-    ~ItemCardProgram() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-
-    int Run(const std::string& script) {
-        std::ofstream(dir / "run.txt") << script;
-        const std::string cmd = std::string(PCW_BINARY) + " --headless --seed 1 --data-dir " + data.string() +
-                                " --script " + (dir / "run.txt").string() + " 2>" +
-                                (dir / "err.txt").string();
-        const int rc = std::system(cmd.c_str());
-        std::ifstream in(dir / "err.txt");
-        err.assign(std::istreambuf_iterator<char>(in), {});
-        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    }
-    std::string Stored(const std::string& key) {
-        auto store = engine::OpenSqliteStore(data / "store.db");
-        return store ? store->GetString(key) : std::string();
-    }
+struct ItemCardProgram : pcw::program_run::ProgramRun {
     // A registered player, then the room fixture's saved game with three PCs in its place.
     void PlayerWithThreePCs() {
-        const std::string reg = "Canvas/RegistrationPanel/Window/";
-        ASSERT_EQ(Run("wait 0.5\ntype " + reg + "NicknameStep/NicknameInputField Workshop_Ann\ntap " + reg +
-                      "NicknameStep/NextButton\nwait 0.6\ntap " + reg +
-                      "AvatarStep/Avatars/Avatar3\nwait 1\n"),
-                  0)
-            << err;
-        std::ifstream in(fs::path(PCW_TEST_DATA) / "../../room/data/three-pcs.user.json");
-        std::string user(std::istreambuf_iterator<char>(in), {});
-        ASSERT_FALSE(user.empty());
-        auto store = engine::OpenSqliteStore(data / "store.db");
-        ASSERT_TRUE(store);
-        store->SetString("UserHash", "14I4AKM61XyToKcW1fFrJgJMj"); // the file's userHash
-        store->SetString("User", user);
+        Register("Workshop_Ann");
+        if (HasFatalFailure()) return;
+        StartFrom("tests/room/data/three-pcs.user.json");
     }
 };
 

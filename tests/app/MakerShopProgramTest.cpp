@@ -3,73 +3,26 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
 #include <string>
-#include <sys/wait.h>
 
 #include "core/JSON.h"
 #include "engine/KeyValueStore.h"
 #include "player/User.h"
+#include "tests/app/ProgramRun.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-const std::string kPanel = "Canvas/RegistrationPanel/Window/";
 const std::string kMaker = "SAMSANG";
 
-struct MakerShopProgram : ::testing::Test {
-    fs::path dir;
-    fs::path data;
-    std::string err;
-
-    MakerShopProgram() {
-        std::random_device rd;
-        dir = fs::temp_directory_path() / ("pcw-shop-" + std::to_string(rd()) + std::to_string(rd()));
-        fs::create_directories(dir);
-        data = dir / "data";
-    }
-    ~MakerShopProgram() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-
-    int Run(const std::string& script) {
-        std::ofstream(dir / "run.txt") << script;
-        const std::string cmd = std::string(PCW_BINARY) + " --headless --seed 1 --data-dir " + data.string() +
-                                " --script " + (dir / "run.txt").string() + " 2>" +
-                                (dir / "err.txt").string();
-        const int rc = std::system(cmd.c_str());
-        std::ifstream in(dir / "err.txt");
-        err.assign(std::istreambuf_iterator<char>(in), {});
-        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    }
-    std::optional<pcw::User> Record() {
-        auto store = engine::OpenSqliteStore(data / "store.db");
-        if (!store) return std::nullopt;
-        return pcw::JSON::From<pcw::User>(store->GetString("User"));
-    }
-    std::string Stored(const std::string& key) {
-        auto store = engine::OpenSqliteStore(data / "store.db");
-        return store ? store->GetString(key) : std::string();
-    }
+struct MakerShopProgram : pcw::program_run::ProgramRun {
     // A new player, registered by script, with enough dollars for any part.
     void RegisterRichPlayer() {
-        ASSERT_EQ(Run("wait 0.5\ntype " + kPanel + "NicknameStep/NicknameInputField Shopper\ntap " + kPanel +
-                      "NicknameStep/NextButton\nwait 0.6\ntap " + kPanel +
-                      "AvatarStep/Avatars/Avatar2\nwait 2\n"),
-                  0)
-            << err;
-        auto store = engine::OpenSqliteStore(data / "store.db");
-        ASSERT_TRUE(store);
-        auto user = pcw::JSON::From<pcw::User>(store->GetString("User"));
+        Register("Shopper", 2, "2");
+        if (HasFatalFailure()) return;
+        auto user = Record();
         ASSERT_TRUE(user && user->currency);
         user->currency->USD(100000);
-        store->SetString("User", pcw::JSON::To(*user));
+        Save(*user);
     }
 };
 

@@ -2,68 +2,19 @@
 // the free system installed by script, the desktop reached, the PC turned off and the panel closed.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
 #include <string>
-#include <sys/wait.h>
 
 #include "engine/KeyValueStore.h"
+#include "tests/app/ProgramRun.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct MonitorProgram : ::testing::Test {
-    fs::path dir;
-    fs::path data;
-    std::string err;
-
-    MonitorProgram() {
-        std::random_device rd;
-        dir = fs::temp_directory_path() / ("pcw-monitor-" + std::to_string(rd()) + std::to_string(rd()));
-        fs::create_directories(dir);
-        data = dir / "data";
-    }
-    ~MonitorProgram() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-
-    int Run(const std::string& script) {
-        std::ofstream(dir / "run.txt") << script;
-        const std::string cmd = std::string(PCW_BINARY) + " --headless --seed 1 --data-dir " + data.string() +
-                                " --script " + (dir / "run.txt").string() + " 2>" +
-                                (dir / "err.txt").string();
-        const int rc = std::system(cmd.c_str());
-        std::ifstream in(dir / "err.txt");
-        err.assign(std::istreambuf_iterator<char>(in), {});
-        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    }
-    std::string Stored(const std::string& key) {
-        auto store = engine::OpenSqliteStore(data / "store.db");
-        return store ? store->GetString(key) : std::string();
-    }
+struct MonitorProgram : pcw::program_run::ProgramRun {
     // A registered player whose record becomes the saved game with three PCs.
     void PlayerWithPCs() {
-        const std::string reg = "Canvas/RegistrationPanel/Window/";
-        ASSERT_EQ(Run("wait 0.5\ntype " + reg + "NicknameStep/NicknameInputField Scripted\ntap " + reg +
-                      "NicknameStep/NextButton\nwait 0.6\ntap " + reg +
-                      "AvatarStep/Avatars/Avatar3\nwait 1\n"),
-                  0)
-            << err;
-        std::ifstream in(fs::path(PCW_SOURCE_ASSETS).parent_path() / "tests/room/data/three-pcs.user.json");
-        std::string user(std::istreambuf_iterator<char>(in), {});
-        ASSERT_FALSE(user.empty());
-        const size_t at = user.find("\"userHash\"");
-        const size_t open = user.find('"', user.find(':', at) + 1);
-        const std::string hash = user.substr(open + 1, user.find('"', open + 1) - open - 1);
-        auto store = engine::OpenSqliteStore(data / "store.db");
-        ASSERT_TRUE(store);
-        store->SetString("User", user);
-        store->SetString("UserHash", hash);
+        Register("Scripted");
+        if (HasFatalFailure()) return;
+        StartFrom("tests/room/data/three-pcs.user.json");
     }
 };
 

@@ -5,13 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
 #include <string>
-#include <sys/wait.h>
 
 #include "core/JSON.h"
 #include "core/PC.h"
@@ -19,61 +13,21 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "player/User.h"
+#include "tests/app/ProgramRun.h"
 #include "tests/economy/OrderFulfil.h"
 #include "tests/economy/OrderSamples.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct OrdersProgram : ::testing::Test {
-    fs::path dir;
-    fs::path data;
-    std::string err;
-
-    OrdersProgram() {
-        std::random_device rd;
-        dir = fs::temp_directory_path() / ("pcw-orders-" + std::to_string(rd()) + std::to_string(rd()));
-        fs::create_directories(dir);
-        data = dir / "data";
-        engine::Log::SetEcho(false);
-    }
-    ~OrdersProgram() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-
-    int Run(const std::string& script) {
-        std::ofstream(dir / "run.txt") << script;
-        const std::string cmd = std::string(PCW_BINARY) + " --headless --seed 1 --data-dir " + data.string() +
-                                " --script " + (dir / "run.txt").string() + " 2>" +
-                                (dir / "err.txt").string();
-        const int rc = std::system(cmd.c_str());
-        std::ifstream in(dir / "err.txt");
-        err.assign(std::istreambuf_iterator<char>(in), {});
-        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    }
-    std::optional<pcw::User> Record() {
-        auto store = engine::OpenSqliteStore(data / "store.db");
-        if (!store) return std::nullopt;
-        return pcw::JSON::From<pcw::User>(store->GetString("User"));
-    }
-    void Save(const pcw::User& user) {
-        auto store = engine::OpenSqliteStore(data / "store.db");
-        ASSERT_TRUE(store);
-        store->SetString("User", pcw::JSON::To(user));
-    }
+struct OrdersProgram : pcw::program_run::ProgramRun {
+    OrdersProgram() { engine::Log::SetEcho(false); }
 };
 
 const std::string kPanel = "Canvas/OrdersPanel/Window/MainOrderPanel/";
 
 TEST_F(OrdersProgram, ACustomerIsServedAndPays) {
-    const std::string reg = "Canvas/RegistrationPanel/Window/";
     // A new player; the first customer comes half a minute into the room.
-    ASSERT_EQ(Run("wait 0.5\ntype " + reg + "NicknameStep/NicknameInputField Ann_Orders\ntap " + reg +
-                  "NicknameStep/NextButton\nwait 0.6\ntap " + reg + "AvatarStep/Avatars/Avatar3\nwait 34\n"),
-              0)
-        << err;
+    ASSERT_NO_FATAL_FAILURE(Register("Ann_Orders", 3, "34"));
     auto user = Record();
     ASSERT_TRUE(user);
     ASSERT_EQ(user->orders->orders.size(), 1u) << err;

@@ -2,53 +2,19 @@
 // script, and the record it leaves in the data folder.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
-#include <sys/wait.h>
 
 #include "engine/KeyValueStore.h"
+#include "tests/app/ProgramRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct StartUpProgram : ::testing::Test {
-    fs::path dir;
-    fs::path data; // the data folder of the runs
-    std::string err;
-
-    StartUpProgram() {
-        std::random_device rd;
-        dir = fs::temp_directory_path() / ("pcw-start-" + std::to_string(rd()) + std::to_string(rd()));
-        fs::create_directories(dir);
-        data = dir / "data";
-    }
-    ~StartUpProgram() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-
-    int Run(const std::string& script, const std::string& options = "") {
-        std::ofstream(dir / "run.txt") << script;
-        const std::string cmd = std::string(PCW_BINARY) + " --headless --seed 1 --data-dir " + data.string() +
-                                " --script " + (dir / "run.txt").string() + " " + options + " 2>" +
-                                (dir / "err.txt").string();
-        const int rc = std::system(cmd.c_str());
-        std::ifstream in(dir / "err.txt");
-        err.assign(std::istreambuf_iterator<char>(in), {});
-        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    }
-
-    // The text stored under a key of the game's store.
-    std::string Stored(const std::string& key) {
-        auto store = engine::OpenSqliteStore(data / "store.db");
-        return store ? store->GetString(key) : std::string();
-    }
-};
+struct StartUpProgram : pcw::program_run::ProgramRun {};
 
 const std::string kPanel = "Canvas/RegistrationPanel/Window/";
 
