@@ -21,14 +21,6 @@ namespace {
 
 using namespace engine;
 
-template <class T> const T* FindPart(const PC& pc, const std::string& hash) {
-    const T* found = nullptr;
-    ForEachPartOfKind<T>(pc, [&](const T& part) {
-        if (!found && part.hwHash == hash) found = &part;
-    });
-    return found;
-}
-
 template <class T> const T* Slot(const std::optional<T>& slot) {
     return SlotHoldsPart(slot) ? &*slot : nullptr;
 }

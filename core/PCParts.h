@@ -7,6 +7,7 @@
 // A walk visits the parts present: each filled slot (a slot holding a zero record, as the plain form
 // writes a missing part, counts as empty) and every entry of the lists.
 #include <optional>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -65,6 +66,15 @@ template <class T, class P, class Fn> void ForEachPartOfKind(P& pc, Fn&& fn) {
         for (auto& part : slot)
             fn(part);
     }
+}
+
+// The PC's part of kind T with this hash; null when the PC does not hold it.
+template <class T> const T* FindPart(const PC& pc, const std::string& hash) {
+    const T* found = nullptr;
+    ForEachPartOfKind<T>(pc, [&](const T& part) {
+        if (!found && part.hwHash == hash) found = &part;
+    });
+    return found;
 }
 
 // Calls fn(part) for each part of the PC, kind by kind in the order. fn takes every kind of part

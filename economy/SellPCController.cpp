@@ -8,6 +8,7 @@
 #include "engine/ui/UIBuilder.h"
 #include "player/User.h"
 #include "room/PCMenu.h"
+#include "room/PartCardButton.h"
 #include "room/TableController.h"
 #include "shell/GameController.h"
 #include "shell/ItemCard.h"
@@ -22,28 +23,6 @@ namespace pcw {
 namespace {
 
 using namespace engine;
-
-template <class T> const T* FindPart(const PC& pc, const std::string& hash) {
-    const T* found = nullptr;
-    ForEachPartOfKind<T>(pc, [&](const T& part) {
-        if (!found && part.hwHash == hash) found = &part;
-    });
-    return found;
-}
-
-template <class T> void AddButton(SellPCController* panel, GameObject* content, const T& part) {
-    GameObject* copy =
-        PrefabsController::InstantiatePrefab(GameController::GenerateHWButtonPrefab(part), content, false);
-    auto* button = copy ? copy->GetComponent<Button>() : nullptr;
-    if (!button) return;
-    Ref<SellPCController> ref(panel);
-    button->onClick.AddListener(panel, [ref, hash = part.hwHash] {
-        SellPCController* self = ref.get();
-        const PC* pc = self ? self->ActivePC() : nullptr;
-        const T* item = pc ? FindPart<T>(*pc, hash) : nullptr;
-        if (item) ItemCard::Open(item, ItemCard::kOverviewMode);
-    });
-}
 
 GameObject* BuildPanel(GameObject* parent) {
     ModalPanel p = BuildModalPanel(parent, SellPCController::kTemplate, {1100, 800}, "Sell PC",
@@ -124,7 +103,8 @@ void SellPCController::ShowItems() {
         if (GameObject* v = sell->Find("Content/Value"))
             if (auto* text = v->GetComponent<Text>())
                 text->text = "$" + FixedText(pc->GetInstantlyPrice(), 2);
-    ForEachPart(*pc, PartOrder::MemoryFirst, [&](const auto& part) { AddButton(this, content, part); });
+    ForEachPart(*pc, PartOrder::MemoryFirst,
+                [&](const auto& part) { AddPartCardButton(this, content, part); });
 }
 
 void SellPCController::Sell() {

@@ -19,14 +19,6 @@ namespace {
 
 using namespace engine;
 
-template <class T> const T* FindPart(const PC& pc, const std::string& hash) {
-    const T* found = nullptr;
-    ForEachPartOfKind<T>(pc, [&](const T& part) {
-        if (!found && part.hwHash == hash) found = &part;
-    });
-    return found;
-}
-
 template <class T> void AddButton(OverviewController* panel, GameObject* content, const T& part) {
     GameObject* copy =
         PrefabsController::InstantiatePrefab(GameController::GenerateHWButtonPrefab(part), content, false);

@@ -11,6 +11,7 @@
 #include "player/User.h"
 #include "room/DisassemblePCCommand.h"
 #include "room/PCMenu.h"
+#include "room/PartCardButton.h"
 #include "room/TableController.h"
 #include "shell/GameController.h"
 #include "shell/ItemCard.h"
@@ -27,29 +28,6 @@ using namespace engine;
 
 void Log(const std::string& line) {
     engine::Log::Write("[DISASSEMBLE] " + line);
-}
-
-// A part of the PC by kind and hash; null when the PC no longer holds it.
-template <class T> const T* FindPart(const PC& pc, const std::string& hash) {
-    const T* found = nullptr;
-    ForEachPartOfKind<T>(pc, [&](const T& part) {
-        if (!found && part.hwHash == hash) found = &part;
-    });
-    return found;
-}
-
-template <class T> void AddButton(DisassembleController* panel, GameObject* content, const T& part) {
-    GameObject* copy =
-        PrefabsController::InstantiatePrefab(GameController::GenerateHWButtonPrefab(part), content, false);
-    auto* button = copy ? copy->GetComponent<Button>() : nullptr;
-    if (!button) return;
-    Ref<DisassembleController> ref(panel);
-    button->onClick.AddListener(panel, [ref, hash = part.hwHash] {
-        DisassembleController* self = ref.get();
-        const PC* pc = self ? self->ActivePC() : nullptr;
-        const T* item = pc ? FindPart<T>(*pc, hash) : nullptr;
-        if (item) ItemCard::Open(item, ItemCard::kOverviewMode);
-    });
 }
 
 GameObject* BuildPanel(GameObject* parent) {
@@ -117,7 +95,8 @@ void DisassembleController::ShowItems() {
         engine::Destroy(child.get());
     const PC* pc = ActivePC();
     if (!pc) return;
-    ForEachPart(*pc, PartOrder::MemoryFirst, [&](const auto& part) { AddButton(this, content, part); });
+    ForEachPart(*pc, PartOrder::MemoryFirst,
+                [&](const auto& part) { AddPartCardButton(this, content, part); });
 }
 
 void DisassembleController::ReturnParts(PC&& pc, Inventory& inventory) {

@@ -93,27 +93,7 @@ GameObject* BuildPanel(GameObject* parent) {
     screen->AddComponent<engine::Animation>();
     c->ScreenPanel = screen;
 
-    GameObject* viewport = CreateUIObject("Viewport", screen);
-    RectTransform::Of(viewport)->Stretch(12, 12, 12, 12);
-    viewport->AddComponent<RectMask2D>();
-    AddImage(viewport, Color{0, 0, 0, 0});
-    GameObject* content = CreateUIObject("Content", viewport);
-    RectTransform* lrt = RectTransform::Of(content);
-    lrt->anchorMin = {0, 1};
-    lrt->anchorMax = {1, 1};
-    lrt->pivot = {0, 1};
-    lrt->sizeDelta = {0, 0};
-    auto* grid = content->AddComponent<GridLayoutGroup>();
-    grid->cellSize = {200, 240};
-    grid->spacing = {14, 14};
-    grid->childAlignment = TextAnchor::UpperCenter;
-    grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
-    grid->constraintCount = 5;
-    content->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
-    auto* scroll = screen->AddComponent<ScrollRect>();
-    scroll->content = lrt;
-    scroll->viewport = RectTransform::Of(viewport);
-    scroll->horizontal = false;
+    GameObject* content = BuildScrollGrid(screen, {200, 240}, {14, 14}, 5);
     c->HWListContent = content;
 
     GameObject* none = CreateUIObject("NoItemPanel", screen);

@@ -8,12 +8,15 @@
 #include "shell/LanguageTranslator.h"
 #include "shell/ModalPanel.h"
 #include "software/BIOSController.h"
+#include "software/ScreenBuild.h"
 #include "software/SoftwareController.h"
 
 namespace pcw {
 namespace {
 
 using namespace engine;
+using screen_build::Box;
+using screen_build::Place;
 
 constexpr Color kGround = Color::RGBA8(236, 238, 243);
 constexpr Color kCard = Color::RGBA8(255, 255, 255);
@@ -21,20 +24,10 @@ constexpr Color kInk = Color::RGBA8(38, 42, 52);
 constexpr Color kMutedInk = Color::RGBA8(112, 118, 130);
 constexpr Color kWhite = Color::RGBA8(255, 255, 255);
 
-GameObject* Box(GameObject* parent, const std::string& name, Color c, float radius = 0) {
-    GameObject* o = CreateUIObject(name, parent);
-    AddImage(o, c)->cornerRadius = radius;
-    return o;
-}
-void Place(GameObject* o, Vec2 anchor, Vec2 position, Vec2 size) {
-    RectTransform::Of(o)->Place(anchor, anchor, position, size);
-}
 Text* Label(GameObject* parent, const std::string& name, const std::string& text, const char* key, float size,
             Vec2 anchor, Vec2 position, Vec2 box, Color color, TextAnchor align = TextAnchor::MiddleLeft,
             bool bold = false) {
-    Text* t = BuildLabel(parent, name, text, key ? key : "", size, anchor, position, box, align, color);
-    t->bold = bold;
-    t->raycastTarget = false;
+    Text* t = screen_build::Label(parent, name, text, key, size, anchor, position, box, color, align, bold);
     t->richText = false;
     return t;
 }

@@ -1,4 +1,5 @@
 #include "software/DesktopTemplate.h"
+#include "software/ScreenBuild.h"
 
 #include <cstdio>
 
@@ -40,6 +41,8 @@ std::string TrashSizeTemplate::Current() const {
 namespace desktop_ui {
 namespace {
 
+using namespace screen_build;
+
 constexpr Color kWhite = Color::RGBA8(255, 255, 255);
 constexpr Color kWindow = Color::RGBA8(250, 251, 253);
 constexpr Color kTitleBar = Color::RGBA8(232, 235, 241);
@@ -47,22 +50,6 @@ constexpr Color kGreen = Color::RGBA8(67, 160, 71);
 constexpr Color kRed = Color::RGBA8(229, 57, 53);
 constexpr Color kOrange = Color::RGBA8(251, 140, 0);
 
-GameObject* Box(GameObject* parent, const std::string& name, Color c, float radius = 0) {
-    GameObject* o = CreateUIObject(name, parent);
-    AddImage(o, c)->cornerRadius = radius;
-    return o;
-}
-void Place(GameObject* o, Vec2 anchor, Vec2 position, Vec2 size) {
-    RectTransform::Of(o)->Place(anchor, anchor, position, size);
-}
-Text* Label(GameObject* parent, const std::string& name, const std::string& text, const char* key, float size,
-            Vec2 anchor, Vec2 position, Vec2 box, Color color, TextAnchor align = TextAnchor::MiddleCenter,
-            bool bold = false) {
-    Text* t = BuildLabel(parent, name, text, key ? key : "", size, anchor, position, box, align, color);
-    t->bold = bold;
-    t->raycastTarget = false;
-    return t;
-}
 Button* Btn(GameObject* parent, const std::string& name, const std::string& label, const char* key, Color c,
             Vec2 anchor, Vec2 pos, Vec2 size) {
     Button* b = BuildPanelButton(parent, name, label, key ? key : "", c, anchor, pos, size);
@@ -114,28 +101,7 @@ void Animated(GameObject* o) {
 GameObject* ScrollList(GameObject* parent, Vec2 cell, int columns, float l, float t, float r, float b) {
     GameObject* view = Box(parent, "Scroll View", ui_style::kField, 14);
     RectTransform::Of(view)->Stretch(l, b, r, t);
-    GameObject* viewport = CreateUIObject("Viewport", view);
-    RectTransform::Of(viewport)->Stretch(10, 10, 10, 10);
-    viewport->AddComponent<RectMask2D>();
-    AddImage(viewport, Color{0, 0, 0, 0});
-    GameObject* content = CreateUIObject("Content", viewport);
-    RectTransform* crt = RectTransform::Of(content);
-    crt->anchorMin = {0, 1};
-    crt->anchorMax = {1, 1};
-    crt->pivot = {0, 1};
-    crt->sizeDelta = {0, 0};
-    auto* grid = content->AddComponent<GridLayoutGroup>();
-    grid->cellSize = cell;
-    grid->spacing = {12, 12};
-    grid->childAlignment = TextAnchor::UpperCenter;
-    grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
-    grid->constraintCount = columns;
-    content->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
-    auto* scroll = view->AddComponent<ScrollRect>();
-    scroll->content = crt;
-    scroll->viewport = RectTransform::Of(viewport);
-    scroll->horizontal = false;
-    return content;
+    return BuildScrollGrid(view, cell, {12, 12}, columns, 10);
 }
 
 // A program window: a card with a title bar and a close button; hidden.

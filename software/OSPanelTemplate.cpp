@@ -18,6 +18,7 @@
 #include "software/BIOSController.h"
 #include "software/DesktopController.h"
 #include "software/DesktopTemplate.h"
+#include "software/ScreenBuild.h"
 #include "software/SoftwareController.h"
 #include "software/TemperatureController.h"
 
@@ -25,6 +26,7 @@ namespace pcw {
 namespace {
 
 using namespace engine;
+using namespace screen_build;
 
 constexpr Vec2 kMonitorSize{1340, 770};
 constexpr float kBezel = 30;
@@ -54,29 +56,10 @@ const Theme kThemes[] = {
      Color::RGBA8(245, 245, 248, 230), Color::RGBA8(30, 32, 38)},
 };
 
-GameObject* Box(GameObject* parent, const std::string& name, Color c, float radius = 0) {
-    GameObject* o = CreateUIObject(name, parent);
-    AddImage(o, c)->cornerRadius = radius;
-    return o;
-}
-
-void Place(GameObject* o, Vec2 anchor, Vec2 position, Vec2 size) {
-    RectTransform::Of(o)->Place(anchor, anchor, position, size);
-}
-
 GameObject* Fill(GameObject* parent, const std::string& name, Color c) {
     GameObject* o = Box(parent, name, c);
     RectTransform::Of(o)->Stretch();
     return o;
-}
-
-Text* Label(GameObject* parent, const std::string& name, const std::string& text, const std::string& key,
-            float size, Vec2 anchor, Vec2 position, Vec2 box, Color color,
-            TextAnchor align = TextAnchor::MiddleCenter, bool bold = false) {
-    Text* t = BuildLabel(parent, name, text, key, size, anchor, position, box, align, color);
-    t->bold = bold;
-    t->raycastTarget = false;
-    return t;
 }
 
 GameObject* Dots(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position, float size,

@@ -191,4 +191,31 @@ GameObject* BuildScrollGrid(GameObject* list, Vec2 cellSize, Vec2 spacing, int c
     return content;
 }
 
+GameObject* BuildScrollRow(GameObject* list, const std::string& contentName, float spacing, float inset) {
+    GameObject* viewport = CreateUIObject("Viewport", list);
+    RectTransform::Of(viewport)->Stretch(inset, inset, inset, inset);
+    viewport->AddComponent<RectMask2D>();
+    AddImage(viewport, Color{0, 0, 0, 0});
+    GameObject* content = CreateUIObject(contentName, viewport);
+    RectTransform* crt = RectTransform::Of(content);
+    crt->anchorMin = {0, 0};
+    crt->anchorMax = {0, 1};
+    crt->pivot = {0, 0.5f};
+    crt->sizeDelta = {0, 0};
+    auto* layout = content->AddComponent<HorizontalLayoutGroup>();
+    layout->spacing = spacing;
+    layout->childControlWidth = false;
+    layout->childControlHeight = false;
+    layout->childForceExpandWidth = false;
+    layout->childForceExpandHeight = false;
+    layout->childAlignment = TextAnchor::MiddleLeft;
+    content->AddComponent<ContentSizeFitter>()->horizontalFit = ContentSizeFitter::FitMode::PreferredSize;
+    auto* scroll = list->AddComponent<ScrollRect>();
+    scroll->content = crt;
+    scroll->viewport = RectTransform::Of(viewport);
+    scroll->horizontal = true;
+    scroll->vertical = false;
+    return content;
+}
+
 } // namespace engine

@@ -52,5 +52,8 @@ ScrollRect* CreateScrollView(GameObject* parent, const std::string& name, bool v
 // Makes `list` a vertical scroll view of tiles: a clipping "Viewport" inset by `inset`, and a
 // "Content" grid of `columns` cells, centred, that grows with its tiles. Returns the content.
 GameObject* BuildScrollGrid(GameObject* list, Vec2 cellSize, Vec2 spacing, int columns, float inset = 12);
+// The same for a horizontal row: a "Viewport" and a content named `contentName` that lays its
+// children out left to right at their own sizes and grows with them. Returns the content.
+GameObject* BuildScrollRow(GameObject* list, const std::string& contentName, float spacing, float inset);
 
 } // namespace engine
