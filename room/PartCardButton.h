@@ -12,7 +12,8 @@
 namespace pcw {
 
 // Panel: a behaviour with `PC* ActivePC() const`.
-template <class Panel, class T> void AddPartCardButton(Panel* panel, engine::GameObject* content, const T& part) {
+template <class Panel, class T>
+void AddPartCardButton(Panel* panel, engine::GameObject* content, const T& part) {
     engine::GameObject* copy =
         PrefabsController::InstantiatePrefab(GameController::GenerateHWButtonPrefab(part), content, false);
     auto* button = copy ? copy->GetComponent<engine::Button>() : nullptr;
