@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "economy/MiningEffects.h"
 #include "economy/MiningState.h"
 #include "economy/RewardStack.h"
 #include "engine/Engine.h"
@@ -232,7 +233,32 @@ void MiningController::StartMining() {
     running_ = MiningPC() != nullptr;
     sinceTick_ = 0;
     if (Button* b = withdrawButton.get()) b->interactable = running_;
+    ClearEffects();
+    if (GameObject* pcCase = running_ ? MiningCase() : nullptr) {
+        const engine::Vector3 at = MiningEffect::EffectsPosition(pcCase);
+        if (auto* working = MiningEffect::Create(pcCase, MiningEffect::Kind::Working, at))
+            InstantiatedWorkingEffect = working->gameObject();
+        if (auto* smoke = MiningEffect::Create(pcCase, MiningEffect::Kind::Smoking, at)) {
+            smoke->gameObject()->SetActive(false);
+            InstantiatedSmokingEffect = smoke->gameObject();
+        }
+    }
+    catchUp_ = true;
     Tick();
+    catchUp_ = false;
+}
+
+GameObject* MiningController::MiningCase() const {
+    auto& cases = TableController::pcCases();
+    if (PCID < 0 || PCID >= static_cast<int>(cases.size())) return nullptr;
+    return cases[static_cast<size_t>(PCID)].get();
+}
+
+void MiningController::ClearEffects() {
+    for (engine::Ref<GameObject>* fx : {&InstantiatedWorkingEffect, &InstantiatedSmokingEffect}) {
+        if (GameObject* o = fx->get()) engine::Destroy(o);
+        *fx = nullptr;
+    }
 }
 
 void MiningController::Tick() {
@@ -254,7 +280,7 @@ void MiningController::DisplayInfo() {
     bool wornOut = false;
     for (const VideoCard& c : result.videocards)
         wornOut = wornOut || c.wear <= 0;
-    if (GameObject* smoke = smokeEffect.get()) smoke->SetActive(wornOut);
+    if (GameObject* smoke = InstantiatedSmokingEffect.get(); smoke && !catchUp_) smoke->SetActive(wornOut);
 }
 
 void MiningController::Update() {
@@ -273,11 +299,9 @@ void MiningController::Withdraw() {
     running_ = false;
     if (!r.done()) return;
     engine::Log::Write("[MINING] withdrew " + FixedText(command.paid(), 5) + " BTC");
-    auto& cases = TableController::pcCases();
-    if (PCID >= 0 && PCID < static_cast<int>(cases.size()))
-        if (GameObject* o = cases[static_cast<size_t>(PCID)].get())
-            if (auto* pc = o->GetComponent<PCCaseController>())
-                pc->SetState(PCCaseController::State::OnTable);
+    if (GameObject* o = MiningCase())
+        if (auto* pc = o->GetComponent<PCCaseController>()) pc->SetState(PCCaseController::State::OnTable);
+    ClearEffects();
     HidePanel(gameObject(), kHideClip);
     if (static_cast<double>(command.paid()) >= kBonusFrom)
         BonusOffers::Offer(RewardStack(0, 0, 0, command.paid()));
@@ -285,8 +309,8 @@ void MiningController::Withdraw() {
 
 MiningController* MiningController::Build(GameObject* panel) {
     if (!panel) return nullptr;
-    // Below the header's counters.
-    RectTransform::Of(panel)->Place({0.5f, 1}, {0.5f, 1}, {0, -170}, {640, 236});
+    // Over the empty floor, above the main menu: the desk and the case that mines stay in view.
+    RectTransform::Of(panel)->Place({0.5f, 0}, {0.5f, 0}, {0, 170}, {640, 236});
     AddImage(panel, Color::RGBA8(255, 255, 255, 240))->cornerRadius = 20;
     auto* c = panel->AddComponent<MiningController>();
     panel->AddComponent<Animation>();
@@ -319,11 +343,6 @@ MiningController* MiningController::Build(GameObject* panel) {
     Image* wear = AddImage(wearFill, Color::RGBA8(67, 160, 71));
     wear->cornerRadius = 9;
     c->videoCardsWearSlider = wear;
-    GameObject* smoke = CreateUIObject("SmokeEffect", panel);
-    RectTransform::Of(smoke)->Place({0, 0}, {0, 0}, {362, 14}, {34, 34});
-    AddImage(smoke, Color::RGBA8(120, 120, 120))->cornerRadius = 18;
-    smoke->SetActive(false);
-    c->smokeEffect = smoke;
     Button* withdraw = BuildPanelButton(panel, "WithdrawButton", "Withdraw", LanguageKey("miningWithdraw"),
                                         kBitcoin, {1, 0.5f}, {-24, 0}, {220, 96});
     OnTap(withdraw, c, [](MiningController& self) { self.Withdraw(); });

@@ -103,7 +103,10 @@ public:
     engine::Ref<engine::Text> profitText;
     engine::Ref<engine::Image> videoCardsWearSlider; // filled to the cards' average wear
     engine::Ref<engine::Button> withdrawButton;
-    engine::Ref<engine::GameObject> smokeEffect; // shown once a card has worn out
+    // Their clones on the mining case: the working effect while it mines, the smoke once a card has
+    // worn out (from the first one-second step on; the catch-up of the time away shows none).
+    engine::Ref<engine::GameObject> InstantiatedWorkingEffect;
+    engine::Ref<engine::GameObject> InstantiatedSmokingEffect;
 
     void InitializeMining(int pcid) override;
     void StartMining() override;
@@ -111,6 +114,8 @@ public:
     // The look again, from the start time and the device clock.
     void Tick();
     void DisplayInfo();
+    // The case of the PC that mines; null when it has none in this room.
+    engine::GameObject* MiningCase() const;
     bool mining() const { return running_; }
 
     void Update() override;
@@ -119,7 +124,9 @@ public:
 
 private:
     const PC* MiningPC() const;
+    void ClearEffects();
     bool running_ = false;
+    bool catchUp_ = false; // the first look after a start
     double sinceTick_ = 0;
 };
 

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "economy/MiningEffects.h"
 #include "economy/TableMining.h"
 #include "player/CommandRunner.h"
 #include "tests/economy/OrdersTestSupport.h"
@@ -114,6 +115,33 @@ TEST_F(TableMiningTest, TheWithdrawalWritesBackByHashAndOffersTheBonusFromTheSma
     Panel()->Withdraw();
     EXPECT_FALSE(Owned("PC-a").miningInfo.active);
     EXPECT_TRUE(offers.empty());
+}
+
+// The case shows its work; cards worn out while the game was closed smoke from the first step after
+// the catch-up, not in it; the withdrawal takes both effects away.
+TEST_F(TableMiningTest, TheMiningCaseWorksThenSmokesOnceACardIsWornAndTheWithdrawalClearsIt) {
+    ASSERT_TRUE(Run(StartTableMiningCommand("PC-a", 1, Now())).done());
+    Later(Mining::MiningTime(1) * 2);
+    OpenRoom();
+    MiningController* panel = Panel();
+    ASSERT_TRUE(panel && panel->mining());
+    engine::GameObject* pcCase = panel->MiningCase();
+    ASSERT_TRUE(pcCase);
+    engine::GameObject* working = pcCase->Find(MiningEffect::kWorkingName);
+    engine::GameObject* smoke = pcCase->Find(MiningEffect::kSmokingName);
+    ASSERT_TRUE(working && smoke);
+    EXPECT_TRUE(working->activeSelf());
+    EXPECT_FALSE(smoke->activeSelf()) << "the catch-up shows no smoke";
+    h.Advance(1.1);
+    EXPECT_TRUE(smoke->activeSelf()) << "worn-out cards smoke from the first step on";
+    const engine::Vector3 before = smoke->Find("Piece0")->transform.localPosition;
+    h.Advance(0.3);
+    EXPECT_NE(smoke->Find("Piece0")->transform.localPosition.y, before.y) << "the puffs rise";
+
+    panel->Withdraw();
+    h.Frames(1);
+    EXPECT_FALSE(pcCase->Find(MiningEffect::kWorkingName));
+    EXPECT_FALSE(pcCase->Find(MiningEffect::kSmokingName));
 }
 
 TEST_F(TableMiningTest, RepeatedOrSecondStartsNeverDoubleTheEarnings) {
