@@ -24,8 +24,9 @@ GameObject* BuildPanel(GameObject* parent) {
     BuildLabel(p.window, "Text", "Not enough reputation. Watch an ad to upgrade the farm for free.",
                LanguageKey("farmFreeUpgradeText"), 30, {0.5f, 0.5f}, {0, 30}, {700, 150},
                TextAnchor::MiddleCenter, ui_style::kMuted);
-    Button* watch = BuildLoadingButton(p.window, "WatchButton", "Watch ad", LanguageKey("farmFreeUpgradeWatch"),
-                                       kAdColor, {0.5f, 0}, {0, 50}, {360, 96});
+    Button* watch =
+        BuildLoadingButton(p.window, "WatchButton", "Watch ad", LanguageKey("farmFreeUpgradeWatch"), kAdColor,
+                           {0.5f, 0}, {0, 50}, {360, 96});
     OnTap(watch, c, [](MiningFarmFreeUpgradeController& self) { self.Watch(); });
     c->WatchButton = watch;
     Button* close = BuildPanelButton(p.window, "CloseButton", "\xC3\x97", "", Color::RGBA8(96, 125, 139),

@@ -35,9 +35,9 @@ private:
 };
 
 // A panel button that can show its spinner ("LoadingCircle") while an ad or a purchase runs.
-engine::Button* BuildLoadingButton(engine::GameObject* parent, const std::string& name, const std::string& label,
-                                   const std::string& key, engine::Color color, engine::Vec2 anchor,
-                                   engine::Vec2 position, engine::Vec2 size);
+engine::Button* BuildLoadingButton(engine::GameObject* parent, const std::string& name,
+                                   const std::string& label, const std::string& key, engine::Color color,
+                                   engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size);
 void SetButtonLoading(engine::Button* button, bool loading);
 
 } // namespace pcw

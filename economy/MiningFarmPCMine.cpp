@@ -34,8 +34,8 @@ Text* Row(GameObject* parent, const char* name, const std::string& label, const 
 }
 
 GameObject* BuildDialog(GameObject* parent) {
-    ModalPanel p =
-        BuildModalPanel(parent, PCMineController::kTemplate, {900, 780}, "Mining", LanguageKey("miningTitle"));
+    ModalPanel p = BuildModalPanel(parent, PCMineController::kTemplate, {900, 780}, "Mining",
+                                   LanguageKey("miningTitle"));
     auto* c = p.root->AddComponent<PCMineController>();
     GameObject* icon = CreateUIObject("CaseIcon", p.window);
     RectTransform::Of(icon)->Place({0, 1}, {0, 1}, {40, -110}, {120, 120});
@@ -56,7 +56,8 @@ GameObject* BuildDialog(GameObject* parent) {
     slider->onValueChanged.AddListener(c, [ref](float) {
         if (auto* self = ref.get()) self->GenerateUI();
     });
-    c->FullCycleTimeText = Row(p.window, "FullCycleTimeText", "Full cycle", LanguageKey("miningFullCycle"), -290);
+    c->FullCycleTimeText =
+        Row(p.window, "FullCycleTimeText", "Full cycle", LanguageKey("miningFullCycle"), -290);
     c->VideocardsWearText =
         Row(p.window, "VideocardsWearText", "Video cards wear", LanguageKey("miningCardsWear"), -360);
     c->EstimatedEarningsText = Row(p.window, "EstimatedEarningsText", "Estimated earnings, BTC",
@@ -64,8 +65,8 @@ GameObject* BuildDialog(GameObject* parent) {
 
     GameObject* startPanel = CreateUIObject("StartPanel", p.window);
     RectTransform::Of(startPanel)->Place({0.5f, 0}, {0.5f, 0}, {0, 30}, {820, 150});
-    Button* start = BuildPanelButton(startPanel, "StartMiningButton", "Start mining", LanguageKey("miningStart"),
-                                     kBitcoin, {0.5f, 0.5f}, {0, 0}, {380, 96});
+    Button* start = BuildPanelButton(startPanel, "StartMiningButton", "Start mining",
+                                     LanguageKey("miningStart"), kBitcoin, {0.5f, 0.5f}, {0, 0}, {380, 96});
     OnTap(start, c, [](PCMineController& self) { self.StartMining(); });
     c->StartMiningButton = start;
     c->StartPanel = startPanel;
@@ -74,15 +75,15 @@ GameObject* BuildDialog(GameObject* parent) {
     RectTransform::Of(stopPanel)->Place({0.5f, 0}, {0.5f, 0}, {0, 30}, {820, 150});
     BuildLabel(stopPanel, "Hint", "Taking the PC back pays what it mined.", LanguageKey("farmStopHint"), 24,
                {0.5f, 1}, {0, -4}, {800, 40}, TextAnchor::MiddleCenter, ui_style::kMuted);
-    Button* stop = BuildPanelButton(stopPanel, "StopMiningButton", "Back to room", LanguageKey("farmStopMining"),
-                                    kStop, {0.5f, 0}, {0, 10}, {380, 96});
+    Button* stop = BuildPanelButton(stopPanel, "StopMiningButton", "Back to room",
+                                    LanguageKey("farmStopMining"), kStop, {0.5f, 0}, {0, 10}, {380, 96});
     OnTap(stop, c, [](PCMineController& self) { self.StopMining(); });
     c->StopMiningButton = stop;
     c->StopPanel = stopPanel;
     stopPanel->SetActive(false);
 
-    Button* close = BuildPanelButton(p.window, "CloseButton", "\xC3\x97", "", Color::RGBA8(96, 125, 139), {1, 1},
-                                     {-60, -60}, {72, 72});
+    Button* close = BuildPanelButton(p.window, "CloseButton", "\xC3\x97", "", Color::RGBA8(96, 125, 139),
+                                     {1, 1}, {-60, -60}, {72, 72});
     OnTap(close, c, [](PCMineController& self) { self.Close(); });
     return p.root;
 }
@@ -109,7 +110,8 @@ void PCMineController::Initialize(const PC& pc, std::function<void(float)> actio
 void PCMineController::GenerateUI() {
     const User* user = DataBaseController::localUser();
     if (!user) return;
-    const PC* pc = inFarm_ ? MiningRoomRules::FindFarmPC(*user, pcHash) : MiningRoomRules::FindRoomPC(*user, pcHash);
+    const PC* pc =
+        inFarm_ ? MiningRoomRules::FindFarmPC(*user, pcHash) : MiningRoomRules::FindRoomPC(*user, pcHash);
     if (GameObject* o = StartPanel.get()) o->SetActive(!inFarm_);
     if (GameObject* o = StopPanel.get()) o->SetActive(inFarm_);
     if (!pc) return;

@@ -35,7 +35,7 @@ constexpr Color kMetal = Color::RGBA8(150, 158, 168);
 constexpr Color kPad = Color::RGBA8(96, 125, 139);
 constexpr Color kGreen = Color::RGBA8(0, 230, 118);
 constexpr Color kBitcoin = Color::RGBA8(245, 124, 0);
-constexpr Color kCard = Color::RGBA8(255, 255, 255, 242);
+constexpr Color kCard = Color::RGBA8(255, 255, 255);
 constexpr Color kBar = Color::RGBA8(38, 50, 56, 230);
 constexpr std::array<Color, 5> kLevelColors{Color::RGBA8(120, 144, 156), Color::RGBA8(67, 160, 71),
                                             Color::RGBA8(41, 121, 255), Color::RGBA8(171, 71, 188),
@@ -52,10 +52,10 @@ GameObject* Box(const std::string& name, GameObject* parent, Vector3 pos, Vector
 
 // ------------------------------------------------------------------ the 3D farm
 
-// Two rows of five places: on the floor and on the rack's upper shelf.
+// Two rows of five places: on the floor in front, then on the rack's upper shelf.
 Vector3 BoxPlace(int i) {
     const int row = i / 5, col = i % 5;
-    return {-2.4f + 1.2f * static_cast<float>(col), row == 0 ? 1.25f : 0.02f, row == 0 ? 0.45f : -0.1f};
+    return {-2.4f + 1.2f * static_cast<float>(col), row == 0 ? 0.02f : 1.25f, row == 0 ? -0.1f : 0.45f};
 }
 
 // The furnishings, one more per level: the rack first, then the farm's fittings.
@@ -72,16 +72,16 @@ GameObject* Element(GameObject* room, int i) {
         Box("Edge", e, {0, 1.16f, -0.1f}, {6.2f, 0.08f, 0.02f}, kGreen);
         break;
     case 1: // cable trays along the wall
-        Box("Tray", e, {0, 2.75f, 1.0f}, {6.4f, 0.08f, 0.3f}, kMetal);
+        Box("Tray", e, {0, 2.55f, 1.0f}, {6.4f, 0.08f, 0.3f}, kMetal);
         for (int c = 0; c < 5; ++c)
-            Box("Cable" + std::to_string(c), e, {-2.4f + 1.2f * static_cast<float>(c), 2.0f, 1.05f},
-                {0.04f, 1.5f, 0.04f}, Color::RGBA8(33, 150, 243));
+            Box("Cable" + std::to_string(c), e, {-2.4f + 1.2f * static_cast<float>(c), 1.9f, 1.05f},
+                {0.04f, 1.3f, 0.04f}, Color::RGBA8(33, 150, 243));
         break;
     case 2: // wall fans
         for (int f = 0; f < 3; ++f) {
             const float x = -2.0f + 2.0f * static_cast<float>(f);
-            Box("Fan" + std::to_string(f), e, {x, 3.3f, 1.1f}, {0.7f, 0.7f, 0.1f}, Color::RGBA8(69, 90, 100));
-            Box("Hub" + std::to_string(f), e, {x, 3.3f, 1.04f}, {0.16f, 0.16f, 0.04f}, kMetal);
+            Box("Fan" + std::to_string(f), e, {x, 3.0f, 1.1f}, {0.7f, 0.7f, 0.1f}, Color::RGBA8(69, 90, 100));
+            Box("Hub" + std::to_string(f), e, {x, 3.0f, 1.04f}, {0.16f, 0.16f, 0.04f}, kMetal);
         }
         break;
     case 3: // a cooling unit on the left
@@ -92,11 +92,12 @@ GameObject* Element(GameObject* room, int i) {
     case 4: // a power cabinet on the right
         Box("Cabinet", e, {3.9f, 1.0f, 0.3f}, {0.8f, 2.0f, 0.9f}, kRack);
         for (int l = 0; l < 6; ++l)
-            Box("Lamp" + std::to_string(l), e, {3.7f + 0.08f * static_cast<float>(l % 3), 1.6f - 0.1f * (l / 3.0f), -0.16f},
+            Box("Lamp" + std::to_string(l), e,
+                {3.7f + 0.08f * static_cast<float>(l % 3), 1.6f - 0.1f * (l / 3.0f), -0.16f},
                 {0.04f, 0.04f, 0.02f}, l % 2 ? kGreen : kBitcoin);
         break;
     default: // a sign light across the wall
-        Box("Neon", e, {0, 3.85f, 1.1f}, {7.6f, 0.06f, 0.04f}, kBitcoin);
+        Box("Neon", e, {0, 3.5f, 1.1f}, {7.6f, 0.06f, 0.04f}, kBitcoin);
         break;
     }
     return e;
@@ -104,10 +105,10 @@ GameObject* Element(GameObject* room, int i) {
 
 void BuildWorld(MiningRoomController& c) {
     GameObject* room = GameObject::Create("Mining Farm");
-    Box("Floor", room, {0, -0.05f, -1.5f}, {14, 0.1f, 9}, kFloor);
-    Box("BackWall", room, {0, 2.2f, 1.25f}, {14, 4.6f, 0.2f}, kWall);
-    for (int s = 0; s < 7; ++s)
-        Box("Tile" + std::to_string(s), room, {-6.0f + 2.0f * static_cast<float>(s), 0.005f, -1.5f},
+    Box("Floor", room, {0, -0.05f, -1.5f}, {20, 0.1f, 9}, kFloor);
+    Box("BackWall", room, {0, 2.5f, 1.25f}, {20, 5.2f, 0.2f}, kWall);
+    for (int s = 0; s < 9; ++s)
+        Box("Tile" + std::to_string(s), room, {-8.0f + 2.0f * static_cast<float>(s), 0.005f, -1.5f},
             {0.04f, 0.01f, 9}, Color::RGBA8(66, 73, 84));
     for (int i = 0; i < 6; ++i)
         c.RoomElements.emplace_back(Element(room, i));
@@ -122,9 +123,9 @@ void BuildWorld(MiningRoomController& c) {
     GameObject* cam = GameObject::Create("Main Camera");
     cam->tag = "MainCamera";
     // Off to the right: the panel covers the right of the screen.
-    cam->transform.localPosition = {1.9f, 2.2f, -6.4f};
-    cam->transform.SetLocalEulerAngles({10, 0, 0});
-    cam->AddComponent<Camera>()->fieldOfView = 48.f;
+    cam->transform.localPosition = {1.9f, 1.9f, -7.3f};
+    cam->transform.SetLocalEulerAngles({6, 0, 0});
+    cam->AddComponent<Camera>()->fieldOfView = 44.f;
     GameObject* sun = GameObject::Create("Sun");
     sun->transform.SetLocalEulerAngles({40, 25, 0});
     auto* s = sun->AddComponent<Light>();
@@ -142,7 +143,8 @@ GameObject* BuildWorking(GameObject* parent) {
     GameObject* fx = GameObject::Create(MiningRoomController::kWorkingEffect, parent);
     Box("Status", fx, {0, 0.06f, 0}, {0.3f, 0.04f, 0.3f}, kGreen);
     for (int i = 0; i < 3; ++i)
-        Box("Bit" + std::to_string(i), fx, {-0.12f + 0.12f * static_cast<float>(i), 0.16f + 0.05f * static_cast<float>(i % 2), 0},
+        Box("Bit" + std::to_string(i), fx,
+            {-0.12f + 0.12f * static_cast<float>(i), 0.16f + 0.05f * static_cast<float>(i % 2), 0},
             {0.06f, 0.06f, 0.06f}, kBitcoin);
     return fx;
 }
@@ -234,7 +236,7 @@ void BuildPromotion(MiningRoomController& c, GameObject* canvas) {
 
     // The badge over the card's corner, until the player dismisses it.
     Button* badge = CreateButton(card, "RoomPromotion", "NEW", kBitcoin);
-    RectTransform::Of(badge->gameObject())->Place({0, 1}, {0, 1}, {90, -20}, {140, 56});
+    RectTransform::Of(badge->gameObject())->Place({0, 1}, {0, 1}, {28, -28}, {140, 56});
     if (auto* image = badge->GetComponent<Image>()) image->cornerRadius = 28;
     if (GameObject* t = badge->gameObject()->Find("Text"))
         if (auto* text = t->GetComponent<Text>()) text->bold = true;
@@ -243,26 +245,26 @@ void BuildPromotion(MiningRoomController& c, GameObject* canvas) {
 }
 
 void BuildMain(MiningRoomController& c, GameObject* canvas) {
-    GameObject* card = Card(canvas, "MainPanel", {1, 0.5f}, {-340, -50}, {640, 940});
+    GameObject* card = Card(canvas, "MainPanel", {1, 0.5f}, {-30, -50}, {640, 940});
     c.MainPanel = card;
-    Label(card, "Title", "Mining farm", LanguageKey("farmTitle"), 40, {0.5f, 1}, {0, -48}, {580, 60},
+    Label(card, "Title", "Mining farm", LanguageKey("farmTitle"), 40, {0.5f, 1}, {0, -36}, {580, 60},
           ui_style::kTextDark, TextAnchor::MiddleCenter, true);
 
     GameObject* figures = CreateUIObject("Figures", card);
-    RectTransform::Of(figures)->Place({0.5f, 1}, {0.5f, 1}, {0, -210}, {580, 210});
+    RectTransform::Of(figures)->Place({0.5f, 1}, {0.5f, 1}, {0, -120}, {580, 200});
     AddImage(figures, ui_style::kField)->cornerRadius = 18;
-    Label(figures, "RateLabel", "Hash rate", LanguageKey("farmHashRate"), 26, {0, 1}, {150, -36}, {260, 44},
+    Label(figures, "RateLabel", "Hash rate", LanguageKey("farmHashRate"), 26, {0, 1}, {24, -24}, {280, 44},
           ui_style::kMuted);
-    c.MiningRateText = Label(figures, "MiningRateText", "0.000 TH/s", "", 32, {1, 1}, {-150, -36}, {260, 44},
+    c.MiningRateText = Label(figures, "MiningRateText", "0.000 TH/s", "", 32, {1, 1}, {-24, -24}, {260, 44},
                              ui_style::kTextDark, TextAnchor::MiddleRight, true);
-    Label(figures, "ProfitLabel", "Mined, BTC", LanguageKey("farmMined"), 26, {0, 1}, {150, -90}, {260, 44},
+    Label(figures, "ProfitLabel", "Mined, BTC", LanguageKey("farmMined"), 26, {0, 1}, {24, -80}, {280, 50},
           ui_style::kMuted);
-    c.ProfitText = Label(figures, "ProfitText", "0.00000", "", 36, {1, 1}, {-150, -90}, {260, 50}, kBitcoin,
+    c.ProfitText = Label(figures, "ProfitText", "0.00000", "", 36, {1, 1}, {-24, -80}, {260, 50}, kBitcoin,
                          TextAnchor::MiddleRight, true);
-    Label(figures, "WearLabel", "Video cards wear", LanguageKey("miningCardsWear"), 26, {0, 1}, {150, -146},
-          {260, 44}, ui_style::kMuted);
+    Label(figures, "WearLabel", "Video cards wear", LanguageKey("miningCardsWear"), 26, {0, 1}, {24, -140},
+          {300, 44}, ui_style::kMuted);
     GameObject* track = CreateUIObject("VideoCardsWearSlider", figures);
-    RectTransform::Of(track)->Place({1, 1}, {1, 1}, {-150, -146}, {240, 20});
+    RectTransform::Of(track)->Place({1, 1}, {1, 1}, {-24, -152}, {220, 20});
     AddImage(track, Color::RGBA8(220, 224, 230))->cornerRadius = 10;
     GameObject* fill = CreateUIObject("Fill", track);
     RectTransform::Of(fill)->Stretch();
@@ -271,29 +273,30 @@ void BuildMain(MiningRoomController& c, GameObject* canvas) {
     c.VideoCardsWearSlider = wear;
 
     Button* withdraw = BuildPanelButton(card, "WithdrawButton", "Withdraw", LanguageKey("miningWithdraw"),
-                                        kBitcoin, {0.5f, 1}, {0, -380}, {580, 96});
+                                        kBitcoin, {0.5f, 1}, {0, -344}, {580, 96});
     OnTap(withdraw, &c, [](MiningRoomController& self) { self.WithdrawProfit(); });
     c.WithdrawButton = withdraw;
 
-    Label(card, "PCsLabel", "PCs in the farm", LanguageKey("farmPCs"), 28, {0.5f, 1}, {0, -470}, {580, 44},
+    Label(card, "PCsLabel", "PCs in the farm", LanguageKey("farmPCs"), 28, {0.5f, 1}, {0, -468}, {580, 44},
           ui_style::kMuted);
     GameObject* list = CreateUIObject("Lots", card);
-    RectTransform::Of(list)->Place({0.5f, 1}, {0.5f, 1}, {0, -600}, {580, 230});
+    RectTransform::Of(list)->Place({0.5f, 1}, {0.5f, 1}, {0, -520}, {580, 236});
     AddImage(list, ui_style::kField)->cornerRadius = 18;
     c.LotsPanel = BuildScrollGrid(list, {96, 96}, {14, 14}, 5);
 
     GameObject* upgrade = CreateUIObject("Upgrade", card);
     RectTransform::Of(upgrade)->Place({0.5f, 0}, {0.5f, 0}, {0, 40}, {580, 110});
     Button* up = BuildPanelButton(upgrade, "UpgradeButton", "Upgrade", LanguageKey("farmUpgrade"),
-                                  ui_style::kAccent, {1, 0.5f}, {-170, 0}, {340, 100});
+                                  ui_style::kAccent, {1, 0.5f}, {0, 0}, {320, 100});
     OnTap(up, &c, [](MiningRoomController& self) { self.UpgradeRoomButton(); });
     c.UpgradeButton = up;
-    if (GameObject* t = up->gameObject()->Find("Text")) RectTransform::Of(t)->Place({0.5f, 1}, {0.5f, 1}, {0, -30}, {320, 44});
-    Text* price = Label(up->gameObject(), "UpgradePrice", "250", "", 26, {0.5f, 0}, {0, 26}, {320, 36},
+    if (GameObject* t = up->gameObject()->Find("Text"))
+        RectTransform::Of(t)->Place({0.5f, 1}, {0.5f, 1}, {0, -10}, {300, 44});
+    Text* price = Label(up->gameObject(), "UpgradePrice", "250", "", 26, {0.5f, 0}, {0, 10}, {300, 36},
                         Color::RGBA8(255, 255, 255, 220), TextAnchor::MiddleCenter);
     c.UpgradePrice = price;
-    Label(upgrade, "PriceLabel", "Costs reputation", LanguageKey("farmUpgradeHint"), 24, {0, 0.5f}, {110, 0},
-          {220, 80}, ui_style::kMuted);
+    Label(upgrade, "PriceLabel", "Costs reputation", LanguageKey("farmUpgradeHint"), 24, {0, 0.5f}, {0, 0},
+          {240, 80}, ui_style::kMuted);
 }
 
 void BuildHeader(MiningRoomController& c, GameObject* canvas) {
@@ -316,10 +319,10 @@ void BuildHeader(MiningRoomController& c, GameObject* canvas) {
     c.LevelUp = bounce;
     c.UIShopLevel = Label(badge, "UIShopLevel", "1", "", 36, {0.5f, 0.5f}, {0, 0}, {80, 80},
                           ui_style::kTextLight, TextAnchor::MiddleCenter, true);
-    Label(sign, "Caption", "Mining farm", LanguageKey("farmTitle"), 22, {0, 0.5f}, {230, 22}, {440, 34},
+    Label(sign, "Caption", "Mining farm", LanguageKey("farmTitle"), 22, {0, 0.5f}, {156, 22}, {390, 34},
           ui_style::kMuted);
-    c.UIRoomName = Label(sign, "UIRoomName", "", "", 34, {0, 0.5f}, {230, -16}, {440, 50}, ui_style::kTextDark,
-                         TextAnchor::MiddleLeft, true);
+    c.UIRoomName = Label(sign, "UIRoomName", "", "", 30, {0, 0.5f}, {156, -16}, {390, 50},
+                         ui_style::kTextDark, TextAnchor::MiddleLeft, true);
 }
 
 void BuildMiningFarm(Scene&) {
@@ -353,14 +356,15 @@ void RegisterMiningFarm(Engine& engine) {
     using K = Keyframe;
     const float s = MiningRoomController::kCaseScale;
     AnimationClip settle{MiningRoomController::kCaseSettleClip, 0.3f};
-    settle.Add(AnimProperty::Scale, {K{0, {s * 0.85f, s * 0.85f, s * 0.85f}, Interpolation::Smooth}, K{0.3f, {s, s, s}}});
+    settle.Add(AnimProperty::Scale,
+               {K{0, {s * 0.85f, s * 0.85f, s * 0.85f}, Interpolation::Smooth}, K{0.3f, {s, s, s}}});
     clips.Register(settle);
     AnimationClip appear{MiningRoomController::kAppearClip, 0.4f};
     appear.Add(AnimProperty::Scale, {K{0, {0.01f, 0.01f, 0.01f}, Interpolation::Smooth}, K{0.4f, {1, 1, 1}}});
     clips.Register(appear);
     AnimationClip bounce{MiningRoomController::kLevelUpClip, 0.4f};
-    bounce.Add(AnimProperty::Scale, {K{0, {1, 1, 1}, Interpolation::Smooth}, K{0.15f, {1.3f, 1.3f, 1}, Interpolation::Smooth},
-                                     K{0.4f, {1, 1, 1}}});
+    bounce.Add(AnimProperty::Scale, {K{0, {1, 1, 1}, Interpolation::Smooth},
+                                     K{0.15f, {1.3f, 1.3f, 1}, Interpolation::Smooth}, K{0.4f, {1, 1, 1}}});
     clips.Register(bounce);
 
     engine.scenes().Register(MiningRoomController::kBuildIndex, "MiningFarm", BuildMiningFarm);

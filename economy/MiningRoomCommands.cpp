@@ -98,7 +98,8 @@ CommandCheck PutPCInMiningRoomCommand::Check(const User& user) const {
     if (!MiningState::MayMine(*pc)) return CommandCheck::Refuse(MiningState::kCustomerPCRefusal);
     const MiningRoom& farm = *user.miningRoom;
     // A second tap on another add entry of a farm that just filled.
-    if (static_cast<long long>(farm.miningPC.size()) >= farm.parameters.pcLimit) return CommandCheck::Refuse("");
+    if (static_cast<long long>(farm.miningPC.size()) >= farm.parameters.pcLimit)
+        return CommandCheck::Refuse("");
     if (!std::isfinite(performance_)) return CommandCheck::Refuse("");
     return CommandCheck::Ok();
 }

@@ -118,8 +118,9 @@ void MiningRoomController::GenerateShop() {
         else
             Log("case model " + std::to_string(model) + " is out of range; the first is used");
         // The colour index is checked by the colour table itself.
-        GameObject* m = PlaceCaseModel(box, PCPrefabs[index], caseColorSlot,
-                                       pcCase ? pcCase->color : PCCaseColor::Red, {kCaseScale, 0.0f, kCaseSettleClip});
+        GameObject* m =
+            PlaceCaseModel(box, PCPrefabs[index], caseColorSlot, pcCase ? pcCase->color : PCCaseColor::Red,
+                           {kCaseScale, 0.0f, kCaseSettleClip});
         if (!m) continue;
         m->transform.localPosition = {0, 0, 0};
         GameObject* fx = Engine::Current().templates().Instantiate(ShowsIdleEffect(pc) ? FX0 : FX1, m);
@@ -134,15 +135,12 @@ void MiningRoomController::GenerateShop() {
 void MiningRoomController::GeneratePromotionUI() {
     Show(MainPanel, false);
     Show(PromotionPanel, true);
-    SetText(AdsLeft, std::to_string(Farm().status.adsLeft));
+    const MiningRoom farm = Farm();
+    SetText(AdsLeft, std::to_string(farm.status.adsLeft));
+    PaintSign(farm.parameters.roomLevel);
 }
 
-void MiningRoomController::GenerateMainUI() {
-    const User* user = DataBaseController::localUser();
-    const MiningRoom farm = Farm();
-    Show(MainPanel, true);
-    Show(PromotionPanel, false);
-    const int level = farm.parameters.roomLevel;
+void MiningRoomController::PaintSign(int level) {
     Color color = GameController::kDefaultColor;
     if (!ShopLevelColors.empty()) {
         const long long n = static_cast<long long>(ShopLevelColors.size());
@@ -151,11 +149,19 @@ void MiningRoomController::GenerateMainUI() {
     for (const auto& image : UIShopLevelElements)
         if (Image* i = image.get()) i->color = color;
     if (Text* name = UIRoomName.get()) {
+        const User* user = DataBaseController::localUser();
         name->color = color;
         name->text = user ? Upper(user->userName) : "";
     }
     SetText(UIShopLevel, std::to_string(level));
-    SetText(UpgradePrice, std::to_string(MiningRoomRules::UpgradePrice(level)));
+}
+
+void MiningRoomController::GenerateMainUI() {
+    const MiningRoom farm = Farm();
+    Show(MainPanel, true);
+    Show(PromotionPanel, false);
+    PaintSign(farm.parameters.roomLevel);
+    SetText(UpgradePrice, std::to_string(MiningRoomRules::UpgradePrice(farm.parameters.roomLevel)));
 
     GameObject* lots = LotsPanel.get();
     if (!lots) return;
@@ -245,7 +251,8 @@ void MiningRoomController::OpenLot(const std::string& pcHash) {
 void MiningRoomController::PutIn(const std::string& pcHash, float performance) {
     PutPCInMiningRoomCommand command(pcHash, performance, GameDateTime::DeviceNow());
     if (!RunCommand(command).done()) return;
-    Log("put in " + pcHash + (command.deskPaid() > 0 ? ", the desk paid " + FixedText(command.deskPaid(), 5) : ""));
+    Log("put in " + pcHash +
+        (command.deskPaid() > 0 ? ", the desk paid " + FixedText(command.deskPaid(), 5) : ""));
     GenerateMainUI();
     GenerateShop();
     MiningProcess();

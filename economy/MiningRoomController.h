@@ -32,7 +32,7 @@ public:
     static constexpr const char* kIdleEffect = "MiningFarmFX0";
     static constexpr const char* kWorkingEffect = "MiningFarmFX1";
     static constexpr const char* kCaseSettleClip = "MiningFarmCaseSettle";
-    static constexpr float kCaseScale = 0.8f;
+    static constexpr float kCaseScale = 1.0f;
 
     // ---- scene data ----
     float shopCost = 5000;
@@ -87,6 +87,8 @@ public:
 
 private:
     void UpgradeRoom(bool paidByAd);
+    // The sign's name, level and the level's colour.
+    void PaintSign(int level);
     bool upgrading_ = false;
     bool watching_ = false;
     double sinceProcess_ = 0;

@@ -31,7 +31,9 @@ TEST_F(MiningFarmProgram, BoughtFilledAndWithdrawnAnHourLater) {
     const std::string lots = "Canvas/MainPanel/Lots/Viewport/Content/";
     ASSERT_EQ(Run("wait 3\ntap Canvas/MainMenu/MiningFarmButton\nwait 1.5\n"
                   "tap Canvas/PromotionPanel/BuyButton\nwait 0.5\n"
-                  "tap " + lots + "MiningFarmAdd\nwait 0.6\n"
+                  "tap " +
+                  lots +
+                  "MiningFarmAdd\nwait 0.6\n"
                   "tap Canvas/PCSelectPanel/Window/List/Viewport/Content/PCSelectEntry\nwait 0.6\n"
                   "tap Canvas/PCMinePanel/Window/StartPanel/StartMiningButton\nwait 0.6\n"
                   "key escape\nwait 2\ntap Canvas/MainMenu/MiningFarmButton\nwait 1\n"),

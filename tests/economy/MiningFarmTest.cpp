@@ -112,7 +112,8 @@ TEST_F(MiningFarmTest, PutInTakeOutAndWithdrawPayTheSumOfThePCsYields) {
     EXPECT_EQ(FarmPC("PC-a").videoCards[0].wear, wearA) << "the worn cards are kept";
     EXPECT_EQ(FarmPC("PC-b").miningInfo.perfomance, 0.5f) << "the performance is kept";
     EXPECT_TRUE(FarmPC("PC-b").miningInfo.active);
-    EXPECT_EQ(MiningRoomRules::Look(farm(), MiningContext::Current(), Now()).profit, 0) << "the clocks restart";
+    EXPECT_EQ(MiningRoomRules::Look(farm(), MiningContext::Current(), Now()).profit, 0)
+        << "the clocks restart";
 
     Later(600);
     const double before = user().currency->BTC();
@@ -180,9 +181,9 @@ TEST_F(MiningFarmTest, UpgradesCost250PerLevelAndTheLimitReachesTenAtLevelFive) 
         int levelAfter, limitAfter, reputationAfter;
     };
     const Case cases[] = {
-        {1, 5, 250, false, true, 2, 5, 0},       {4, 5, 1000, false, true, 5, 10, 0},
-        {5, 10, 1300, false, true, 6, 10, 50},   {12, 10, 3000, false, true, 13, 10, 0},
-        {4, 5, 999, false, false, 4, 5, 999},    {4, 5, 10, true, true, 5, 10, 10},
+        {1, 5, 250, false, true, 2, 5, 0},     {4, 5, 1000, false, true, 5, 10, 0},
+        {5, 10, 1300, false, true, 6, 10, 50}, {12, 10, 3000, false, true, 13, 10, 0},
+        {4, 5, 999, false, false, 4, 5, 999},  {4, 5, 10, true, true, 5, 10, 10},
     };
     for (const Case& c : cases) {
         farm().parameters.roomLevel = c.level;
