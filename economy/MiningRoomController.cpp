@@ -54,6 +54,11 @@ MiningRoom Farm() {
     return user ? MiningRoomRules::FarmOf(*user) : MiningRoom();
 }
 
+bool Bought() {
+    const User* user = DataBaseController::localUser();
+    return user && user->miningRoom && user->miningRoom->status.bought;
+}
+
 void Log(const std::string& line) {
     engine::Log::Write("[MINING FARM] " + line);
 }
@@ -67,7 +72,7 @@ bool MiningRoomController::ShowsIdleEffect(const PC& pc) {
 
 void MiningRoomController::Start() {
     GenerateShop();
-    if (!Farm().status.bought) {
+    if (!Bought()) {
         GeneratePromotionUI();
         return;
     }
@@ -85,7 +90,7 @@ void MiningRoomController::Update() {
             MiningProcess();
         }
     }
-    if (!Farm().status.bought) return;
+    if (!Bought()) return;
     sinceProcess_ += dt;
     if (sinceProcess_ < 1.0) return;
     sinceProcess_ = 0;
@@ -195,7 +200,7 @@ void MiningRoomController::MiningProcess() {
 // ------------------------------------------------------------------ unlocking
 
 void MiningRoomController::FreeButtonTap() {
-    if (watching_ || Farm().status.bought) return;
+    if (watching_ || Bought()) return;
     watching_ = true;
     SetButtonLoading(FreeButton.get(), true);
     Ref<MiningRoomController> self(this);

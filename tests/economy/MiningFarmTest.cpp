@@ -226,6 +226,17 @@ TEST_F(MiningFarmTest, TheScreenUnlocksOnTheFourthAdAndShowsTheMainViewATenthOfA
     EXPECT_FALSE(h.IsShown("Canvas/PromotionPanel"));
 }
 
+TEST_F(MiningFarmTest, ThePromotionBadgeOnceDismissedStaysHidden) {
+    ASSERT_TRUE(Open());
+    const std::string badge = "Canvas/PromotionPanel/RoomPromotion";
+    ASSERT_TRUE(h.IsShown(badge));
+    ASSERT_TRUE(h.Tap(badge));
+    EXPECT_FALSE(h.IsShown(badge));
+    EXPECT_EQ(store().GetInt(RoomPromotion::kKey), 1);
+    ASSERT_TRUE(Open());
+    EXPECT_FALSE(h.IsShown(badge));
+}
+
 TEST_F(MiningFarmTest, TheBuyButtonChargesOnceAndRefusesWithoutTheMoney) {
     MiningRoomController* c = Open();
     ASSERT_TRUE(c);
