@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "economy/MiningEffects.h"
 #include "economy/MiningFarmFreeUpgrade.h"
 #include "economy/MiningFarmPCMine.h"
 #include "economy/MiningRoomController.h"
@@ -138,23 +139,10 @@ void BuildWorld(MiningRoomController& c) {
     l->intensity = 0.45f;
 }
 
-// The effects stand on the case's top: the place's builder moves them up by the case height.
-GameObject* BuildWorking(GameObject* parent) {
-    GameObject* fx = GameObject::Create(MiningRoomController::kWorkingEffect, parent);
-    Box("Status", fx, {0, 0.06f, 0}, {0.3f, 0.04f, 0.3f}, kGreen);
-    for (int i = 0; i < 3; ++i)
-        Box("Bit" + std::to_string(i), fx,
-            {-0.12f + 0.12f * static_cast<float>(i), 0.16f + 0.05f * static_cast<float>(i % 2), 0},
-            {0.06f, 0.06f, 0.06f}, kBitcoin);
-    return fx;
-}
-
-GameObject* BuildIdle(GameObject* parent) {
-    GameObject* fx = GameObject::Create(MiningRoomController::kIdleEffect, parent);
-    Box("Puff0", fx, {-0.05f, 0.1f, 0}, {0.22f, 0.16f, 0.22f}, Color::RGBA8(158, 158, 158));
-    Box("Puff1", fx, {0.07f, 0.26f, 0.02f}, {0.18f, 0.14f, 0.18f}, Color::RGBA8(189, 189, 189));
-    Box("Puff2", fx, {-0.02f, 0.4f, -0.02f}, {0.12f, 0.1f, 0.12f}, Color::RGBA8(224, 224, 224));
-    return fx;
+// The table's effects, on the case's top: gold bits while it works, grey puffs when idle.
+GameObject* BuildEffect(GameObject* pcCase, MiningEffect::Kind kind) {
+    MiningEffect* fx = MiningEffect::Create(pcCase, kind, MiningEffect::EffectsPosition(pcCase));
+    return fx ? fx->gameObject() : nullptr;
 }
 
 // ------------------------------------------------------------------ the panels
@@ -349,8 +337,10 @@ void RegisterMiningFarm(Engine& engine) {
     Templates& t = engine.templates();
     t.Register(MiningRoomController::kLotTemplate, BuildLot);
     t.Register(MiningRoomController::kAddTemplate, BuildAdd);
-    t.Register(MiningRoomController::kIdleEffect, BuildIdle);
-    t.Register(MiningRoomController::kWorkingEffect, BuildWorking);
+    t.Register(MiningRoomController::kIdleEffect,
+               [](GameObject* parent) { return BuildEffect(parent, MiningEffect::Kind::Smoking); });
+    t.Register(MiningRoomController::kWorkingEffect,
+               [](GameObject* parent) { return BuildEffect(parent, MiningEffect::Kind::Working); });
 
     AnimationClips& clips = AnimationSystem::Of(engine).clips();
     using K = Keyframe;

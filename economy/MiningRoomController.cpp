@@ -12,7 +12,6 @@
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
-#include "engine/world/MeshBox.h"
 #include "player/DataBaseController.h"
 #include "player/User.h"
 #include "room/MainController.h"
@@ -128,10 +127,7 @@ void MiningRoomController::GenerateShop() {
                            {kCaseScale, 0.0f, kCaseSettleClip});
         if (!m) continue;
         m->transform.localPosition = {0, 0, 0};
-        GameObject* fx = Engine::Current().templates().Instantiate(ShowsIdleEffect(pc) ? FX0 : FX1, m);
-        // On the case's top.
-        if (auto* mesh = m->GetComponent<MeshBox>(); fx && mesh)
-            fx->transform.localPosition = {0, mesh->center.y + mesh->size.y * 0.5f, 0};
+        Engine::Current().templates().Instantiate(ShowsIdleEffect(pc) ? FX0 : FX1, m);
     }
 }
 

@@ -59,7 +59,7 @@ public:
     engine::Ref<engine::Button> FreeButton;
     engine::Ref<engine::Button> BuyButton;
     engine::Ref<engine::Text> AdsLeft;
-    std::string FX0 = kIdleEffect;    // idle: the cards are worn out, or there are none
+    std::string FX0 = kIdleEffect;    // idle (smoke): the cards are worn out, or there are none
     std::string FX1 = kWorkingEffect; // working
 
     void Start() override;

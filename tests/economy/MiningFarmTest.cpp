@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/MiningEffects.h"
 #include "economy/MiningFarmFreeUpgrade.h"
 #include "economy/MiningFarmPCMine.h"
 #include "economy/MiningRoomCommands.h"
@@ -283,7 +284,8 @@ TEST_F(MiningFarmTest, TheMainViewListsThePCsFillsTheBoxesAndWithdrawsThroughThe
     }
     EXPECT_EQ(entries, 4);
     EXPECT_EQ(adds, 2);
-    const std::vector<std::string> effects{c->FX1, c->FX1, c->FX0, c->FX0};
+    const std::vector<std::string> effects{MiningEffect::kWorkingName, MiningEffect::kWorkingName,
+                                           MiningEffect::kSmokingName, MiningEffect::kSmokingName};
     for (size_t i = 0; i < effects.size(); ++i) {
         engine::GameObject* box = c->ProductBoxes[i].get();
         ASSERT_TRUE(box && box->childCount() == 1) << "box " << i;
