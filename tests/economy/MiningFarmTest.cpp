@@ -309,6 +309,10 @@ TEST_F(MiningFarmTest, TheMainViewListsThePCsFillsTheBoxesAndWithdrawsThroughThe
 
 TEST_F(MiningFarmTest, TheDialogsPutAPCInAndTakeItOutAgain) {
     Unlock();
+    // Mining on the desk: the farm's picker takes it all the same.
+    ASSERT_TRUE(Run(StartTableMiningCommand("PC-a", 1, Now())).done());
+    Later(300);
+    const float desk = Yield(*MiningRoomRules::FindRoomPC(user(), "PC-a"));
     MiningRoomController* c = Open();
     ASSERT_TRUE(c);
     ASSERT_TRUE(h.Tap(lots + "/" + MiningRoomController::kAddTemplate));
@@ -326,6 +330,8 @@ TEST_F(MiningFarmTest, TheDialogsPutAPCInAndTakeItOutAgain) {
     EXPECT_NEAR(farm().miningPC[0].miningInfo.perfomance, 1, 1e-4);
     EXPECT_EQ(Hashes(user().inventory->pc), (std::vector<std::string>{"PC-b", "PC-c"}));
     EXPECT_EQ(c->ProductBoxes[0].get()->childCount(), 1) << "the box holds the new PC";
+    EXPECT_NEAR(user().currency->BTC(), desk, 0.00002) << "the desk's earnings, paid at the hand-over";
+    const double paidByDesk = user().currency->BTC();
 
     Later(600);
     const float yield = Yield(farm().miningPC[0]);
@@ -337,7 +343,7 @@ TEST_F(MiningFarmTest, TheDialogsPutAPCInAndTakeItOutAgain) {
     h.Advance(0.5);
     EXPECT_TRUE(farm().miningPC.empty());
     EXPECT_EQ(Hashes(user().inventory->pc), (std::vector<std::string>{"PC-b", "PC-c", "PC-a"}));
-    EXPECT_NEAR(user().currency->BTC(), yield, 0.00002);
+    EXPECT_NEAR(user().currency->BTC() - paidByDesk, yield, 0.00002);
 }
 
 TEST_F(MiningFarmTest, TooLittleReputationOffersTheAdWhichUpgradesForFree) {
