@@ -1,6 +1,7 @@
 #include "economy/EconomyRegistry.h"
 
 #include "economy/ExchangingController.h"
+#include "economy/MiningFarmScene.h"
 #include "economy/OrderSystemController.h"
 #include "economy/OrdersSystemHandler.h"
 #include "economy/RoomUpgrade.h"
@@ -33,6 +34,7 @@ void RegisterEconomy(engine::Engine& engine) {
                                             LanguageKey("mainMenuRoomUpgrade"), 40,
                                             RoomMenus::OpenPanel(UpgradeRoomController::kTemplate)});
     RegisterTableMining(engine);
+    RegisterMiningFarm(engine);
     MainRoomHooks::AddStartStep("orderArrivals", [] { OrderSystemController::Ensure(); });
 }
 

@@ -19,7 +19,8 @@ namespace {
 
 constexpr int kPieces = 5;
 // Spread across the top, the same for every case so the effect does not flicker on a rebuild.
-constexpr float kOffsets[kPieces][2] = {{-0.12f, 0.03f}, {0.1f, -0.07f}, {0.0f, 0.09f}, {0.14f, 0.1f}, {-0.07f, -0.1f}};
+constexpr float kOffsets[kPieces][2] = {
+    {-0.12f, 0.03f}, {0.1f, -0.07f}, {0.0f, 0.09f}, {0.14f, 0.1f}, {-0.07f, -0.1f}};
 
 Color PieceColor(MiningEffect::Kind kind, size_t i) {
     if (kind == MiningEffect::Kind::Working)

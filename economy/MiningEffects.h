@@ -17,7 +17,7 @@ public:
     static constexpr const char* kSmokingName = "SmokingEffect";
 
     Kind kind = Kind::Working;
-    float height = 0.4f;   // how far a piece rises before it starts again
+    float height = 0.4f;    // how far a piece rises before it starts again
     float cycleTime = 1.6f; // seconds per rise
     std::vector<engine::Ref<engine::GameObject>> pieces;
     std::vector<float> phases; // 0..1 along the rise, per piece

@@ -1,7 +1,10 @@
 #include "economy/MiningState.h"
 
+#include <cmath>
+
 #include "core/AvarageValueCalculator.h"
 #include "core/ItemCommon.h"
+#include "player/User.h"
 #include "shell/NumberText.h"
 
 namespace pcw {
@@ -22,6 +25,17 @@ float MiningState::WearBar(const std::vector<VideoCard>& cards) {
     for (const VideoCard& card : cards)
         wear.Add(ClampedWear(card.wear));
     return wear.Calculate() / 100.0f;
+}
+
+float MiningState::PayOut(User& user, PC& pc, const DateTime& now) {
+    const BasicMiningContext skill(MiningContext::Current().GetMiningSkill());
+    const PCMiningResult r = pc.GetMiningResult(skill, now);
+    if (user.currency && std::isfinite(r.profit) && r.profit > 0)
+        user.currency->BTC(user.currency->BTC() + static_cast<double>(r.profit));
+    BasicMiningContext none;
+    pc.ApplyMiningResult(r, false, none);
+    pc.miningInfo.active = false;
+    return r.profit;
 }
 
 } // namespace pcw

@@ -4,10 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "core/DateTime.h"
 #include "core/Mining.h"
 #include "core/PC.h"
 
 namespace pcw {
+
+struct User;
 
 class MiningState {
 public:
@@ -20,6 +23,9 @@ public:
     static float WearBar(const std::vector<VideoCard>& cards);
     // Whether the PC may start mining; a customer's PC may not.
     static bool MayMine(const PC& pc) { return pc.source != HWSourceType::GivenByTask; }
+    // Pays the PC's yield since its start to the player's bitcoin, keeps its worn cards and stops
+    // it; returns the profit. Used by the desk and the farm alike.
+    static float PayOut(User& user, PC& pc, const DateTime& now);
 };
 
 } // namespace pcw

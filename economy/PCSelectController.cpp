@@ -108,9 +108,8 @@ void PCSelectController::Select(const std::string& pcHash) {
     const int i = pcs ? SellPCCommand::IndexOf(*pcs, pcHash, -1) : -1;
     if (i < 0) return;
     const PC& pc = (*pcs)[static_cast<size_t>(i)];
-    const std::string refusal = SellPCCommand::RefusalFor(pc);
-    if (!refusal.empty()) {
-        PopupDialog::Show(PopupType::Error, LanguageTranslator::TranslateByKey(refusal));
+    if (const std::string why = refusal ? refusal(pc) : std::string(); !why.empty()) {
+        PopupDialog::Show(PopupType::Error, LanguageTranslator::TranslateByKey(why));
         return;
     }
     const PC chosen = pc; // the action may change the list

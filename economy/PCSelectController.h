@@ -1,10 +1,11 @@
 #pragma once
 // The PC picker (registry template "PCSelectPanel"): the PCs of the room, one entry each, and the
-// chosen one handed to the caller (the own shop, the mining farm). A customer's PC and a PC that
-// mines cannot leave the room this way: their entries answer with the matching popup.
+// chosen one handed to the caller (the own shop, the mining farm). By default a customer's PC and a
+// PC that mines cannot leave the room this way: their entries answer with the matching popup.
 #include <functional>
 #include <string>
 
+#include "economy/SellPCCommand.h"
 #include "engine/GameObject.h"
 
 namespace engine {
@@ -23,6 +24,8 @@ public:
 
     // Gets a copy of the chosen PC: the caller finds it again by its hash.
     std::function<void(const PC&)> onSelect;
+    // Why an entry cannot be chosen (a popup key; empty: it can). None: every PC can.
+    std::function<std::string(const PC&)> refusal = SellPCCommand::RefusalFor;
     engine::Ref<engine::GameObject> MainPanel; // the entries
     engine::Ref<engine::GameObject> NoOnePC;   // shown when the room has no PC
     std::string PCButtonPrefab = kEntryTemplate;

@@ -43,18 +43,6 @@ const PC* FindPC(const User& user, const std::string& hash) {
     return FindPC(const_cast<User&>(user), hash);
 }
 
-// Pays one mining PC out and stops it; returns the profit.
-float PayOut(User& user, PC& pc, const DateTime& now) {
-    const BasicMiningContext skill(MiningContext::Current().GetMiningSkill());
-    const PCMiningResult r = pc.GetMiningResult(skill, now);
-    if (user.currency && std::isfinite(r.profit) && r.profit > 0)
-        user.currency->BTC(user.currency->BTC() + static_cast<double>(r.profit));
-    BasicMiningContext none;
-    pc.ApplyMiningResult(r, false, none);
-    pc.miningInfo.active = false;
-    return r.profit;
-}
-
 void SetText(const Ref<Text>& t, const std::string& value) {
     if (Text* text = t.get()) text->text = value;
 }
@@ -69,7 +57,7 @@ double PayOutTableMining(User& user, const DateTime& now) {
     double paid = 0;
     if (!user.inventory) return 0;
     for (PC& pc : user.inventory->pc)
-        if (pc.miningInfo.active) paid += PayOut(user, pc, now);
+        if (pc.miningInfo.active) paid += MiningState::PayOut(user, pc, now);
     return paid;
 }
 
@@ -96,7 +84,7 @@ CommandCheck WithdrawTableMiningCommand::Check(const User& user) const {
 }
 
 void WithdrawTableMiningCommand::Execute(User& user) {
-    if (PC* pc = FindPC(user, pcHash_)) paid_ = PayOut(user, *pc, now_);
+    if (PC* pc = FindPC(user, pcHash_)) paid_ = MiningState::PayOut(user, *pc, now_);
 }
 
 // ------------------------------------------------------------------ the start dialog
