@@ -26,7 +26,8 @@ public:
         bool improved = false;
     };
 
-    DarkNetPurchaseCommand(std::string offerHash, Terms terms) : offerHash_(std::move(offerHash)), terms_(terms) {}
+    DarkNetPurchaseCommand(std::string offerHash, Terms terms)
+        : offerHash_(std::move(offerHash)), terms_(terms) {}
 
     // One delivery at a time, whatever the offer.
     std::string Key() const override { return "DarkNetPurchase"; }

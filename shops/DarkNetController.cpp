@@ -42,9 +42,9 @@ constexpr Color kExtra = Color::RGBA8(58, 123, 213);
 // The stage's tint is the fade colour at this strength, so the item stays readable over it.
 constexpr float kFadeAlpha = 0.28f;
 // The three columns of the window: the part, the stage, the purchase.
-constexpr Vec2 kColumn{380, 640};
+constexpr Vec2 kColumn{380, 600};
 constexpr float kColumnX = 520;
-constexpr float kColumnY = -50;
+constexpr float kColumnY = -40;
 constexpr float kInner = 330;
 
 GameObject* Column(GameObject* window, const std::string& name, float x, Vec2 size = kColumn) {
@@ -91,8 +91,8 @@ Button* PanelButton(GameObject* parent, const std::string& name, const std::stri
 }
 
 GameObject* BuildPanel(GameObject* parent) {
-    ModalPanel p =
-        BuildModalPanel(parent, DarkNetController::kTemplate, {1500, 860}, "Dark net", LanguageKey("darkNetTitle"));
+    ModalPanel p = BuildModalPanel(parent, DarkNetController::kTemplate, {1500, 800}, "Dark net",
+                                   LanguageKey("darkNetTitle"));
     p.title->color = kDark;
     p.root->AddComponent<DarkNetHandler>();
     auto* c = p.root->AddComponent<DarkNetController>();
@@ -116,8 +116,8 @@ GameObject* BuildPanel(GameObject* parent) {
     c->Indicator = indicator->GetComponent<Image>();
     Button* previous = BuildPanelButton(stage, "PreviousButton", "\xE2\x97\x80", "", kDark.WithAlpha(0.86f),
                                         {0, 0.5f}, {20, 70}, {64, 120});
-    Button* next = BuildPanelButton(stage, "NextButton", "\xE2\x96\xB6", "", kDark.WithAlpha(0.86f), {1, 0.5f},
-                                    {-20, 70}, {64, 120});
+    Button* next = BuildPanelButton(stage, "NextButton", "\xE2\x96\xB6", "", kDark.WithAlpha(0.86f),
+                                    {1, 0.5f}, {-20, 70}, {64, 120});
     OnTap(previous, c, [](DarkNetController& self) { self.OnPreviousArrow(); });
     OnTap(next, c, [](DarkNetController& self) { self.OnNextArrow(); });
     c->PreviousButton = previous->gameObject();
@@ -135,18 +135,18 @@ GameObject* BuildPanel(GameObject* parent) {
 
     // Left: what the part is like.
     GameObject* left = Column(p.window, "LeftPanel", -kColumnX);
-    Label(left, "Caption", "The part", LanguageKey("darkNetPartCaption"), 30, {0.5f, 1}, {0, -30}, {kInner, 48},
-          kDark, TextAnchor::MiddleLeft, true);
-    c->RatingProgressImage = Bar(left, "Rating", "Rating", LanguageKey("darkNetRating"), -100,
-                                 Color::RGBA8(255, 193, 7));
-    c->WearProgressImage = Bar(left, "Wear", "Condition", LanguageKey("darkNetCondition"), -200,
-                               Color::RGBA8(76, 175, 80));
+    Label(left, "Caption", "The part", LanguageKey("darkNetPartCaption"), 30, {0.5f, 1}, {0, -30},
+          {kInner, 48}, kDark, TextAnchor::MiddleLeft, true);
+    c->RatingProgressImage =
+        Bar(left, "Rating", "Rating", LanguageKey("darkNetRating"), -100, Color::RGBA8(255, 193, 7));
+    c->WearProgressImage =
+        Bar(left, "Wear", "Condition", LanguageKey("darkNetCondition"), -200, Color::RGBA8(76, 175, 80));
     Label(left, "Note", "Rare parts at a fraction of the price. Not every parcel arrives.",
           LanguageKey("darkNetNote"), 24, {0.5f, 1}, {0, -310}, {kInner, 120}, ui_style::kMuted,
           TextAnchor::UpperLeft)
         ->wrap = true;
     Button* overview = PanelButton(left, "OverviewButton", "Details", LanguageKey("darkNetDetails"), kDark,
-                                   {0, -530}, {kInner, 84});
+                                   {0, -496}, {kInner, 84});
     OnTap(overview, c, [](DarkNetController& self) { self.Overview(); });
     c->OverviewButton = overview;
     c->LeftPanel = left;
@@ -155,7 +155,7 @@ GameObject* BuildPanel(GameObject* parent) {
     GameObject* shipping = Column(p.window, "ShippingPanel", -kColumnX);
     c->ShippingState = Label(shipping, "ShippingState", "On its way", LanguageKey("darkNetOnItsWay"), 30,
                              {0.5f, 1}, {0, -40}, {kInner, 48}, kDark, TextAnchor::MiddleCenter, true);
-    Label(shipping, "Caption", "Arrives in", LanguageKey("darkNetArrivesIn"), 24, {0.5f, 1}, {0, -170},
+    Label(shipping, "Caption", "Time left", LanguageKey("darkNetTimeLeft"), 24, {0.5f, 1}, {0, -170},
           {kInner, 36}, ui_style::kMuted);
     c->ShippingTimeLeft = Label(shipping, "ShippingTimeLeft", "00:00", nullptr, 72, {0.5f, 1}, {0, -210},
                                 {kInner, 90}, kDark, TextAnchor::MiddleCenter, true);
@@ -183,10 +183,10 @@ GameObject* BuildPanel(GameObject* parent) {
 
     // Right: the extras and the purchase.
     GameObject* right = Column(p.window, "RightPanel", kColumnX);
-    Label(right, "Caption", "Extras", LanguageKey("darkNetExtras"), 30, {0.5f, 1}, {0, -30}, {kInner, 48}, kDark,
-          TextAnchor::MiddleLeft, true);
-    Button* faster = PanelButton(right, "FasterShippingButton", "Faster shipping", LanguageKey("darkNetFaster"),
-                                 kExtra, {0, -100}, {kInner, 84});
+    Label(right, "Caption", "Extras", LanguageKey("darkNetExtras"), 30, {0.5f, 1}, {0, -30}, {kInner, 48},
+          kDark, TextAnchor::MiddleLeft, true);
+    Button* faster = PanelButton(right, "FasterShippingButton", "Faster shipping",
+                                 LanguageKey("darkNetFaster"), kExtra, {0, -100}, {kInner, 84});
     OnTap(faster, c, [](DarkNetController& self) { self.FasterShipping(); });
     c->FasterShippingButton = faster;
     Button* chance = PanelButton(right, "HigherChanceButton", "Higher chance (ad)",
@@ -195,9 +195,10 @@ GameObject* BuildPanel(GameObject* parent) {
     c->HigherChanceButton = chance;
     Label(right, "ShippingCaption", "Shipping", LanguageKey("darkNetShipping"), 26, {0.5f, 1}, {-55, -320},
           {220, 40}, ui_style::kMuted, TextAnchor::MiddleLeft);
-    c->ShippingTime = Label(right, "ShippingTime", DarkNetController::ShippingClockText(c->DestinationTime),
-                            nullptr, 30, {0.5f, 1}, {105, -320}, {120, 40}, kDark, TextAnchor::MiddleRight, true);
-    Button* buy = PanelButton(right, "BuyButton", "", "", kBuy, {0, -500}, {kInner, 110});
+    c->ShippingTime =
+        Label(right, "ShippingTime", DarkNetController::ShippingClockText(c->DestinationTime), nullptr, 30,
+              {0.5f, 1}, {105, -320}, {120, 40}, kDark, TextAnchor::MiddleRight, true);
+    Button* buy = PanelButton(right, "BuyButton", "", "", kBuy, {0, -470}, {kInner, 110});
     if (Text* t = ButtonText(buy)) {
         t->fontSize = 34;
         c->BuyText = t;
@@ -206,8 +207,8 @@ GameObject* BuildPanel(GameObject* parent) {
     c->BuyButton = buy;
     c->RightPanel = right;
 
-    Button* close = BuildPanelButton(p.window, "CloseButton", "\xC3\x97", "", Color::RGBA8(96, 125, 139), {1, 1},
-                                     {-60, -60}, {72, 72});
+    Button* close = BuildPanelButton(p.window, "CloseButton", "\xC3\x97", "", Color::RGBA8(96, 125, 139),
+                                     {1, 1}, {-60, -60}, {72, 72});
     OnTap(close, c, [](DarkNetController& self) { self.Close(); });
     return p.root;
 }
@@ -225,8 +226,8 @@ template <class Fn> bool WithItem(const ItemStack& bundle, Fn&& fn) {
 }
 
 Color Blend(Color from, Color to, float share) {
-    return {engine::Lerp(from.r, to.r, share), engine::Lerp(from.g, to.g, share), engine::Lerp(from.b, to.b, share),
-            from.a};
+    return {engine::Lerp(from.r, to.r, share), engine::Lerp(from.g, to.g, share),
+            engine::Lerp(from.b, to.b, share), from.a};
 }
 
 } // namespace
@@ -458,7 +459,9 @@ void DarkNetController::Buy() {
 
 void DarkNetController::Overview() {
     if (closing_) return;
-    WithItem(shown_, [](const auto& item) { [[maybe_unused]] HWContextMenu card(item, HWContextMenuMode::Overview); });
+    WithItem(shown_, [](const auto& item) {
+        [[maybe_unused]] HWContextMenu card(item, HWContextMenuMode::Overview);
+    });
 }
 
 void DarkNetController::ShowShipping() {
@@ -523,7 +526,8 @@ void DarkNetController::Start() {
 
 void DarkNetController::Update() {
     const double dt = Engine::Current().time().deltaTime;
-    if (Image* fade = FadeColor.get()) fade->color = Blend(fade->color, MetaColor, FrameShare(ColorTransitionSpeed, dt));
+    if (Image* fade = FadeColor.get())
+        fade->color = Blend(fade->color, MetaColor, FrameShare(ColorTransitionSpeed, dt));
     if (Image* bar = ShippingProgress.get()) {
         // The glide of 10 x frame time at 60 frames a second, the same path at any frame rate.
         const float perFrame = engine::SmoothStepToward(0, 1, 10.0f / 60.0f);
@@ -558,8 +562,9 @@ void DarkNetController::RegisterTemplates(engine::Engine& e) {
 
 void RegisterDarkNet(engine::Engine& engine) {
     DarkNetController::RegisterTemplates(engine);
-    RoomMenus::Of(engine).AddMainMenuEntry({DarkNetController::kEntry, "Dark net", LanguageKey("mainMenuDarkNet"),
-                                            35, RoomMenus::OpenPanel(DarkNetController::kTemplate)});
+    RoomMenus::Of(engine).AddMainMenuEntry({DarkNetController::kEntry, "Dark net",
+                                            LanguageKey("mainMenuDarkNet"), 35,
+                                            RoomMenus::OpenPanel(DarkNetController::kTemplate)});
 }
 
 } // namespace pcw

@@ -20,7 +20,8 @@ namespace {
 constexpr std::string_view kTag = "[DARK NET] ";
 
 // The nine kinds the dark net sells (hard disks never: their draw yields an SSD).
-using DarkNetKinds = KindList<PCCase, MotherBoard, CPU, RAM, VideoCard, SSD, PowerSupply, Cooler, ThermalGrease>;
+using DarkNetKinds =
+    KindList<PCCase, MotherBoard, CPU, RAM, VideoCard, SSD, PowerSupply, Cooler, ThermalGrease>;
 
 struct DarkNetRun {
     DarkNetInfo live;
@@ -65,8 +66,9 @@ DarkNetInfo DarkNetInfo::Load() {
         }
         // Kept as it was, so nothing of it is lost by the new start that replaces it.
         store.SetString(std::string(kUnreadableKey), text);
-        engine::Log::Write(std::string(kTag) + "The stored market does not read (\"" + engine::Excerpt(text, 40) +
-                           "\"); kept under \"" + std::string(kUnreadableKey) + "\", starting anew");
+        engine::Log::Write(std::string(kTag) + "The stored market does not read (\"" +
+                           engine::Excerpt(text, 40) + "\"); kept under \"" + std::string(kUnreadableKey) +
+                           "\", starting anew");
     }
     DarkNetInfo fresh;
     fresh.AddItem();
@@ -89,7 +91,8 @@ bool DarkNetInfo::DrawOffer(ItemStack& offers, const HWCategory& category) {
         for (const T& entry : ItemKind<T>::Catalogue())
             if (IsOffered(entry.rarity)) candidates.push_back(&entry);
         if (candidates.empty()) {
-            engine::Log::Write(std::string(kTag) + "No " + sold.name + " of a dark-net rarity; the pass is skipped");
+            engine::Log::Write(std::string(kTag) + "No " + sold.name +
+                               " of a dark-net rarity; the pass is skipped");
             return;
         }
         std::vector<T>& list = ItemKind<T>::ListIn(offers);

@@ -35,8 +35,8 @@ struct DarkNetProgram : pcw::program_run::ProgramRun {
     std::optional<pcw::DarkNetInfo> Market() { return pcw::JSON::From<pcw::DarkNetInfo>(Stored("DarkNet")); }
 
     const std::string market = "Canvas/DarkNetPanel/Window/";
-    const std::string openAndClose = "wait 2\ntap Canvas/MainMenu/DarkNetButton\nwait 1.5\ntap " + market +
-                                     "CloseButton\nwait 0.6\n";
+    const std::string openAndClose =
+        "wait 2\ntap Canvas/MainMenu/DarkNetButton\nwait 1.5\ntap " + market + "CloseButton\nwait 0.6\n";
 };
 
 TEST_F(DarkNetProgram, ABoughtPartArrivesOnceAfterTheGameWasClosedPastItsTime) {

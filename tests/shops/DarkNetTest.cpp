@@ -108,9 +108,12 @@ TEST(DarkNetRules, PriceAndChanceByRarityWithTheExtras) {
         bool ad;
         const char* text;
     } cases[] = {
-        {Rarity::Santa, 200, false, false, "$40 | 10%"},     {Rarity::Santa, 200, true, false, "$60 | 10%"},
-        {Rarity::Santa, 200, false, true, "$40 | 15%"},      {Rarity::UnReal, 300, false, false, "$150 | 40%"},
-        {Rarity::UnReal, 300, false, true, "$150 | 60%"},    {Rarity::Exclusive, 100, true, true, "$40 | 30%"},
+        {Rarity::Santa, 200, false, false, "$40 | 10%"},
+        {Rarity::Santa, 200, true, false, "$60 | 10%"},
+        {Rarity::Santa, 200, false, true, "$40 | 15%"},
+        {Rarity::UnReal, 300, false, false, "$150 | 40%"},
+        {Rarity::UnReal, 300, false, true, "$150 | 60%"},
+        {Rarity::Exclusive, 100, true, true, "$40 | 30%"},
         // The smallest bonus is 5 points: 10, not 7.5.
         {Rarity::Innovation, 1000, false, true, "$150 | 10%"},
     };
@@ -147,8 +150,8 @@ TEST(DarkNetRules, TheCountdownIsClampedAndPaddedToTwoDigits) {
         const char* shown;
         float progress;
     } cases[] = {
-        {600, 0, "10:00", 0},     {600, 0.5, "09:59", 0.5f / 600}, {120, 55, "01:05", 55.0f / 120},
-        {120, 75, "00:45", 0.625f}, {120, 500, "00:00", 1},        // the clock moved on past the end
+        {600, 0, "10:00", 0},       {600, 0.5, "09:59", 0.5f / 600}, {120, 55, "01:05", 55.0f / 120},
+        {120, 75, "00:45", 0.625f}, {120, 500, "00:00", 1}, // the clock moved on past the end
         {120, -3600, "02:00", 0}, // the clock set back: never more than the whole wait
     };
     for (const Case& c : cases) {
@@ -175,17 +178,22 @@ TEST(DarkNetRules, AFrameShareGivesTheSamePathAtAnyFrameRate) {
 TEST_F(DarkNetTest, EachCategoryDrawsItsKindAndHardDisksYieldAnSSD) {
     auto use = h.Use();
     HardWareDB::HDDs() = {Part<HDD>("Dark", "H", 50, 0, Rarity::Santa)};
-    HardWareDB::SSDs() = {Part<SSD>("Dark", "S", 50, 0, Rarity::Normal), Part<SSD>("Dark", "S2", 80, 0, Rarity::Santa)};
-    HardWareDB::cpus() = {Part<CPU>("Dark", "C", 90, 0, Rarity::Rare), Part<CPU>("Dark", "C2", 90, 0, Rarity::Innovation)};
+    HardWareDB::SSDs() = {Part<SSD>("Dark", "S", 50, 0, Rarity::Normal),
+                          Part<SSD>("Dark", "S2", 80, 0, Rarity::Santa)};
+    HardWareDB::cpus() = {Part<CPU>("Dark", "C", 90, 0, Rarity::Rare),
+                          Part<CPU>("Dark", "C2", 90, 0, Rarity::Innovation)};
     HardWareDB::ThermalGreases() = {Part<ThermalGrease>("Dark", "T", 9, 0, Rarity::Ancient)};
     struct Case {
         const HWCategory& category;
         size_t ssd, cpu;
         bool added;
     } cases[] = {
-        {HWCategory::HDD, 1, 0, true}, {HWCategory::SSD, 1, 0, true}, {HWCategory::CPU, 0, 1, true},
+        {HWCategory::HDD, 1, 0, true},
+        {HWCategory::SSD, 1, 0, true},
+        {HWCategory::CPU, 0, 1, true},
         // Only ancient grease and no boards at all: the pass is skipped.
-        {HWCategory::TG, 0, 0, false}, {HWCategory::MB, 0, 0, false},
+        {HWCategory::TG, 0, 0, false},
+        {HWCategory::MB, 0, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.category.name);
@@ -249,7 +257,8 @@ TEST_F(DarkNetTest, ADeliveryUnderWayAndItsDatesReadBackFieldForField) {
     info.ItemIsPending = true;
     info.DestinationFaster = true;
     info.DestinationCompleted = true;
-    info.DestinationStartTime = *DateTime::FromParts(2026, 3, 1, 10, 15, 30, 1234567, DateTimeKind::Local, 120);
+    info.DestinationStartTime =
+        *DateTime::FromParts(2026, 3, 1, 10, 15, 30, 1234567, DateTimeKind::Local, 120);
     info.DestinationTime = info.DestinationStartTime.AddSeconds(120);
     info.Save();
     const std::string text = store().GetString("DarkNet");
@@ -294,7 +303,8 @@ TEST_F(DarkNetTest, AFaultyStoredTextIsKeptAsideAndTheMarketStartsAnew) {
         Close();
     }
     // A record with one faulty member keeps the rest.
-    store().SetString("DarkNet", "{\"ItemIsPending\":\"yes\",\"availableItems\":{\"cpu\":[{\"hwHash\":\"K1\"}]}}");
+    store().SetString("DarkNet",
+                      "{\"ItemIsPending\":\"yes\",\"availableItems\":{\"cpu\":[{\"hwHash\":\"K1\"}]}}");
     ASSERT_TRUE(Open());
     ASSERT_TRUE(Stored());
     EXPECT_EQ(Stored()->availableItems.cpu.size(), 1u);
@@ -362,7 +372,8 @@ TEST_F(DarkNetTest, TheExtrasRaiseThePriceAndTheChanceAndTheAdOneNeedsTheInterne
     EXPECT_EQ(h.TextOf(right + "ShippingTime"), "02:00");
     EXPECT_FALSE(h.Tap(right + "FasterShippingButton")) << "chosen once";
     // An ad closed early earns nothing; one watched to the end raises the chance.
-    ads.showScript = {platform::ScriptedAds::ShowOutcome::Canceled, platform::ScriptedAds::ShowOutcome::Completed};
+    ads.showScript = {platform::ScriptedAds::ShowOutcome::Canceled,
+                      platform::ScriptedAds::ShowOutcome::Completed};
     ASSERT_TRUE(h.Tap(right + "HigherChanceButton"));
     h.Advance(1);
     EXPECT_EQ(BuyText(), "$60 | 10%");
@@ -466,7 +477,8 @@ TEST_F(DarkNetTest, ALossTurnsTheStageTowardTheCanceledColour) {
     const engine::Color before = market->FadeColor->color;
     h.Advance(2);
     const engine::Color after = market->FadeColor->color;
-    EXPECT_LT(std::abs(after.r - market->ShippingCanceledColor.r), std::abs(before.r - market->ShippingCanceledColor.r) + 1e-6f);
+    EXPECT_LT(std::abs(after.r - market->ShippingCanceledColor.r),
+              std::abs(before.r - market->ShippingCanceledColor.r) + 1e-6f);
     EXPECT_NEAR(after.r, market->ShippingCanceledColor.r, 0.01f);
 }
 
