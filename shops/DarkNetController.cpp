@@ -489,19 +489,17 @@ Routine DarkNetController::ShippingProcessor() {
         const Countdown c = ShippingCountdown(shipping, SecondsBetween(live.DestinationStartTime, now));
         if (Text* t = ShippingTimeLeft.get()) t->text = ShippingClockText(c.left);
         ShippingProgressValue = c.progress;
-        if (SecondsBetween(live.DestinationTime, now) >= 0) {
-            EndDelivery();
-            co_return;
-        }
+        // An arrival that could not be recorded this time is tried again at the next pass.
+        if (SecondsBetween(live.DestinationTime, now) >= 0 && EndDelivery()) co_return;
         co_await WaitSeconds(1);
     }
 }
 
-void DarkNetController::EndDelivery() {
+bool DarkNetController::EndDelivery() {
     DarkNetInfo& live = DarkNetHandler::localDarkNetInfo();
     if (live.DestinationCompleted) {
         // The record with the item is saved first; only then does the market let the delivery go.
-        if (!RunCommand(DarkNetArrivalCommand()).done()) return;
+        if (!RunCommand(DarkNetArrivalCommand()).done()) return false;
         SetTranslated(ShippingResultStatus.get(), "SUCCESS", LanguageKey("darkNetSuccess"));
         ShippingProgressValue = 1;
     } else {
@@ -512,6 +510,7 @@ void DarkNetController::EndDelivery() {
     live.Save();
     if (GameObject* s = ShippingPanel.get()) s->SetActive(false);
     if (GameObject* r = ShippingResultPanel.get()) r->SetActive(true);
+    return true;
 }
 
 void DarkNetController::Start() {

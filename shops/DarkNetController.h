@@ -124,7 +124,8 @@ public:
 private:
     void ShowIndex(int index);
     void RefreshBuyText();
-    void EndDelivery();
+    // False when the arrival could not be recorded (the delivery stays under way).
+    bool EndDelivery();
     bool shipping_ = false;
     bool closing_ = false;
     ItemStack shown_;
