@@ -197,6 +197,17 @@ DateTime GameDateTime::ToDateTime() const {
     return DeviceNow();
 }
 
+DateTime LocalTimeOf(const DateTime& instant) {
+    const std::int64_t ms = instant.ToUnixMilliseconds();
+    const std::time_t t = static_cast<std::time_t>(ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000));
+    std::tm local{};
+    if (!localtime_r(&t, &local)) return instant;
+    const long offset = local.tm_gmtoff;
+    const auto d = DateTime::FromTicks(instant.UtcTicks() + offset * DateTime::kTicksPerSecond,
+                                       DateTimeKind::Local, static_cast<int>(offset / 60));
+    return d ? *d : instant;
+}
+
 double SecondsBetween(const DateTime& from, const DateTime& to) {
     return static_cast<double>(to.UtcTicks() - from.UtcTicks()) /
            static_cast<double>(DateTime::kTicksPerSecond);

@@ -35,6 +35,10 @@ struct GameDateTime {
     PCW_FIELDS(GameDateTime, value)
 };
 
+// The same instant as this machine's local time, carrying its offset from universal time, so that
+// its text ("2024-03-01T12:15:00+02:00") reads back to the same value; unchanged when out of range.
+DateTime LocalTimeOf(const DateTime& instant);
+
 // Seconds from `from` to `to` (negative when `to` is earlier).
 double SecondsBetween(const DateTime& from, const DateTime& to);
 

@@ -1,7 +1,6 @@
 #include "shell/InterstitialAdsController.h"
 
 #include <algorithm>
-#include <ctime>
 
 #include "core/DateTime.h"
 #include "core/GameDateTime.h"
@@ -31,14 +30,6 @@ std::int64_t SecondsOf(TimePoint t) {
 
 TimePoint FromSeconds(std::int64_t s) {
     return TimePoint(std::chrono::seconds(s));
-}
-
-// The local clock's offset from universal time at that instant, in seconds.
-long LocalOffsetSeconds(std::int64_t unixSeconds) {
-    const std::time_t t = static_cast<std::time_t>(unixSeconds);
-    std::tm local{};
-    if (!localtime_r(&t, &local)) return 0;
-    return local.tm_gmtoff;
 }
 
 // The time of an older culture text (local wall time of this machine); none when it does not read.
@@ -91,12 +82,7 @@ void InterstitialAdsController::Start() {
 }
 
 std::string InterstitialAdsController::FormatShowTime(TimePoint t) {
-    const std::int64_t s = SecondsOf(t);
-    const long offset = LocalOffsetSeconds(s);
-    const std::int64_t localTicks = DateTime::kUnixEpochTicks + (s + offset) * DateTime::kTicksPerSecond;
-    const auto local = DateTime::FromTicks(localTicks, DateTimeKind::Local, static_cast<int>(offset / 60));
-    if (!local) return DateTime::FromUnixMilliseconds(s * 1000).ToIso8601();
-    return local->ToIso8601();
+    return LocalTimeOf(DateTime::FromUnixMilliseconds(SecondsOf(t) * 1000)).ToIso8601();
 }
 
 std::optional<TimePoint> InterstitialAdsController::ParseShowTime(std::string_view text,

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "room/MainRoomHooks.h"
 #include "room/WorldMapScene.h"
+#include "shops/DarkNetController.h"
 #include "shops/LocalShopScene.h"
 #include "shops/LocalShopsController.h"
 #include "shops/ShopContextMenuController.h"
@@ -12,6 +13,7 @@ namespace pcw {
 void RegisterShops(engine::Engine& engine) {
     engine::Engine::CurrentScope scope(engine);
     RegisterLocalShopScene(engine);
+    RegisterDarkNet(engine);
     ShopContextMenuController::RegisterClips(engine);
     // The shops exist from the first room on, so their clocks run in every scene.
     MainRoomHooks::AddBuildStep("shops", [](const MainRoomParts&) { LocalShopsController::Ensure(); });
