@@ -4,6 +4,7 @@
 
 #include "engine/Log.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UIBuilder.h"
 
 namespace pcw {
 
@@ -35,6 +36,17 @@ void ButtonLoading::SetLoading(bool loading) {
     else
         engine::Log::Write("[BUTTON LOADING] No child named " + engine::Excerpt(LoadingObjectName, 60) +
                            " on " + engine::Excerpt(self->Path(), 120));
+}
+
+ButtonLoading* AddLoadingSpinner(engine::Button* button, float diameter) {
+    if (!button) return nullptr;
+    engine::GameObject* spinner = engine::CreateUIObject("LoadingCircle", button->gameObject());
+    engine::RectTransform::Of(spinner)->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {diameter, diameter});
+    engine::Image* dot = engine::AddImage(spinner, engine::ui_style::kTextLight);
+    dot->cornerRadius = diameter / 2;
+    dot->raycastTarget = false;
+    spinner->SetActive(false);
+    return button->gameObject()->AddComponent<ButtonLoading>();
 }
 
 } // namespace pcw

@@ -5,6 +5,10 @@
 
 #include "engine/GameObject.h"
 
+namespace engine {
+class Button;
+}
+
 namespace pcw {
 
 class ButtonLoading : public engine::Behaviour {
@@ -20,5 +24,9 @@ public:
 private:
     void SetLoading(bool loading);
 };
+
+// Gives a button its spinner (a hidden round "LoadingCircle" of the given diameter in the label's
+// colour) and its ButtonLoading; for template builders.
+ButtonLoading* AddLoadingSpinner(engine::Button* button, float diameter = 52);
 
 } // namespace pcw
