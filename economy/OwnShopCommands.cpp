@@ -18,14 +18,17 @@ int32_t UpgradePrice(int32_t level) {
 }
 
 std::string CleanShopName(std::string_view typed) {
+    // The text's own tags first, then any other <...> the markup reader leaves as text.
     const std::string plain = engine::StripRichText(typed);
     std::string kept;
     kept.reserve(plain.size());
-    for (const char ch : plain) {
-        const auto c = static_cast<unsigned char>(ch);
+    bool inTag = false;
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        const auto c = static_cast<unsigned char>(plain[i]);
         if (c < 0x20 || c == 0x7F) continue;
-        if (c == '<' || c == '>') continue; // what is left of a tag the markup reader let through
-        kept.push_back(ch);
+        if (c == '<') inTag = plain.find('>', i) != std::string::npos; // a lone '<' starts no tag
+        if (!inTag && c != '<' && c != '>') kept.push_back(plain[i]);
+        if (c == '>') inTag = false;
     }
     // Blanks off both ends, then at most so many characters (a UTF-8 lead byte starts each).
     const auto first = kept.find_first_not_of(' ');

@@ -117,8 +117,8 @@ void OwnShopController::GenerateShop() {
     for (const auto& ref : ProductBoxes) {
         GameObject* box = ref.get();
         if (!box) continue;
-        for (const auto& child : box->children())
-            engine::DestroyImmediate(child.get());
+        while (box->childCount() > 0)
+            engine::DestroyImmediate(box->Child(0));
         if (auto* c = box->GetComponent<ProductBoxController>()) c->ClearAction();
     }
     Templates& templates = Engine::Current().templates();
@@ -190,8 +190,8 @@ void OwnShopController::GenerateMainUI() {
     SetText(UIShopReputation, std::to_string(p.shopReputation));
 
     if (GameObject* list = LotsPanel.get()) {
-        for (const auto& child : list->children())
-            engine::DestroyImmediate(child.get());
+        while (list->childCount() > 0)
+            engine::DestroyImmediate(list->Child(0));
         Templates& templates = Engine::Current().templates();
         Ref<OwnShopController> self(this);
         for (const PCLot& lot : shop->pcLots) {
@@ -248,7 +248,7 @@ void OwnShopController::WatchAdForShop() {
 
 void OwnShopController::BuyShop() {
     const CommandResult result = RunCommand(BuyOwnShopCommand(shopCost));
-    if (ShowRefusal(result) || !result.done()) return;
+    if (!result.done()) return;
     engine::Log::Write("[OWN SHOP] Bought");
     GenerateSetupUI();
 }
@@ -292,7 +292,7 @@ void OwnShopController::SellPC() {
 
 void OwnShopController::ListPC(const std::string& pcHash, float price) {
     const CommandResult result = RunCommand(ListPCCommand(pcHash, price));
-    if (ShowRefusal(result) || !result.done()) return;
+    if (!result.done()) return;
     engine::Log::Write("[OWN SHOP] A PC was listed");
     GenerateShop();
     GenerateMainUI();
@@ -320,14 +320,14 @@ void OwnShopController::OpenLot(const std::string& pcHash, const std::string& ro
 
 void OwnShopController::Reprice(const std::string& pcHash, float price) {
     const CommandResult result = RunCommand(RepriceLotCommand(pcHash, price));
-    if (ShowRefusal(result) || !result.done()) return;
+    if (!result.done()) return;
     GenerateShop();
     GenerateMainUI();
 }
 
 void OwnShopController::TakeBack(const std::string& pcHash, const std::string& roomFullKey) {
     const CommandResult result = RunCommand(TakeBackLotCommand(pcHash, roomFullKey));
-    if (ShowRefusal(result) || !result.done()) {
+    if (!result.done()) {
         // Sold while its dialog was open: the screen shows the shop as it is.
         Refresh();
         return;
