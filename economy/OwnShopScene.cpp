@@ -27,7 +27,7 @@ namespace {
 using namespace engine;
 using screen_build::Label;
 
-constexpr Color kWall = Color::RGBA8(158, 190, 212);
+constexpr Color kWall = Color::RGBA8(188, 170, 150);
 constexpr Color kFloor = Color::RGBA8(161, 136, 127);
 constexpr Color kTable = Color::RGBA8(69, 90, 100);
 constexpr Color kTableTop = Color::RGBA8(236, 239, 241);
@@ -118,10 +118,10 @@ GameObject* Element(GameObject* shop, int i) {
 
 void BuildShop(OwnShopController& c) {
     GameObject* shop = GameObject::Create("Shop");
-    Box("Floor", shop, {0, -0.05f, -1.0f}, {11, 0.1f, 8}, kFloor);
-    Box("BackWall", shop, {0, 2.9f, 2.5f}, {11, 6.0f, 0.2f}, kWall);
+    Box("Floor", shop, {1.5f, -0.05f, -1.0f}, {16, 0.1f, 8}, kFloor);
+    Box("BackWall", shop, {1.5f, 2.9f, 2.5f}, {16, 6.0f, 0.2f}, kWall);
     Box("LeftWall", shop, {-4.6f, 2.9f, 0}, {0.2f, 6.0f, 5.2f}, Color::RGBA8(176, 190, 197));
-    Box("RightWall", shop, {4.6f, 2.9f, 0}, {0.2f, 6.0f, 5.2f}, Color::RGBA8(176, 190, 197));
+    Box("RightWall", shop, {7.5f, 2.9f, 0}, {0.2f, 6.0f, 5.2f}, Color::RGBA8(176, 190, 197));
     Box("Skirting", shop, {0, 0.08f, 2.39f}, {9.0f, 0.16f, 0.03f}, kTable);
     // Two display tables, the back one higher.
     Box("BackTable", shop, {0, 0.44f, 1.3f}, {6.4f, 0.88f, 0.9f}, kTable);
@@ -227,16 +227,16 @@ void BuildPromotion(GameObject* canvas, OwnShopController& c) {
     Label(v, "Text",
           "Put your PCs on show and let customers buy them at your price, even while you build the next "
           "one.",
-          LanguageKey("ownShopPromoText"), 28, {0.5f, 1}, {0, -200}, {560, 170}, ui_style::kMuted);
+          LanguageKey("ownShopPromoText"), 28, {0.5f, 1}, {0, -140}, {560, 130}, ui_style::kMuted);
     GameObject* badge = CreateUIObject("Badge", v);
-    RectTransform::Of(badge)->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {200, 200});
+    RectTransform::Of(badge)->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 30}, {200, 200});
     AddImage(badge, kGreen)->cornerRadius = 100;
     Text* cart = CreateText(badge, "Glyph", "$", 110, TextAnchor::MiddleCenter, ui_style::kTextLight);
     cart->bold = true;
     RectTransform::Of(cart->gameObject())->Stretch();
-    Label(v, "AdsCaption", "Ads to watch", LanguageKey("ownShopAdsLeft"), 28, {0.5f, 0}, {-60, 330},
+    Label(v, "AdsCaption", "Ads to watch", LanguageKey("ownShopAdsLeft"), 28, {0.5f, 0}, {-60, 300},
           {360, 50}, ui_style::kMuted, TextAnchor::MiddleRight);
-    Text* ads = Label(v, "AdsLeft", "4", "", 40, {0.5f, 0}, {150, 330}, {80, 56}, ui_style::kTextDark,
+    Text* ads = Label(v, "AdsLeft", "4", "", 40, {0.5f, 0}, {200, 297}, {80, 56}, ui_style::kTextDark,
                       TextAnchor::MiddleLeft, true);
     c.AdsLeft = ads;
     Button* free = WideButton(v, "FreeButton", "Watch an ad", LanguageKey("ownShopWatchAd"),
@@ -267,7 +267,7 @@ void BuildSetup(GameObject* canvas, OwnShopController& c) {
     Label(v, "LogoCaption", "Logo", LanguageKey("ownShopLogoCaption"), 28, {0.5f, 1}, {0, -300}, {560, 40},
           ui_style::kMuted, TextAnchor::MiddleLeft);
     GameObject* grid = CreateUIObject("LogosGrid", v);
-    RectTransform::Of(grid)->Place({0.5f, 1}, {0.5f, 1}, {0, -450}, {560, 250});
+    RectTransform::Of(grid)->Place({0.5f, 1}, {0.5f, 1}, {0, -350}, {560, 250});
     auto* g = grid->AddComponent<GridLayoutGroup>();
     g->cellSize = {120, 120};
     g->spacing = {26, 10};
@@ -380,12 +380,12 @@ GameObject* BuildLotEntry(GameObject* parent) {
     if (auto* image = lot->GetComponent<Image>()) image->cornerRadius = 12;
     // A tower with its light strip, then the asking price.
     GameObject* tower = screen_build::Box(lot->gameObject(), "Case", Color::RGBA8(20, 22, 26), 4);
-    screen_build::Place(tower, {0.5f, 1}, {0, -30}, {30, 44});
+    screen_build::Place(tower, {0.5f, 1}, {0, -12}, {26, 40});
     tower->GetComponent<Image>()->raycastTarget = false;
     GameObject* strip = screen_build::Box(tower, "Strip", Color::RGBA8(0, 229, 255), 2);
-    screen_build::Place(strip, {0.5f, 0.5f}, {0, 0}, {4, 30});
+    screen_build::Place(strip, {0.5f, 0.5f}, {0, 0}, {4, 26});
     strip->GetComponent<Image>()->raycastTarget = false;
-    Text* price = Label(lot->gameObject(), "Price", "", "", 18, {0.5f, 0}, {0, 16}, {86, 24},
+    Text* price = Label(lot->gameObject(), "Price", "", "", 18, {0.5f, 0}, {0, 8}, {86, 24},
                         Color::RGBA8(255, 236, 179), TextAnchor::MiddleCenter, true);
     price->wrap = false;
     return o;
