@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIBuilder.h"
+#include "shell/ModalPanel.h"
 
 namespace pcw {
 
@@ -36,6 +37,26 @@ void ButtonLoading::SetLoading(bool loading) {
     else
         engine::Log::Write("[BUTTON LOADING] No child named " + engine::Excerpt(LoadingObjectName, 60) +
                            " on " + engine::Excerpt(self->Path(), 120));
+}
+
+engine::Button* BuildLoadingButton(engine::GameObject* parent, const std::string& name,
+                                   const std::string& label, const std::string& key, engine::Color color,
+                                   engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size) {
+    engine::Button* b = BuildPanelButton(parent, name, label, key, color, anchor, position, size);
+    AddLoadingSpinner(b, size.y * 0.5f);
+    return b;
+}
+
+void SetButtonLoading(engine::Button* button, bool loading) {
+    if (!button) return;
+    if (auto* l = button->GetComponent<ButtonLoading>()) {
+        if (loading)
+            l->StartLoading();
+        else
+            l->StopLoading();
+    } else {
+        button->interactable = !loading;
+    }
 }
 
 ButtonLoading* AddLoadingSpinner(engine::Button* button, float diameter) {
