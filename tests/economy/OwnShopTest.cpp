@@ -218,6 +218,31 @@ TEST_F(OwnShopScreen, AListedPCLeavesTheRoomForABoxAndTheEntriesFollowTheLimit) 
     EXPECT_FALSE(h.IsShown("Canvas/MainPanel/SellButton"));
 }
 
+TEST_F(OwnShopScreen, ACustomersPCAndAMiningOneStayInTheRoom) {
+    SetUp();
+    Open();
+    struct Case {
+        bool customers, mining;
+        const char* popup;
+    } cases[] = {
+        {true, false, "You cannot sell a customer's PC."},
+        {false, true, "Stop mining on this PC first."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.popup);
+        PC& pc = user().inventory->pc[0];
+        pc.source = c.customers ? HWSourceType::GivenByTask : HWSourceType::Created;
+        pc.miningInfo.active = c.mining;
+        // Past the picker (which refuses them too), straight to the listing with its price.
+        Screen()->ListPC("PC-A", 10);
+        h.Frames(1);
+        EXPECT_EQ(PopupText(), c.popup);
+        EXPECT_TRUE(Listed().empty());
+        EXPECT_EQ(user().inventory->pc.size(), 2u);
+        engine::DestroyImmediate(h.Find("Canvas/PopupDialog"));
+    }
+}
+
 TEST_F(OwnShopScreen, ABoxTapRepricesAndTheTakeBackReturnsThePC) {
     SetUp();
     user().inventory->pc = {SamplePC("A")};
