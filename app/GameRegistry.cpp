@@ -3,6 +3,7 @@
 #include "app/DemoScene.h"
 #include "assembly/AssemblyRegistry.h"
 #include "economy/EconomyRegistry.h"
+#include "economy/OwnShopRegistry.h"
 #include "economy/SalesRegistry.h"
 #include "engine/Engine.h"
 #include "events/EventsRegistry.h"
@@ -25,6 +26,7 @@ void RegisterGame(engine::Engine& engine) {
     RegisterSoftware(engine);
     RegisterEconomy(engine);
     RegisterSales(engine);
+    RegisterOwnShop(engine);
     RegisterShops(engine);
     RegisterOnlineShop(engine);
     RegisterEvents(engine);

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "economy/MiningEffects.h"
-#include "economy/MiningFarmFreeUpgrade.h"
 #include "economy/MiningFarmPCMine.h"
 #include "economy/MiningRoomController.h"
+#include "economy/OwnShopFreeUpgrade.h"
 #include "engine/Engine.h"
 #include "engine/anim/Animation.h"
 #include "engine/ui/Layout.h"
@@ -17,6 +17,7 @@
 #include "room/MainRoomWorld.h"
 #include "room/RoomMenus.h"
 #include "shell/BackKey.h"
+#include "shell/ButtonLoading.h"
 #include "shell/GameController.h"
 #include "shell/LanguageTranslator.h"
 #include "shell/ModalPanel.h"
@@ -333,7 +334,7 @@ void BuildMiningFarm(Scene&) {
 
 void RegisterMiningFarm(Engine& engine) {
     PCMineController::RegisterTemplates(engine);
-    MiningFarmFreeUpgradeController::RegisterTemplates(engine);
+    OwnShopFreeUpgradeController::RegisterTemplates(engine);
     Templates& t = engine.templates();
     t.Register(MiningRoomController::kLotTemplate, BuildLot);
     t.Register(MiningRoomController::kAddTemplate, BuildAdd);

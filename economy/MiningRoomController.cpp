@@ -4,10 +4,10 @@
 
 #include "assembly/CaseModel.h"
 #include "core/PC.h"
-#include "economy/MiningFarmFreeUpgrade.h"
 #include "economy/MiningFarmPCMine.h"
 #include "economy/MiningRoomCommands.h"
 #include "economy/MiningState.h"
+#include "economy/OwnShopFreeUpgrade.h"
 #include "economy/PCSelectController.h"
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
@@ -16,6 +16,7 @@
 #include "player/User.h"
 #include "room/MainController.h"
 #include "shell/AdsController.h"
+#include "shell/ButtonLoading.h"
 #include "shell/GameController.h"
 #include "shell/ModalPanel.h"
 #include "shell/NumberText.h"
@@ -292,7 +293,7 @@ void MiningRoomController::UpgradeRoomButton() {
     const int price = MiningRoomRules::UpgradePrice(farm.parameters.roomLevel);
     if (!user->stats || user->stats->reputation < price) {
         Ref<MiningRoomController> self(this);
-        MiningFarmFreeUpgradeController::Open([self] {
+        OwnShopFreeUpgradeController::Open([self] {
             if (MiningRoomController* c = self.get()) c->UpgradeRoom(true);
         });
         return;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/anim/Animation.h"
@@ -200,20 +201,32 @@ GameObject* BuildHeader(GameObject* canvas, MainController* room) {
     return header;
 }
 
+// The main menu's row: its width, and the widest a button and the gap between two get. A row of
+// more entries than fit at that size shares the width out (12 entries still read at 1280x720).
+constexpr float kMenuWidth = 1860;
+constexpr float kMenuButtonWidth = 150;
+constexpr float kMenuSpacing = 14;
+constexpr float kMenuTightSpacing = 8;
+
 GameObject* BuildMainMenu(GameObject* canvas, MainController* room) {
     GameObject* menu = CreateUIObject(MainCanvasController::kMainMenuName, canvas);
-    RectTransform::Of(menu)->Place({0.5f, 0}, {0.5f, 0}, {0, 28}, {1860, 120});
+    RectTransform::Of(menu)->Place({0.5f, 0}, {0.5f, 0}, {0, 28}, {kMenuWidth, 120});
     menu->AddComponent<MainMenuController>();
     menu->AddComponent<CanvasGroup>();
+    const std::vector<MainMenuEntry> entries = RoomMenus::Current().MainMenuEntries();
+    const float n = static_cast<float>(std::max<std::size_t>(entries.size(), 1));
+    const bool crowded = n * kMenuButtonWidth + (n - 1) * kMenuSpacing > kMenuWidth;
+    const float spacing = crowded ? kMenuTightSpacing : kMenuSpacing;
+    const float width = std::min(kMenuButtonWidth, (kMenuWidth - spacing * (n - 1)) / n);
     auto* row = menu->AddComponent<HorizontalLayoutGroup>();
-    row->spacing = 14;
+    row->spacing = spacing;
     row->childAlignment = TextAnchor::LowerCenter;
     row->childControlWidth = false;
     row->childControlHeight = false;
     row->childForceExpandWidth = false;
     row->childForceExpandHeight = false;
-    for (const MainMenuEntry& entry : RoomMenus::Current().MainMenuEntries()) {
-        Button* b = EntryButton(menu, entry.name, entry.label, entry.key, kMenuColor, {150, 110});
+    for (const MainMenuEntry& entry : entries) {
+        Button* b = EntryButton(menu, entry.name, entry.label, entry.key, kMenuColor, {width, 110});
         if (entry.open || !entry.openedKey.empty()) {
             BindToRoom(b, room, [name = entry.name](MainController& r) { r.OpenMainMenuEntry(name); });
         } else if (entry.scene >= 0) {

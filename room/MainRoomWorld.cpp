@@ -228,25 +228,35 @@ constexpr CaseModel kCaseModels[] = {
     {{0.46f, 1.05f, 0.95f}, kBlack, Color::RGBA8(213, 0, 249)},                   // full tower
 };
 
-// The case root carries the controller, the collider and the body mesh, whose slot 0 takes the
-// case colour; the front face is dark glass in slot 1.
-GameObject* BuildCase(GameObject* parent, int model) {
+} // namespace
+
+// The body mesh's slot 0 takes the case colour; the front face is dark glass in slot 1.
+GameObject* BuildCaseModel(GameObject* parent, int model) {
     const CaseModel& m = kCaseModels[model];
     GameObject* c = GameObject::Create("PCCase" + std::to_string(model), parent);
-    c->tag = "PCCase";
     auto* body = Mesh(c, {0, m.size.y * 0.5f, 0}, m.size, Color::RGBA8(200, 200, 200));
     body->materials.push_back(Material::Solid(m.front));
     body->faceMaterial[MeshBox::NegZ] = 1;
-    Collider(c, {0, m.size.y * 0.5f, 0}, m.size);
-    auto* ctl = c->AddComponent<PCCaseController>();
-    ctl->groundY = 0;
-    ctl->airY = 0.45f;
     const float front = -m.size.z * 0.5f - 0.006f;
     Box("LightStrip", c, {0, m.size.y * 0.5f, front}, {0.03f, m.size.y * 0.8f, 0.01f}, m.light);
     Box("PowerButton", c, {0, m.size.y - 0.06f, front}, {0.06f, 0.025f, 0.01f}, Color::RGBA8(230, 230, 230));
     Box("Fan", c, {0, m.size.y * 0.62f, front - 0.002f}, {m.size.x * 0.6f, m.size.x * 0.6f, 0.01f},
         Color::RGBA8(60, 64, 72));
     Box("Foot", c, {0, 0.015f, 0}, {m.size.x * 0.9f, 0.03f, m.size.z * 0.9f}, kBlack);
+    return c;
+}
+
+namespace {
+
+// The room's case: the model with the controller and the collider on its root.
+GameObject* BuildCase(GameObject* parent, int model) {
+    const CaseModel& m = kCaseModels[model];
+    GameObject* c = BuildCaseModel(parent, model);
+    c->tag = "PCCase";
+    Collider(c, {0, m.size.y * 0.5f, 0}, m.size);
+    auto* ctl = c->AddComponent<PCCaseController>();
+    ctl->groundY = 0;
+    ctl->airY = 0.45f;
     return c;
 }
 

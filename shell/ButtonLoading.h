@@ -3,7 +3,13 @@
 // reacting and shows its spinner instead of its content. The caller pairs the two calls itself.
 #include <string>
 
+#include "engine/Color.h"
 #include "engine/GameObject.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+class Button;
+}
 
 namespace pcw {
 
@@ -20,5 +26,16 @@ public:
 private:
     void SetLoading(bool loading);
 };
+
+// A panel button (BuildPanelButton) with its spinner and its ButtonLoading.
+engine::Button* BuildLoadingButton(engine::GameObject* parent, const std::string& name,
+                                   const std::string& label, const std::string& key, engine::Color color,
+                                   engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size);
+// Starts or stops the button's loading state; a button without one only stops or starts reacting.
+void SetButtonLoading(engine::Button* button, bool loading);
+
+// Gives a button its spinner (a hidden round "LoadingCircle" of the given diameter in the label's
+// colour) and its ButtonLoading; for template builders.
+ButtonLoading* AddLoadingSpinner(engine::Button* button, float diameter = 52);
 
 } // namespace pcw

@@ -1,6 +1,7 @@
 #include "shops/LocalShopController.h"
 
 #include "core/GameSession.h"
+#include "economy/ProductBoxController.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "items_ui/HWContextMenu.h"
@@ -17,7 +18,6 @@
 #include "shell/RayCastController.h"
 #include "shops/BuyShopOfferCommand.h"
 #include "shops/LocalShopsController.h"
-#include "shops/ProductBoxController.h"
 
 namespace pcw {
 

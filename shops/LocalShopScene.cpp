@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "economy/ProductBoxController.h"
 #include "engine/Engine.h"
 #include "engine/world/BoxCollider.h"
 #include "engine/world/Camera.h"
@@ -15,7 +16,6 @@
 #include "shell/PrefabsController.h"
 #include "shops/LocalShopController.h"
 #include "shops/LocalShopsController.h"
-#include "shops/ProductBoxController.h"
 
 namespace pcw {
 namespace {

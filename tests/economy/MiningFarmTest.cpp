@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "economy/MiningEffects.h"
-#include "economy/MiningFarmFreeUpgrade.h"
 #include "economy/MiningFarmPCMine.h"
 #include "economy/MiningRoomCommands.h"
 #include "economy/MiningRoomController.h"
+#include "economy/OwnShopFreeUpgrade.h"
 #include "economy/TableMining.h"
 #include "player/CommandRunner.h"
 #include "shell/AdsController.h"
@@ -355,7 +355,7 @@ TEST_F(MiningFarmTest, TooLittleReputationOffersTheAdWhichUpgradesForFree) {
     EXPECT_EQ(h.TextOf("Canvas/MainPanel/Upgrade/UpgradeButton/UpgradePrice"), "1000");
     ASSERT_TRUE(h.Tap("Canvas/MainPanel/Upgrade/UpgradeButton"));
     h.Advance(0.4);
-    const std::string panel = std::string("Canvas/") + MiningFarmFreeUpgradeController::kTemplate;
+    const std::string panel = std::string("Canvas/") + OwnShopFreeUpgradeController::kTemplate;
     ASSERT_TRUE(h.IsShown(panel));
     EXPECT_EQ(farm().parameters.roomLevel, 4);
     ASSERT_TRUE(h.Tap(panel + "/Window/WatchButton"));

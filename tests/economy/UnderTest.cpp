@@ -1,7 +1,8 @@
 // The orders live in the main room, which start-up leads to: the economy's tests register the three
-// with the economy itself.
+// with the economy itself, its sales and the own shop.
 #include "core/Random.h"
 #include "economy/EconomyRegistry.h"
+#include "economy/OwnShopRegistry.h"
 #include "economy/SalesRegistry.h"
 #include "room/RoomRegistry.h"
 #include "shell/ShellRegistry.h"
@@ -18,5 +19,6 @@ void RegisterUnderTest(engine::Engine& engine) {
     pcw::RegisterRoom(engine);
     pcw::RegisterEconomy(engine);
     pcw::RegisterSales(engine);
+    pcw::RegisterOwnShop(engine);
 }
 } // namespace testing_support

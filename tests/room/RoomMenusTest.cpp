@@ -71,6 +71,29 @@ TEST_F(RoomMenusTest, ARegisteredMainMenuEntryShowsItsButtonInItsPlaceAndOpensIt
     EXPECT_TRUE(RecordingPCPanel::calls.empty()) << "a main-menu panel gets no PC";
 }
 
+TEST_F(RoomMenusTest, TwelveEntriesShareTheRowWithoutCuttingOrOverlapping) {
+    // The room's own two and ten more, each with a long label.
+    for (int i = 0; i < 10; ++i)
+        menus().AddMainMenuEntry(
+            {"Entry" + std::to_string(i), "Entry " + std::to_string(i), "", 20 + i, [] {}});
+    OpenRoom();
+    h.Frames(1);
+    const std::vector<std::string> buttons = ButtonsOf("MainMenu");
+    ASSERT_EQ(buttons.size(), 12u);
+    const engine::CanvasRect row = engine::RectTransform::Of(h.Find("Canvas/MainMenu"))->WorldRect();
+    float right = row.x - 4;
+    for (const std::string& name : buttons) {
+        SCOPED_TRACE(name);
+        const engine::CanvasRect b =
+            engine::RectTransform::Of(h.Find("Canvas/MainMenu/" + name))->WorldRect();
+        EXPECT_GE(b.x, right + 4) << "a gap from the one before (or the row's start)";
+        EXPECT_LE(b.x + b.w, row.x + row.w + 0.5f) << "inside the row";
+        EXPECT_GE(b.w, 120) << "wide enough for its label";
+        right = b.x + b.w;
+        EXPECT_TRUE(h.IsShown("Canvas/MainMenu/" + name));
+    }
+}
+
 TEST_F(RoomMenusTest, AnEntryRegisteredAgainReplacesTheFirstInItsPlace) {
     Panel("OrdersPanel");
     Panel("ExchangingPanel");

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "economy/ProductBoxController.h"
 #include "items_ui/HWContextMenuController.h"
 #include "player/User.h"
 #include "shell/LanguageTranslator.h"
 #include "shell/RayCastController.h"
-#include "shops/ProductBoxController.h"
 #include "tests/shops/ShopsTestSupport.h"
 #include "tests/support/World3DDriver.h"
 

@@ -1,4 +1,4 @@
-#include "shops/ProductBoxController.h"
+#include "economy/ProductBoxController.h"
 
 #include "shell/RayCastController.h"
 
