@@ -323,6 +323,13 @@ TEST(LanguageFilesTest, EveryFileHoldsEveryKeyTheCodeAsksFor) {
         text << in.rdbuf();
         auto preset = LanguagePreset::Parse(text.str(), config.textAsset);
         ASSERT_TRUE(preset) << config.textAsset;
+        // A key written twice reads as one, and one of its texts is silently lost.
+        const std::string all = text.str();
+        const std::regex member(R"re((^|\n)\s*"[^"\n]+"\s*:)re");
+        const auto members =
+            std::distance(std::sregex_iterator(all.begin(), all.end(), member), std::sregex_iterator());
+        EXPECT_EQ(static_cast<size_t>(members), preset->languagePresetDictionary.size())
+            << config.textAsset << " names a key twice";
         files[config.textAsset] = std::move(*preset);
     }
     for (const auto& [name, preset] : files)
