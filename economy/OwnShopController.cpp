@@ -186,7 +186,7 @@ void OwnShopController::GenerateMainUI() {
         FitOnOneLine(name, own_shop::UpperName(own_shop::CleanShopName(p.name)), kPanelNameFontSize);
     }
     SetText(UIShopLevel, std::to_string(p.shopLevel));
-    SetText(UITotalEarnedMoney, "$" + FixedText(p.totalEarnedMoney, 2));
+    SetText(UITotalEarnedMoney, "$" + Grouped(FixedText(p.totalEarnedMoney, 2)));
     SetText(UIShopReputation, std::to_string(p.shopReputation));
 
     if (GameObject* list = LotsPanel.get()) {
