@@ -39,14 +39,7 @@ constexpr float kTableScale = 4.0f;
 
 // ------------------------------------------------------------------ 3D
 
-GameObject* Box(const std::string& name, GameObject* parent, Vector3 pos, Vector3 size, Color color) {
-    GameObject* o = GameObject::Create(name, parent);
-    o->transform.localPosition = pos;
-    auto* m = o->AddComponent<MeshBox>();
-    m->size = size;
-    m->materials = {Material::Solid(color)};
-    return o;
-}
+constexpr auto& Box = CreateSolidBox;
 
 GameObject* BuildWorld() {
     GameObject* sun = GameObject::Create("Sun");

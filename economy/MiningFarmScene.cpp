@@ -43,14 +43,7 @@ constexpr std::array<Color, 5> kLevelColors{Color::RGBA8(120, 144, 156), Color::
                                             Color::RGBA8(41, 121, 255), Color::RGBA8(171, 71, 188),
                                             Color::RGBA8(245, 124, 0)};
 
-GameObject* Box(const std::string& name, GameObject* parent, Vector3 pos, Vector3 size, Color color) {
-    GameObject* o = GameObject::Create(name, parent);
-    o->transform.localPosition = pos;
-    auto* m = o->AddComponent<MeshBox>();
-    m->size = size;
-    m->materials = {Material::Solid(color)};
-    return o;
-}
+constexpr auto& Box = CreateSolidBox;
 
 // ------------------------------------------------------------------ the 3D farm
 
@@ -128,16 +121,11 @@ void BuildWorld(MiningRoomController& c) {
     cam->transform.localPosition = {1.9f, 1.9f, -7.3f};
     cam->transform.SetLocalEulerAngles({6, 0, 0});
     cam->AddComponent<Camera>()->fieldOfView = 44.f;
-    GameObject* sun = GameObject::Create("Sun");
-    sun->transform.SetLocalEulerAngles({40, 25, 0});
-    auto* s = sun->AddComponent<Light>();
-    s->intensity = 0.65f;
-    GameObject* ceiling = GameObject::Create("Ceiling Light");
-    ceiling->transform.localPosition = {0, 3.6f, -1.5f};
-    auto* l = ceiling->AddComponent<Light>();
-    l->type = Light::Type::Point;
-    l->range = 10.f;
-    l->intensity = 0.45f;
+    AddRoomLights({.sunIntensity = 0.65f,
+                   .sunColor = Color{1, 1, 1, 1},
+                   .ceiling = {0, 3.6f, -1.5f},
+                   .ceilingRange = 10.f,
+                   .ceilingIntensity = 0.45f});
 }
 
 // The table's effects, on the case's top: gold bits while it works, grey puffs when idle.

@@ -57,14 +57,7 @@ constexpr std::array<Color, 6> kLevelColors{Color::RGBA8(120, 144, 156), Color::
                                             Color::RGBA8(41, 121, 255),  Color::RGBA8(126, 87, 194),
                                             Color::RGBA8(236, 64, 122),  Color::RGBA8(255, 143, 0)};
 
-GameObject* Box(const std::string& name, GameObject* parent, Vector3 pos, Vector3 size, Color color) {
-    GameObject* o = GameObject::Create(name, parent);
-    o->transform.localPosition = pos;
-    auto* m = o->AddComponent<MeshBox>();
-    m->size = size;
-    m->materials = {Material::Solid(color)};
-    return o;
-}
+constexpr auto& Box = CreateSolidBox;
 
 // ------------------------------------------------------------------ the shop
 
@@ -151,17 +144,7 @@ void BuildShop(OwnShopController& c) {
     cam->transform.localPosition = {2.2f, 2.3f, -8.4f};
     cam->transform.SetLocalEulerAngles({6, 0, 0});
     cam->AddComponent<Camera>()->fieldOfView = 44.f;
-    GameObject* sun = GameObject::Create("Sun");
-    sun->transform.SetLocalEulerAngles({40, 25, 0});
-    auto* s = sun->AddComponent<Light>();
-    s->intensity = 0.6f;
-    s->color = Color::RGBA8(255, 250, 240);
-    GameObject* ceiling = GameObject::Create("Ceiling Light");
-    ceiling->transform.localPosition = {0, 3.4f, -1.0f};
-    auto* l = ceiling->AddComponent<Light>();
-    l->type = Light::Type::Point;
-    l->range = 9.f;
-    l->intensity = 0.4f;
+    AddRoomLights({.ceiling = {0, 3.4f, -1.0f}});
 }
 
 // ------------------------------------------------------------------ the canvas

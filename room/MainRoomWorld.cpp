@@ -41,21 +41,10 @@ constexpr float kFrontEdgeZ = -5.0f;
 
 // ------------------------------------------------------------------ 3D helpers
 
-MeshBox* Mesh(GameObject* o, Vector3 center, Vector3 size, Color color) {
-    auto* m = o->AddComponent<MeshBox>();
-    m->center = center;
-    m->size = size;
-    m->materials = {Material::Solid(color)};
-    return m;
-}
+constexpr auto& Mesh = AddSolidBox;
 
 // A box object whose centre is at pos (local to the parent).
-GameObject* Box(const std::string& name, GameObject* parent, Vector3 pos, Vector3 size, Color color) {
-    auto* o = GameObject::Create(name, parent);
-    o->transform.localPosition = pos;
-    Mesh(o, {}, size, color);
-    return o;
-}
+constexpr auto& Box = CreateSolidBox;
 
 BoxCollider* Collider(GameObject* o, Vector3 center, Vector3 size) {
     auto* c = o->AddComponent<BoxCollider>();
@@ -366,17 +355,11 @@ GameObject* BuildCamera() {
 }
 
 void BuildLights() {
-    GameObject* sun = GameObject::Create("Sun");
-    sun->transform.SetLocalEulerAngles({52, 35, 0});
-    auto* s = sun->AddComponent<Light>();
-    s->intensity = 0.55f;
-    s->color = Color::RGBA8(255, 248, 235);
-    GameObject* ceiling = GameObject::Create("Ceiling Light");
-    ceiling->transform.localPosition = {-0.5f, 3.0f, 0.2f};
-    auto* c = ceiling->AddComponent<Light>();
-    c->type = Light::Type::Point;
-    c->range = 9.f;
-    c->intensity = 0.35f;
+    AddRoomLights({.sunAngles = {52, 35, 0},
+                   .sunIntensity = 0.55f,
+                   .sunColor = Color::RGBA8(255, 248, 235),
+                   .ceiling = {-0.5f, 3.0f, 0.2f},
+                   .ceilingIntensity = 0.35f});
 }
 
 std::vector<RoomEP> RoomPresets() {

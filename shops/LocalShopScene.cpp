@@ -36,14 +36,7 @@ constexpr std::array<Color, kShopModelVariants> kAccents{
     Color::RGBA8(41, 182, 246), Color::RGBA8(239, 83, 80), Color::RGBA8(102, 187, 106),
     Color::RGBA8(255, 193, 7)};
 
-GameObject* Box(const std::string& name, GameObject* parent, Vector3 pos, Vector3 size, Color color) {
-    GameObject* o = GameObject::Create(name, parent);
-    o->transform.localPosition = pos;
-    auto* m = o->AddComponent<MeshBox>();
-    m->size = size;
-    m->materials = {Material::Solid(color)};
-    return o;
-}
+constexpr auto& Box = CreateSolidBox;
 
 // ------------------------------------------------------------------ product models
 
@@ -152,17 +145,7 @@ void BuildRoom(LocalShopController& c) {
     cam->tag = "MainCamera";
     cam->transform.localPosition = {0, 1.25f, -5.6f};
     cam->AddComponent<Camera>()->fieldOfView = 44.f;
-    GameObject* sun = GameObject::Create("Sun");
-    sun->transform.SetLocalEulerAngles({40, 20, 0});
-    auto* s = sun->AddComponent<Light>();
-    s->intensity = 0.6f;
-    s->color = Color::RGBA8(255, 250, 240);
-    GameObject* ceiling = GameObject::Create("Ceiling Light");
-    ceiling->transform.localPosition = {0, 3.2f, -1.5f};
-    auto* l = ceiling->AddComponent<Light>();
-    l->type = Light::Type::Point;
-    l->range = 9.f;
-    l->intensity = 0.4f;
+    AddRoomLights({.sunAngles = {40, 20, 0}});
 }
 
 // ------------------------------------------------------------------ the panels

@@ -50,4 +50,18 @@ void Light::OnDisable() {
     World3D::Current().Unregister(this);
 }
 
+void AddRoomLights(const RoomLights& lights) {
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform.SetLocalEulerAngles(lights.sunAngles);
+    auto* s = sun->AddComponent<Light>();
+    s->intensity = lights.sunIntensity;
+    s->color = lights.sunColor;
+    GameObject* ceiling = GameObject::Create("Ceiling Light");
+    ceiling->transform.localPosition = lights.ceiling;
+    auto* c = ceiling->AddComponent<Light>();
+    c->type = Light::Type::Point;
+    c->range = lights.ceilingRange;
+    c->intensity = lights.ceilingIntensity;
+}
+
 } // namespace engine

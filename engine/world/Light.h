@@ -36,4 +36,15 @@ public:
     void OnDisable() override;
 };
 
+// The usual light of an indoor scene: a "Sun" from above and a "Ceiling Light" point under the roof.
+struct RoomLights {
+    Vector3 sunAngles{40, 25, 0};
+    float sunIntensity = 0.6f;
+    Color sunColor = Color::RGBA8(255, 250, 240);
+    Vector3 ceiling{0, 3.2f, -1.5f};
+    float ceilingRange = 9.f;
+    float ceilingIntensity = 0.4f;
+};
+void AddRoomLights(const RoomLights& lights);
+
 } // namespace engine

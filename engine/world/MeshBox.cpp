@@ -42,4 +42,20 @@ void MeshBox::OnDisable() {
     World3D::Current().Unregister(this);
 }
 
+MeshBox* AddSolidBox(GameObject* object, const Vector3& center, const Vector3& size, Color color) {
+    auto* m = object->AddComponent<MeshBox>();
+    m->center = center;
+    m->size = size;
+    m->materials = {Material::Solid(color)};
+    return m;
+}
+
+GameObject* CreateSolidBox(const std::string& name, GameObject* parent, const Vector3& position,
+                           const Vector3& size, Color color) {
+    GameObject* o = GameObject::Create(name, parent);
+    o->transform.localPosition = position;
+    AddSolidBox(o, {}, size, color);
+    return o;
+}
+
 } // namespace engine

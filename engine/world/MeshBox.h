@@ -3,6 +3,7 @@
 // takes the material of its slot; a gradient material shades from its top colour down to its
 // bottom colour along the box's height.
 #include <array>
+#include <string>
 #include <vector>
 
 #include "engine/Color.h"
@@ -43,5 +44,11 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 };
+
+// A solid box of one colour on the object (centred at `center` in its local space).
+MeshBox* AddSolidBox(GameObject* object, const Vector3& center, const Vector3& size, Color color);
+// A child object at a local position carrying a solid box of that size: what scenery is built of.
+GameObject* CreateSolidBox(const std::string& name, GameObject* parent, const Vector3& position,
+                           const Vector3& size, Color color);
 
 } // namespace engine
