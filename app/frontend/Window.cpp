@@ -139,6 +139,11 @@ void ShowStartFailure(const std::string& text) {
 int RunWindow(engine::Engine& engine, ScriptRunner* script, ScriptActions& actions,
               const WindowOptions& options) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // The software renderer's frames go to the display server as they are (on X11 one copy
+    // through shared memory), not through a GL texture uploaded and drawn again each frame, which
+    // under Xvfb costs five times as much. Accelerated renderers never use the window surface;
+    // SDL_FRAMEBUFFER_ACCELERATION in the environment still wins.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr,
                      "pcworkshop: cannot open a window (%s).\n"
