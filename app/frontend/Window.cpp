@@ -173,7 +173,9 @@ int RunWindow(engine::Engine& engine, ScriptRunner* script, ScriptActions& actio
         return 1;
     }
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(sdlRenderer, &info) == 0)
+    const bool software =
+        SDL_GetRendererInfo(sdlRenderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    if (info.name)
         engine::Log::Write(std::string("[WINDOW] Drawing with ") + info.name +
                            ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? " (vsync)" : ""));
     // No sound device leaves the game silent, never stopped.
@@ -233,6 +235,8 @@ int RunWindow(engine::Engine& engine, ScriptRunner* script, ScriptActions& actio
             const Uint64 built = SDL_GetPerformanceCounter();
             const bool screenshotDue = !running && options.screenshot;
             if (redraw || screenshotDue || frame != shown) {
+                // SDL's software renderer draws into the window's surface (a new one after a resize).
+                renderer.SetTarget(software ? SDL_GetWindowSurface(window) : nullptr);
                 renderer.Draw(frame);
                 const Uint64 drawn = SDL_GetPerformanceCounter();
                 if (screenshotDue) {
