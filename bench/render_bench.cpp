@@ -42,6 +42,7 @@ struct Canvas {
         surface.reset(SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGB888));
         sdl = SDL_CreateSoftwareRenderer(surface.get());
         renderer = std::make_unique<app::Renderer>(sdl, surface->format->format);
+        renderer->SetTarget(surface.get()); // as the window does with its surface
     }
     ~Canvas() {
         renderer.reset();

@@ -385,6 +385,7 @@ void Renderer::Draw(const engine::DrawList& list) {
     hasClip_ = false;
     drewSomething_ = false;
     reusedLayers_ = 0;
+    directLayers_ = 0;
     if (SDL_GetRendererOutputSize(renderer_, &outW_, &outH_) != 0 || outW_ <= 0 || outH_ <= 0) {
         outW_ = std::max(1, list.width);
         outH_ = std::max(1, list.height);
@@ -636,6 +637,24 @@ constexpr int kLargestKeptPiece = 1024;
 constexpr size_t kShapeLimit = 1024;
 // Layers kept for reuse; a frame with more polygon runs draws the rest through the last one.
 constexpr size_t kKeptLayers = 4;
+// A layer's signature: a header (opaque, clear colour, box), then each polygon's point count,
+// colour and points.
+constexpr size_t kHeader = 6;
+
+// Fills a layer's box, with the clear colour when it is opaque (it stands for the clear), then its
+// polygons.
+void FillLayer(PixelArea& area, const std::vector<float>& sig) {
+    const bool opaque = sig[0] != 0;
+    FillArea(area, area.box, opaque ? 0xFF000000u | static_cast<uint32_t>(sig[1]) : 0u);
+    for (size_t k = kHeader; k < sig.size();) {
+        const size_t n = static_cast<size_t>(sig[k]);
+        const Rgba color{static_cast<uint8_t>(sig[k + 1]), static_cast<uint8_t>(sig[k + 2]),
+                         static_cast<uint8_t>(sig[k + 3]), static_cast<uint8_t>(sig[k + 4])};
+        FillConvexPolygon(area, reinterpret_cast<const std::array<float, 2>*>(sig.data() + k + 5), n, color,
+                          area.box);
+        k += 5 + 2 * n;
+    }
+}
 
 } // namespace
 
@@ -810,13 +829,22 @@ void Renderer::DrawPolygons(const engine::DrawList& list, size_t first, size_t l
     sig.insert(sig.begin(), {opaque ? 1.f : 0.f, static_cast<float>(bg.r << 16 | bg.g << 8 | bg.b),
                              static_cast<float>(box.x0), static_cast<float>(box.y0),
                              static_cast<float>(box.x1), static_cast<float>(box.y1)});
-    constexpr size_t kHeader = 6;
 
     if (layers_.size() <= std::min(index, kKeptLayers)) layers_.resize(std::min(index, kKeptLayers) + 1);
     const bool kept = index < kKeptLayers;
     Layer& layer = layers_[std::min(index, kKeptLayers)];
     SDL_Rect rect{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
-    if (kept && layer.texture && layer.signature == sig) {
+    const bool reuse = kept && layer.texture && layer.signature == sig;
+    // A view that differs from the last one drawn straight is changing (the camera moves): into
+    // the target with it. The layer keeps what it held.
+    if (!reuse && index == 0 && opaque && wholeLayer_ && sig != directSignature_ && FillTarget(sig, box)) {
+        directSignature_.swap(sig);
+        ++directLayers_;
+        drewSomething_ = true;
+        covered_ = true;
+        return;
+    }
+    if (reuse) {
         ++reusedLayers_;
     } else {
         if (!layer.texture || layer.w != outW_ || layer.h != outH_ || layer.opaque != opaque) {
@@ -843,16 +871,7 @@ void Renderer::DrawPolygons(const engine::DrawList& list, size_t first, size_t l
         area.opaque = opaque;
         // Over the clear colour the layer is the whole picture there; otherwise it is laid over
         // what is drawn already.
-        FillArea(area, box,
-                 opaque ? (0xFF000000u | static_cast<uint32_t>(bg.r << 16 | bg.g << 8 | bg.b)) : 0u);
-        for (size_t k = kHeader; k < sig.size();) {
-            const size_t n = static_cast<size_t>(sig[k]);
-            const Rgba color{static_cast<uint8_t>(sig[k + 1]), static_cast<uint8_t>(sig[k + 2]),
-                             static_cast<uint8_t>(sig[k + 3]), static_cast<uint8_t>(sig[k + 4])};
-            FillConvexPolygon(area, reinterpret_cast<const std::array<float, 2>*>(sig.data() + k + 5), n,
-                              color, box);
-            k += 5 + 2 * n;
-        }
+        FillLayer(area, sig);
         SDL_UnlockTexture(layer.texture);
         SDL_SetTextureBlendMode(layer.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         if (kept)
@@ -863,6 +882,24 @@ void Renderer::DrawPolygons(const engine::DrawList& list, size_t first, size_t l
     SDL_RenderCopy(renderer_, layer.texture, &rect, &rect);
     drewSomething_ = true;
     covered_ = opaque && wholeLayer_;
+}
+
+bool Renderer::FillTarget(const std::vector<float>& sig, PixelBox box) {
+    SDL_Surface* t = target_;
+    if (!t || t->w != outW_ || t->h != outH_ || t->format->format != opaqueFormat_ ||
+        SDL_GetRenderTarget(renderer_))
+        return false;
+    // What is queued for the surface lands before its pixels change.
+    SDL_RenderFlush(renderer_);
+    if (SDL_MUSTLOCK(t) && SDL_LockSurface(t) != 0) return false;
+    PixelArea area;
+    area.pitch = t->pitch / 4;
+    area.pixels = static_cast<uint32_t*>(t->pixels) + static_cast<ptrdiff_t>(box.y0) * area.pitch + box.x0;
+    area.box = box;
+    area.opaque = true;
+    FillLayer(area, sig);
+    if (SDL_MUSTLOCK(t)) SDL_UnlockSurface(t);
+    return true;
 }
 
 SDL_Texture* Renderer::Scaled(const std::string& path, ImageEntry& img, SDL_Rect src, int w, int h) {
@@ -1100,6 +1137,7 @@ SurfacePtr RenderToSurface(const engine::DrawList& list) {
     }
     {
         Renderer renderer(sr, surface->format->format);
+        renderer.SetTarget(surface.get());
         renderer.Draw(list);
         SDL_RenderFlush(sr);
     }

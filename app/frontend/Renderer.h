@@ -89,6 +89,10 @@ public:
 
     // Clears to the list's colour and draws its commands back to front.
     void Draw(const engine::DrawList& list);
+    // The surface the SDL renderer draws into, when it is a software one (its window's surface, or
+    // the surface it was made for); null: unknown. A 3D view that changes from frame to frame is
+    // then filled straight into it, which spares copying its layer over the whole screen.
+    void SetTarget(SDL_Surface* surface) { target_ = surface; }
 
     Fonts& fonts() { return fonts_; }
     size_t cachedTextTextures() const { return text_.size(); }
@@ -97,6 +101,8 @@ public:
     size_t cachedShapeTextures() const { return shapes_.size(); }
     // Polygon runs of the last frame drawn again from their texture, unchanged.
     int reusedLayers() const { return reusedLayers_; }
+    // 3D views of the last frame filled straight into the target (0 or 1).
+    int directLayers() const { return directLayers_; }
     // Offscreen pictures rasterised since the renderer was made (a picture shown again unchanged
     // is not counted).
     int picturesRasterised() const { return picturesRasterised_; }
@@ -134,6 +140,9 @@ private:
     void DrawShapePiece(int corner, const RoundedShape& local, int x, int y, int w, int h, SDL_Color color);
     // Polygons [first, last) of the list, drawn as one layer.
     void DrawPolygons(const engine::DrawList& list, size_t first, size_t last, size_t layer);
+    // The 3D view of signature sig, over the whole box, filled straight into the target; false
+    // (nothing drawn) when the target cannot take it.
+    bool FillTarget(const std::vector<float>& sig, PixelBox box);
     void SetClip(const engine::Rect& r);
     // Clips to r inside the current clip until RestoreClip; false (and no change) when nothing
     // would show.
@@ -195,12 +204,17 @@ private:
     std::vector<Layer> layers_;
     std::unordered_map<uint64_t, PictureTexture> pictures_; // by picture id
     std::vector<float> signature_;                          // scratch
+    SDL_Surface* target_ = nullptr;
+    // What the 3D view filled straight into the target last held; the same again means the view
+    // stopped changing, so it goes to its layer to be copied from there on.
+    std::vector<float> directSignature_;
     Uint32 opaqueFormat_ = SDL_PIXELFORMAT_ARGB8888;
     bool drewSomething_ = false; // this frame, since the clear
     bool wholeLayer_ = false;    // the first layer covers the screen in place of the clear
     bool covered_ = false;       // and it did
     int outW_ = 1, outH_ = 1;
     int reusedLayers_ = 0;
+    int directLayers_ = 0;
     int picturesRasterised_ = 0;
 };
 

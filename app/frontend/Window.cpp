@@ -139,6 +139,11 @@ void ShowStartFailure(const std::string& text) {
 int RunWindow(engine::Engine& engine, ScriptRunner* script, ScriptActions& actions,
               const WindowOptions& options) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // The software renderer's frames go to the display server as they are (on X11 one copy
+    // through shared memory), not through a GL texture uploaded and drawn again each frame, which
+    // under Xvfb costs five times as much. Accelerated renderers never use the window surface;
+    // SDL_FRAMEBUFFER_ACCELERATION in the environment still wins.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr,
                      "pcworkshop: cannot open a window (%s).\n"
@@ -168,7 +173,9 @@ int RunWindow(engine::Engine& engine, ScriptRunner* script, ScriptActions& actio
         return 1;
     }
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(sdlRenderer, &info) == 0)
+    const bool software =
+        SDL_GetRendererInfo(sdlRenderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    if (info.name)
         engine::Log::Write(std::string("[WINDOW] Drawing with ") + info.name +
                            ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? " (vsync)" : ""));
     // No sound device leaves the game silent, never stopped.
@@ -228,6 +235,8 @@ int RunWindow(engine::Engine& engine, ScriptRunner* script, ScriptActions& actio
             const Uint64 built = SDL_GetPerformanceCounter();
             const bool screenshotDue = !running && options.screenshot;
             if (redraw || screenshotDue || frame != shown) {
+                // SDL's software renderer draws into the window's surface (a new one after a resize).
+                renderer.SetTarget(software ? SDL_GetWindowSurface(window) : nullptr);
                 renderer.Draw(frame);
                 const Uint64 drawn = SDL_GetPerformanceCounter();
                 if (screenshotDue) {

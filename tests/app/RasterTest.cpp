@@ -199,4 +199,63 @@ TEST_F(RendererReuseTest, TheSame3DViewIsCopiedFromItsLayerAndAChangeRedrawsIt) 
     EXPECT_EQ(moved, std::vector<uint32_t>(p, p + fresh->w * fresh->h));
 }
 
+TEST_F(RendererReuseTest, AChanging3DViewIsFilledIntoTheTargetAndASettledOneIsKeptInItsLayer) {
+    renderer->SetTarget(surface.get());
+    engine::DrawList list;
+    list.width = 320;
+    list.height = 200;
+    list.clear = engine::Color::RGBA8(20, 30, 40);
+    engine::DrawCommand face;
+    face.kind = engine::DrawCommand::Kind::Polygon;
+    face.color = engine::Color::RGBA8(200, 60, 60);
+    face.points = {{20, 20}, {200, 40}, {120, 180}};
+    list.commands.push_back(face);
+    face.color = engine::Color{0.2f, 0.8f, 0.3f, 0.6f};
+    face.points = {{150, 10}, {300, 60}, {180, 150}};
+    list.commands.push_back(face);
+    engine::DrawCommand panel;
+    panel.kind = engine::DrawCommand::Kind::Rect;
+    panel.rect = {150, 100, 120, 60};
+    panel.radius = 10;
+    panel.color = engine::Color{1, 1, 1, 0.8f};
+    list.commands.push_back(panel);
+    engine::DrawList moved = list;
+    moved.commands[0].points[1] = {240, 44};
+
+    // What a renderer that draws every view through its layer shows.
+    auto throughLayer = [](const engine::DrawList& l) {
+        app::SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 320, 200, 32, SDL_PIXELFORMAT_ARGB8888));
+        SDL_Renderer* sr = SDL_CreateSoftwareRenderer(s.get());
+        {
+            app::Renderer r(sr, SDL_PIXELFORMAT_ARGB8888);
+            r.Draw(l);
+            SDL_RenderFlush(sr);
+        }
+        SDL_DestroyRenderer(sr);
+        const auto* p = static_cast<const uint32_t*>(s->pixels);
+        return std::vector<uint32_t>(p, p + 320 * 200);
+    };
+    const auto expected = throughLayer(list), expectedMoved = throughLayer(moved);
+    ASSERT_NE(expected, expectedMoved);
+
+    struct Step {
+        const engine::DrawList* list;
+        int direct, reused;
+    };
+    const Step steps[] = {
+        {&list, 1, 0},  {&moved, 1, 0},                // changing: straight into the target
+        {&moved, 0, 0},                                // the same again: into its layer
+        {&moved, 0, 1},                                // and copied from there on
+        {&list, 1, 0},  {&list, 0, 0},  {&list, 0, 1}, // the layer now holds the first
+        {&moved, 1, 0},                                // which leaves the second changing
+    };
+    int i = 0;
+    for (const Step& step : steps) {
+        EXPECT_EQ(Draw(*step.list), step.list == &list ? expected : expectedMoved) << "step " << i;
+        EXPECT_EQ(renderer->directLayers(), step.direct) << "step " << i;
+        EXPECT_EQ(renderer->reusedLayers(), step.reused) << "step " << i;
+        ++i;
+    }
+}
+
 } // namespace
