@@ -454,6 +454,8 @@ bool RemoteCloud::Hold(const std::vector<std::string>& path, std::function<void(
         auto waiting = std::move(c.waiting);
         for (auto& fn : waiting)
             fn();
+        // Unanswered (the gateway was away): the next use asks again.
+        if (status != 200 && status != 403) claims_.erase(sid);
     });
     return true;
 }

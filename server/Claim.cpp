@@ -111,20 +111,23 @@ std::optional<std::string> ClaimKey::Verify(std::string_view token, std::string_
         return std::nullopt;
     }
     const auto aud = p.find("aud");
-    const bool forUs = aud != p.end() && ((aud->is_string() && *aud == audience) ||
-                                          (aud->is_array() && std::find(aud->begin(), aud->end(),
-                                                                        Json(audience)) != aud->end()));
+    const bool forUs =
+        aud != p.end() &&
+        ((aud->is_string() && *aud == audience) ||
+         (aud->is_array() && std::find(aud->begin(), aud->end(), Json(audience)) != aud->end()));
     if (!forUs) {
         why = "not meant for this gateway";
         return std::nullopt;
     }
     const auto exp = p.find("exp");
-    if (exp == p.end() || !exp->is_number() || exp->get<double>() + kSkewSeconds <= static_cast<double>(now)) {
+    if (exp == p.end() || !exp->is_number() ||
+        exp->get<double>() + kSkewSeconds <= static_cast<double>(now)) {
         why = "expired";
         return std::nullopt;
     }
     if (const auto iat = p.find("iat");
-        iat != p.end() && (!iat->is_number() || iat->get<double>() > static_cast<double>(now + kSkewSeconds))) {
+        iat != p.end() &&
+        (!iat->is_number() || iat->get<double>() > static_cast<double>(now + kSkewSeconds))) {
         why = "issued in the future";
         return std::nullopt;
     }

@@ -69,9 +69,8 @@ private:
                 const size_t at = req.find("Last-Event-ID: ");
                 {
                     std::lock_guard lock(mu_);
-                    resumes_.push_back(at == std::string::npos
-                                           ? ""
-                                           : req.substr(at + 15, req.find("\r\n", at) - at - 15));
+                    resumes_.push_back(
+                        at == std::string::npos ? "" : req.substr(at + 15, req.find("\r\n", at) - at - 15));
                 }
                 streams_.emplace_back([this, c] { Stream(c); });
                 continue;

@@ -54,15 +54,16 @@ TEST(ClaimTest, OnlyAClaimSignedByTheKeyForThisGatewayAndInDateProvesItsId) {
     // A payload changed after signing: the sub of another player, same signature.
     tampered.replace(tampered.find('.') + 1, tampered.rfind('.') - tampered.find('.') - 1,
                      Base64UrlEncode(R"({"sub":"sid43","aud":"pcworkshop","exp":1800000600})"));
-    const std::string unsignedToken = Base64UrlEncode(R"({"alg":"none"})") + "." + Base64UrlEncode(kPayload) + ".";
+    const std::string unsignedToken =
+        Base64UrlEncode(R"({"alg":"none"})") + "." + Base64UrlEncode(kPayload) + ".";
     struct Case {
         const char* name;
         std::string token;
         bool proves;
     } cases[] = {
         {"signed by the provider", good, true},
-        {"aud as a list", provider.Sign(kHeader, R"({"sub":"sid42","aud":["x","pcworkshop"],"exp":1800000600})"),
-         true},
+        {"aud as a list",
+         provider.Sign(kHeader, R"({"sub":"sid42","aud":["x","pcworkshop"],"exp":1800000600})"), true},
         {"signed by another key", stranger.Sign(kHeader, kPayload), false},
         {"payload changed", tampered, false},
         {"no algorithm", unsignedToken, false},
@@ -72,7 +73,8 @@ TEST(ClaimTest, OnlyAClaimSignedByTheKeyForThisGatewayAndInDateProvesItsId) {
         {"for another service", provider.Sign(kHeader, R"({"sub":"sid42","aud":"other","exp":1800000600})"),
          false},
         {"issued in the future",
-         provider.Sign(kHeader, R"({"sub":"sid42","aud":"pcworkshop","iat":1800009999,"exp":1800010600})"), false},
+         provider.Sign(kHeader, R"({"sub":"sid42","aud":"pcworkshop","iat":1800009999,"exp":1800010600})"),
+         false},
         {"no id", provider.Sign(kHeader, R"({"aud":"pcworkshop","exp":1800000600})"), false},
         {"two parts", good.substr(0, good.rfind('.')), false},
         {"not base64url", good + "!", false},
