@@ -98,13 +98,13 @@ struct Stream : std::enable_shared_from_this<Stream> {
     std::vector<server::Commit> buffered;
     std::deque<std::string> out;
     bool writing = false, closed = false;
-    bool reset = false; // told to read again: nothing more follows
-    std::chrono::steady_clock::time_point lastSent = std::chrono::steady_clock::now();
+    bool reset = false;          // told to read again: nothing more follows
+    bool spokeSinceBeat = false; // sent something since the last heartbeat tick
     explicit Stream(tcp::socket s) : socket(std::move(s)) {}
 
-    void Send(std::string text) {
+    void Send(std::string text, bool beat = false) {
         if (closed) return;
-        lastSent = std::chrono::steady_clock::now();
+        if (!beat) spokeSinceBeat = true;
         out.push_back(std::move(text));
         if (!writing) Pump();
     }
@@ -422,11 +422,12 @@ struct Gateway {
     void Heartbeat(const std::shared_ptr<net::steady_timer>& timer) {
         const auto every = std::chrono::milliseconds(static_cast<long long>(options.heartbeat * 1000));
         timer->expires_after(every);
-        timer->async_wait([this, timer, every](beast::error_code ec) {
+        timer->async_wait([this, timer](beast::error_code ec) {
             if (ec) return;
-            const auto now = std::chrono::steady_clock::now();
-            for (const auto& s : streams)
-                if (!s->closed && now - s->lastSent >= every) s->Send(":\n\n");
+            for (const auto& s : streams) {
+                if (!s->spokeSinceBeat) s->Send(":\n\n", true);
+                s->spokeSinceBeat = false;
+            }
             Heartbeat(timer);
         });
     }

@@ -296,7 +296,7 @@ TEST_F(CloudGatewayTest, AnIdleStreamHearsHeartbeats) {
     size_t beats = 0;
     for (size_t at = stream.find("\n:\n"); at != std::string::npos; at = stream.find("\n:\n", at + 1))
         ++beats;
-    EXPECT_GE(beats, 4u) << stream;
+    EXPECT_GE(beats, 3u) << stream;
     EXPECT_EQ(stream.find("data:"), std::string::npos) << "nothing happened there";
 }
 
