@@ -91,8 +91,8 @@ protected:
                 static_cast<std::string*>(out)->append(p, s * n);
                 return s * n;
             });
-        // A stream read for a while: its first second.
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, 1500L);
+        // A stream is read for a while, a request to its end.
+        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, route.rfind("/v1/events", 0) == 0 ? 1500L : 60000L);
         curl_easy_perform(e);
         long status = 0;
         curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
