@@ -365,14 +365,18 @@ std::optional<std::string> RemoteCloud::Register(const std::string& baseUrl, con
 std::shared_ptr<CloudDatabase> RemoteCloud::ConnectGame(const std::string& url, const std::string& playerHash,
                                                         engine::KeyValueStore& store) {
     auto remote = Connect(url, store.GetString(kTokenKey));
-    if (!remote->HasToken() && !playerHash.empty()) remote->Enrol(playerHash, "");
-    return CloudDatabase::Create(remote);
+    if (remote->HasToken()) remote->tokenHash_ = store.GetString(kTokenHashKey, playerHash);
+    auto db = CloudDatabase::Create(remote);
+    OnPlayerHash(*db, playerHash, "");
+    return db;
 }
 
 void RemoteCloud::OnPlayerHash(CloudDatabase& db, const std::string& playerHash,
                                const std::string& servicesId) {
     auto* remote = dynamic_cast<RemoteCloud*>(db.backend().get());
-    if (remote && !remote->HasToken() && !remote->enrolling_ && !playerHash.empty())
+    // A token of another player (a new record, a restored copy) is for the wrong node.
+    if (remote && !remote->enrolling_ && !playerHash.empty() &&
+        (!remote->HasToken() || (!remote->tokenHash_.empty() && remote->tokenHash_ != playerHash)))
         remote->Enrol(playerHash, servicesId);
 }
 
@@ -391,24 +395,28 @@ void RemoteCloud::Enrol(const std::string& playerHash, const std::string& servic
         w.String(servicesId);
     }
     w.Char('}');
-    PostJson("/v1/register", w.Finish(), false, [this](long status, const std::string& body) {
-        enrolling_ = false;
-        std::string why;
-        auto members = status == 200 ? ParseCloudMembers(body, why) : std::nullopt;
-        if (members && members->count("token")) {
-            token_ = members->at("token")->text;
-            worker_->SetToken(token_);
-            engine_->store().SetString(kTokenKey, token_);
-        } else {
-            // The reason only: the reply could hold the token.
-            engine::Log::Write("[CLOUD] The gateway gave no token: " +
-                               engine::Excerpt(Why(status, body), 80));
-        }
-        auto held = std::move(held_);
-        held_.clear();
-        for (auto& fn : held)
-            fn();
-    });
+    PostJson("/v1/register", w.Finish(), HasToken(),
+             [this, playerHash](long status, const std::string& body) {
+                 enrolling_ = false;
+                 std::string why;
+                 auto members = status == 200 ? ParseCloudMembers(body, why) : std::nullopt;
+                 if (members && members->count("token")) {
+                     token_ = members->at("token")->text;
+                     tokenHash_ = playerHash;
+                     worker_->SetToken(token_);
+                     engine_->store().SetString(kTokenKey, token_);
+                     engine_->store().SetString(kTokenHashKey, playerHash);
+                     claims_.clear(); // asked for the player before
+                 } else {
+                     // The reason only: the reply could hold the token.
+                     engine::Log::Write("[CLOUD] The gateway gave no token: " +
+                                        engine::Excerpt(Why(status, body), 80));
+                 }
+                 auto held = std::move(held_);
+                 held_.clear();
+                 for (auto& fn : held)
+                     fn();
+             });
 }
 
 void RemoteCloud::PostJson(const std::string& target, std::string body, bool withToken,

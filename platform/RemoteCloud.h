@@ -45,8 +45,11 @@ public:
     ~RemoteCloud() override;
 
     static constexpr std::string_view kTokenKey = "CloudToken";
+    // The player hash the kept token is for (absent: the hash kept with it).
+    static constexpr std::string_view kTokenHashKey = "CloudTokenHash";
     // Asks for the token of playerHash without blocking; requests wait until it answers. The token
-    // goes to the engine's store under kTokenKey, never to the log.
+    // goes to the engine's store under kTokenKey, never to the log. With a token already, the ask
+    // speaks for its account: a player of the same sign-in id (a restored copy) is taken back.
     void Enrol(const std::string& playerHash, const std::string& servicesId);
     bool HasToken() const { return !token_.empty(); }
     // How long a stream may be silent before it is taken as dropped (a few heartbeats).
@@ -83,6 +86,7 @@ private:
     WatchState* CoveringWatch(const std::vector<std::string>& path);
 
     std::string base_, token_;
+    std::string tokenHash_; // whose token_ is; empty: not known
     engine::Engine* engine_ = nullptr;
     std::unique_ptr<Worker> worker_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -388,6 +388,14 @@ bool Store::Register(const std::string& hash, const std::string& servicesId, boo
     return true;
 }
 
+bool Store::Rebind(const std::string& hash, const std::string& servicesId, const std::string& tokenDigest) {
+    if (servicesId.empty()) return false;
+    Lease l(*this);
+    Result r = Exec(l.c, "UPDATE players SET digest = $3 WHERE hash = $1 AND sid = $2",
+                    {hash, servicesId, tokenDigest});
+    return r.ok() && std::string(PQcmdTuples(r.r)) == "1";
+}
+
 bool Store::Claim(const std::string& hash, const std::string& servicesId, bool proven) {
     Lease l(*this);
     if (!Exec(l.c, "BEGIN").ok()) return false;

@@ -60,6 +60,9 @@ public:
                   const std::string& tokenDigest, bool& sidBound);
     // Binds a sign-in id to a registered player: false when another holds it and it is not proven.
     bool Claim(const std::string& hash, const std::string& servicesId, bool proven);
+    // A new token for a registered player whose sign-in id is servicesId (the account takes back a
+    // player of its own, as a restored copy does); the old token stops working.
+    bool Rebind(const std::string& hash, const std::string& servicesId, const std::string& tokenDigest);
     std::optional<Player> PlayerFor(const std::string& tokenDigest);
 
     const std::string& conninfo() const { return conninfo_; }

@@ -204,7 +204,10 @@ struct Gateway {
             if (!body.is_object() || !body.contains("hash") || !body["hash"].is_string())
                 return bad(http::status::bad_request, "no player hash");
             const std::string hash = body["hash"];
-            const std::string sid = body.value("sid", "");
+            // A caller already signed in speaks for its account: its sign-in id carries over.
+            const auto caller = req.find(http::field::authorization) != req.end() ? Who(req) : std::nullopt;
+            const std::string account = caller ? caller->servicesId : std::string();
+            const std::string sid = body.value("sid", account);
             Path check;
             if (!server::SplitPath(hash, check) || check.size() != 1 ||
                 (!sid.empty() && (!server::SplitPath(sid, check) || check.size() != 1)))
@@ -213,9 +216,17 @@ struct Gateway {
             if (RAND_bytes(raw, sizeof raw) != 1) return bad(http::status::internal_server_error, "no token");
             const std::string token = Hex(raw, sizeof raw);
             bool sidBound = false;
-            if (!store.Register(hash, sid, Proven(body, sid), Digest(token), sidBound))
+            const bool proven = Proven(body, sid) || (!account.empty() && account == sid);
+            if (store.Register(hash, sid, proven, Digest(token), sidBound))
+                return {http::status::ok, Json{{"token", token}, {"sid", sidBound}}};
+            // Registered: only the account holding its sign-in id takes it back, with a new token.
+            if (account.empty() || !store.Rebind(hash, account, Digest(token)))
                 return bad(http::status::conflict, "that player is registered");
-            return {http::status::ok, Json{{"token", token}, {"sid", sidBound}}};
+            {
+                std::lock_guard lock(tokensMu);
+                std::erase_if(tokens, [&](const auto& entry) { return entry.second.hash == hash; });
+            }
+            return {http::status::ok, Json{{"token", token}, {"sid", true}}};
         }
         auto player = Who(req);
         if (!player) return bad(http::status::unauthorized, "unknown token");

@@ -359,4 +359,49 @@ TEST_F(CloudGatewayTest, AnAccountCopyIsOnlyItsSignedInPlayers) {
     EXPECT_EQ(still.value()->Child("userHash").GetRawJsonValue(), R"("annhash")");
 }
 
+// One sign-in id, two players on one install: a record made anew after the first was lost, then the
+// first restored from its copy. Each gets a token for its own node; only the account takes a player back.
+TEST_F(CloudGatewayTest, APlayerOfTheSameSignInIdIsTakenBackByItsAccountOnly) {
+    const std::string annHash = "ann" + cloud_test::UniqueKey(), sid = "sid" + cloud_test::UniqueKey();
+    std::string annToken;
+    auto ann = Player(&annToken, annHash);
+    auto upload = ann->Root()
+                      .Child("PlayerSaves")
+                      .Child(sid)
+                      .SetRawJsonValueAsync(R"({"userHash":")" + annHash + R"("})");
+    ASSERT_TRUE(Settle([&] { return upload.IsDone(); }));
+    ASSERT_TRUE(upload.IsCompleted()) << upload.error();
+
+    auto& store = h.engine().store();
+    store.SetString(RemoteCloud::kTokenKey, annToken);
+    auto db = RemoteCloud::ConnectGame(base, annHash, store);
+    auto stats = [&](const std::string& hash) {
+        return db->Root().Child("Kestrix").Child("Users").Child(hash).Child("stats");
+    };
+    const std::string newHash = "new" + cloud_test::UniqueKey();
+    RemoteCloud::OnPlayerHash(*db, newHash, "");
+    auto fresh = stats(newHash).SetRawJsonValueAsync(R"({"level":1})");
+    auto copy = db->Root().Child("PlayerSaves").Child(sid).GetValueAsync();
+    ASSERT_TRUE(Settle([&] { return fresh.IsDone() && copy.IsDone(); }));
+    EXPECT_TRUE(fresh.IsCompleted()) << fresh.error();
+    EXPECT_EQ(store.GetString(RemoteCloud::kTokenHashKey), newHash);
+    ASSERT_TRUE(copy.IsCompleted()) << "the new player is of the same account: " << copy.error();
+
+    RemoteCloud::OnPlayerHash(*db, annHash, ""); // the copy restored
+    auto back = stats(annHash).SetRawJsonValueAsync(R"({"level":2})");
+    ASSERT_TRUE(Settle([&] { return back.IsDone(); }));
+    EXPECT_TRUE(back.IsCompleted()) << back.error();
+    EXPECT_EQ(store.GetString(RemoteCloud::kTokenHashKey), annHash);
+    const std::string annWrite =
+        R"({"kind":"set","writes":[["/Kestrix/Users/)" + annHash + R"(/stats/level",3]]})";
+    EXPECT_EQ(Post("/v1/apply", store.GetString(RemoteCloud::kTokenKey), annWrite), 200);
+    EXPECT_EQ(Post("/v1/apply", annToken, annWrite), 401) << "the token it replaced";
+
+    std::string bob;
+    Player(&bob);
+    ASSERT_EQ(Post("/v1/claim", bob, R"({"sid":"bob)" + sid + R"("})"), 200);
+    EXPECT_EQ(Post("/v1/register", bob, R"({"hash":")" + annHash + R"("})"), 409) << "another account";
+    EXPECT_EQ(Post("/v1/register", bob, R"({"hash":")" + annHash + R"(","sid":")" + sid + R"("})"), 409);
+}
+
 } // namespace
