@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -53,6 +54,14 @@ std::string Escape(const std::string& text) {
     return out;
 }
 
+// The gateway's error text, or the status when it gave none.
+std::string Why(long status, const std::string& body) {
+    std::string why;
+    auto members = ParseCloudMembers(body, why);
+    if (members && members->count("error")) return members->at("error")->text;
+    return status == 0 ? "the gateway did not answer" : "the gateway answered " + std::to_string(status);
+}
+
 bool IsPrefixOf(const std::vector<std::string>& a, const std::vector<std::string>& b) {
     if (a.size() > b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
@@ -70,6 +79,8 @@ struct RemoteCloud::Worker {
         bool stream = false;
         std::string url, body, lastId;
         bool post = false;
+        bool withToken = true;
+        std::chrono::steady_clock::time_point heardAt{}; // streams: the last bytes, heartbeats too
         std::string received;
         std::function<void(long, std::string)> done; // requests: on the HTTP thread
         std::function<void(std::string)> event;      // streams: each event's data
@@ -77,13 +88,15 @@ struct RemoteCloud::Worker {
         curl_slist* headers = nullptr;
         std::chrono::steady_clock::time_point retryAt{};
     };
-    std::string token;
+    std::string token; // under mu
+    std::atomic<long long> silenceMs{15000};
     CURLM* multi = curl_multi_init();
     std::mutex mu;
     std::deque<std::shared_ptr<Job>> incoming;
     std::vector<std::uint64_t> closing;
     std::unordered_map<CURL*, std::shared_ptr<Job>> running;
     std::vector<std::shared_ptr<Job>> waiting; // streams to reconnect
+    std::vector<std::pair<std::chrono::steady_clock::time_point, std::function<void()>>> timers; // under mu
     std::uint64_t nextId = 1;
     bool stop = false;
     std::thread thread;
@@ -120,9 +133,24 @@ struct RemoteCloud::Worker {
         curl_multi_wakeup(multi);
     }
 
+    // Runs fn on this thread after delay.
+    void Later(std::chrono::milliseconds delay, std::function<void()> fn) {
+        {
+            std::lock_guard lock(mu);
+            timers.emplace_back(std::chrono::steady_clock::now() + delay, std::move(fn));
+        }
+        curl_multi_wakeup(multi);
+    }
+
+    void SetToken(std::string t) {
+        std::lock_guard lock(mu);
+        token = std::move(t);
+    }
+
     static size_t OnData(char* ptr, size_t size, size_t n, void* user) {
         auto* job = static_cast<Job*>(user);
         job->received.append(ptr, size * n);
+        job->heardAt = std::chrono::steady_clock::now();
         if (job->stream) {
             // Events end with a blank line; each has its id and its data.
             size_t end;
@@ -159,8 +187,12 @@ struct RemoteCloud::Worker {
         curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, 5L);
         curl_easy_setopt(e, CURLOPT_TCP_NODELAY, 1L);
         if (!job->stream) curl_easy_setopt(e, CURLOPT_TIMEOUT, 30L);
-        job->headers = curl_slist_append(nullptr, ("Authorization: Bearer " + token).c_str());
-        job->headers = curl_slist_append(job->headers, "Content-Type: application/json");
+        job->heardAt = std::chrono::steady_clock::now();
+        job->headers = curl_slist_append(nullptr, "Content-Type: application/json");
+        if (job->withToken) {
+            std::lock_guard lock(mu);
+            job->headers = curl_slist_append(job->headers, ("Authorization: Bearer " + token).c_str());
+        }
         if (job->stream && !job->lastId.empty())
             job->headers = curl_slist_append(job->headers, ("Last-Event-ID: " + job->lastId).c_str());
         curl_easy_setopt(e, CURLOPT_HTTPHEADER, job->headers);
@@ -185,12 +217,26 @@ struct RemoteCloud::Worker {
         for (;;) {
             std::deque<std::shared_ptr<Job>> adds;
             std::vector<std::uint64_t> closes;
+            std::vector<std::function<void()>> due;
+            bool timing = false;
             {
                 std::lock_guard lock(mu);
                 if (stop) return;
                 adds.swap(incoming);
                 closes.swap(closing);
+                const auto at = std::chrono::steady_clock::now();
+                for (auto it = timers.begin(); it != timers.end();) {
+                    if (it->first <= at) {
+                        due.push_back(std::move(it->second));
+                        it = timers.erase(it);
+                    } else {
+                        ++it;
+                    }
+                }
+                timing = !timers.empty();
             }
+            for (auto& fn : due)
+                fn();
             for (auto& j : adds)
                 Start(j);
             for (auto id : closes) {
@@ -208,6 +254,19 @@ struct RemoteCloud::Worker {
                 if ((*it)->retryAt <= now) {
                     Start(*it);
                     it = waiting.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            // A stream that stopped even its heartbeats is dropped: it comes back from its last event.
+            const auto silence = std::chrono::milliseconds(silenceMs.load());
+            for (auto it = running.begin(); it != running.end();) {
+                auto job = it->second;
+                if (job->stream && now - job->heardAt > silence) {
+                    it = running.erase(it);
+                    Drop(*job);
+                    job->retryAt = now;
+                    waiting.push_back(job);
                 } else {
                     ++it;
                 }
@@ -232,7 +291,7 @@ struct RemoteCloud::Worker {
                     job->done(status, std::move(job->received));
                 }
             }
-            curl_multi_poll(multi, nullptr, 0, waiting.empty() ? 1000 : 50, nullptr);
+            curl_multi_poll(multi, nullptr, 0, waiting.empty() && !timing ? 1000 : 50, nullptr);
         }
     }
 };
@@ -251,6 +310,10 @@ RemoteCloud::RemoteCloud(std::string baseUrl, std::string token)
 RemoteCloud::~RemoteCloud() {
     *alive_ = false;
     worker_.reset();
+}
+
+void RemoteCloud::SetStreamSilence(double seconds) {
+    worker_->silenceMs = std::max(1LL, static_cast<long long>(seconds * 1000));
 }
 
 namespace {
@@ -301,18 +364,108 @@ std::optional<std::string> RemoteCloud::Register(const std::string& baseUrl, con
 
 std::shared_ptr<CloudDatabase> RemoteCloud::ConnectGame(const std::string& url, const std::string& playerHash,
                                                         engine::KeyValueStore& store) {
-    constexpr std::string_view kTokenKey = "CloudToken";
-    std::string token = store.GetString(kTokenKey);
-    if (token.empty() && !playerHash.empty()) {
-        std::string why;
-        if (auto issued = Register(url, playerHash, "", why)) {
-            token = *issued;
-            store.SetString(kTokenKey, token);
-        } else {
-            engine::Log::Write("[CLOUD] The gateway gave no token: " + engine::Excerpt(why, 80));
-        }
+    auto remote = Connect(url, store.GetString(kTokenKey));
+    if (remote->HasToken()) remote->tokenHash_ = store.GetString(kTokenHashKey, playerHash);
+    auto db = CloudDatabase::Create(remote);
+    OnPlayerHash(*db, playerHash, "");
+    return db;
+}
+
+void RemoteCloud::OnPlayerHash(CloudDatabase& db, const std::string& playerHash,
+                               const std::string& servicesId) {
+    auto* remote = dynamic_cast<RemoteCloud*>(db.backend().get());
+    // A token of another player (a new record, a restored copy) is for the wrong node.
+    if (remote && !remote->enrolling_ && !playerHash.empty() &&
+        (!remote->HasToken() || (!remote->tokenHash_.empty() && remote->tokenHash_ != playerHash)))
+        remote->Enrol(playerHash, servicesId);
+}
+
+void RemoteCloud::Enrol(const std::string& playerHash, const std::string& servicesId) {
+    if (enrolling_) return;
+    enrolling_ = true;
+    engine::JsonWriter w;
+    w.Char('{');
+    w.String("hash");
+    w.Char(':');
+    w.String(playerHash);
+    if (!servicesId.empty()) {
+        w.Char(',');
+        w.String("sid");
+        w.Char(':');
+        w.String(servicesId);
     }
-    return CloudDatabase::Create(Connect(url, token));
+    w.Char('}');
+    PostJson("/v1/register", w.Finish(), HasToken(),
+             [this, playerHash](long status, const std::string& body) {
+                 enrolling_ = false;
+                 std::string why;
+                 auto members = status == 200 ? ParseCloudMembers(body, why) : std::nullopt;
+                 if (members && members->count("token")) {
+                     token_ = members->at("token")->text;
+                     tokenHash_ = playerHash;
+                     worker_->SetToken(token_);
+                     engine_->store().SetString(kTokenKey, token_);
+                     engine_->store().SetString(kTokenHashKey, playerHash);
+                     claims_.clear(); // asked for the player before
+                 } else {
+                     // The reason only: the reply could hold the token.
+                     engine::Log::Write("[CLOUD] The gateway gave no token: " +
+                                        engine::Excerpt(Why(status, body), 80));
+                 }
+                 auto held = std::move(held_);
+                 held_.clear();
+                 for (auto& fn : held)
+                     fn();
+             });
+}
+
+void RemoteCloud::PostJson(const std::string& target, std::string body, bool withToken,
+                           std::function<void(long, const std::string&)> done) {
+    auto job = std::make_shared<Worker::Job>();
+    job->url = base_ + target;
+    job->post = true;
+    job->withToken = withToken;
+    job->body = std::move(body);
+    std::weak_ptr<bool> alive = alive_;
+    engine::Engine* e = engine_;
+    job->done = [alive, e, done = std::move(done)](long status, std::string text) {
+        e->Post([alive, done, status, text = std::move(text)] {
+            if (!alive.expired()) done(status, text);
+        });
+    };
+    worker_->Add(std::move(job));
+}
+
+bool RemoteCloud::Hold(const std::vector<std::string>& path, std::function<void()> fn) {
+    if (enrolling_) {
+        held_.push_back(std::move(fn));
+        return true;
+    }
+    // The account copies are keyed by the sign-in id, which the gateway binds to this player on claim.
+    if (path.size() < 2 || path[0] != "PlayerSaves") return false;
+    auto [it, made] = claims_.try_emplace(path[1]);
+    if (it->second.answered) return false;
+    it->second.waiting.push_back(std::move(fn));
+    if (!made) return true;
+    engine::JsonWriter w;
+    w.Char('{');
+    w.String("sid");
+    w.Char(':');
+    w.String(path[1]);
+    w.Char('}');
+    const std::string sid = path[1];
+    PostJson("/v1/claim", w.Finish(), true, [this, sid](long status, const std::string& body) {
+        ClaimState& c = claims_[sid];
+        // Refused, the requests go on and meet the rule's answer.
+        if (status != 200) engine::Log::Write("[CLOUD] The sign-in id was not bound: " + Why(status, body));
+        c.answered = true;
+        auto waiting = std::move(c.waiting);
+        for (auto& fn : waiting)
+            fn();
+        // Unanswered (the gateway was away): the next use asks again.
+        if (status != 200 && status != 403) claims_.erase(sid);
+    });
+    return true;
 }
 
 void RemoteCloud::Get(const std::string& target, std::function<void(long, const std::string&)> done) {
@@ -328,17 +481,10 @@ void RemoteCloud::Get(const std::string& target, std::function<void(long, const 
     worker_->Add(std::move(job));
 }
 
-namespace {
-// The gateway's error text, or the status when it gave none.
-std::string Why(long status, const std::string& body) {
-    std::string why;
-    auto members = ParseCloudMembers(body, why);
-    if (members && members->count("error")) return members->at("error")->text;
-    return status == 0 ? "the gateway did not answer" : "the gateway answered " + std::to_string(status);
-}
-} // namespace
-
 void RemoteCloud::Read(const std::vector<std::string>& path, Reply reply) {
+    auto shared = std::make_shared<Reply>(std::move(reply));
+    if (Hold(path, [this, path, shared] { Read(path, std::move(*shared)); })) return;
+    reply = std::move(*shared);
     if (WatchState* w = CoveringWatch(path)) {
         if (w->synced) {
             CloudOutcome out;
@@ -376,13 +522,20 @@ void RemoteCloud::Apply(const CloudChange& change, Reply reply) {
     if (change.kind == CloudChange::Kind::Increment)
         body += R"(,"delta":)" + engine::JsonNumberText(change.delta);
     body += "}";
+    auto shared = std::make_shared<std::pair<std::string, Reply>>(std::move(body), std::move(reply));
+    const auto& first = change.writes.empty() ? std::vector<std::string>() : change.writes.front().first;
+    if (Hold(first, [this, shared] { Queue(std::move(*shared)); })) return;
+    Queue(std::move(*shared));
+}
+
+void RemoteCloud::Queue(std::pair<std::string, Reply> apply) {
     // One change in flight at a time: the store commits a client's changes in the order it made them.
-    applies_.emplace_back(std::move(body), std::move(reply));
-    if (applies_.size() == 1) SendApply();
+    applies_.push_back(std::move(apply));
+    if (applies_.size() == 1 && !enrolling_) SendApply();
 }
 
 void RemoteCloud::SendApply() {
-    if (applies_.empty()) return;
+    if (applies_.empty() || enrolling_) return;
     auto job = std::make_shared<Worker::Job>();
     job->url = base_ + "/v1/apply";
     job->post = true;
@@ -441,17 +594,33 @@ RemoteCloud::WatchState* RemoteCloud::CoveringWatch(const std::vector<std::strin
 }
 
 void RemoteCloud::Watch(const std::vector<std::string>& path) {
+    if (Hold(path, [this, path] { Watch(path); })) return;
     const std::string key = Join(path);
     WatchState& w = watches_[key];
     if (w.count++ > 0) return;
     w.path = path;
+    Sync(key, false);
+}
+
+void RemoteCloud::Sync(const std::string& key, bool reset) {
     // The state first, then the stream from that revision on: nothing missed, nothing twice.
-    Get("/v1/read?path=" + Escape(key), [this, key](long status, const std::string& body) {
+    Get("/v1/read?path=" + Escape(key), [this, key, reset](long status, const std::string& body) {
         auto it = watches_.find(key);
         if (it == watches_.end()) return;
         WatchState& w = it->second;
         std::string why;
         auto members = status == 200 ? ParseCloudMembers(body, why) : std::nullopt;
+        if (!members && reset) {
+            // Read again shortly; the mirror keeps what it had.
+            engine::Log::Write("[CLOUD] Cannot read a listened path again: " + Why(status, body));
+            std::weak_ptr<bool> alive = alive_;
+            worker_->Later(std::chrono::milliseconds(500), [this, alive, key, e = engine_] {
+                e->Post([this, alive, key] {
+                    if (!alive.expired()) Sync(key, true);
+                });
+            });
+            return;
+        }
         if (!members) {
             engine::Log::Write("[CLOUD] Cannot listen: " + Why(status, body)); // the path can name the player
             auto reads = std::move(w.reads);
@@ -477,6 +646,7 @@ void RemoteCloud::Watch(const std::vector<std::string>& path) {
         CloudChange set;
         set.writes.emplace_back(w.path, value);
         CloudOutcome ignored;
+        CloudNodePtr before = mirror_;
         mirror_ = ApplyCloudChange(mirror_, set, ignored);
         w.synced = true;
         auto job = std::make_shared<Worker::Job>();
@@ -485,9 +655,9 @@ void RemoteCloud::Watch(const std::vector<std::string>& path) {
         job->lastId = rev;
         std::weak_ptr<bool> alive = alive_;
         engine::Engine* e = engine_;
-        job->event = [this, alive, e](std::string data) {
-            e->Post([this, alive, data = std::move(data)] {
-                if (!alive.expired()) OnEvent(data);
+        job->event = [this, alive, e, key](std::string data) {
+            e->Post([this, alive, key, data = std::move(data)] {
+                if (!alive.expired()) OnEvent(key, data);
             });
         };
         w.stream = worker_->Add(std::move(job));
@@ -496,6 +666,13 @@ void RemoteCloud::Watch(const std::vector<std::string>& path) {
             CloudOutcome out;
             out.value = CloudNodeAt(mirror_, p);
             reply(std::move(out));
+        }
+        // After a reset the listeners hear what changed while the log could not tell it.
+        if (reset && before != mirror_) {
+            const std::vector<std::string> scope = w.path;
+            auto observers = observers_;
+            for (auto& [id, fn] : observers)
+                fn(scope, before, mirror_);
         }
     });
 }
@@ -507,9 +684,18 @@ void RemoteCloud::Unwatch(const std::vector<std::string>& path) {
     watches_.erase(it);
 }
 
-void RemoteCloud::OnEvent(const std::string& data) {
+void RemoteCloud::OnEvent(const std::string& key, const std::string& data) {
     std::string why;
     auto members = ParseCloudMembers(data, why);
+    if (members && members->count("reset")) {
+        // The gateway no longer has the changes since this stream's revision: read the path again.
+        auto it = watches_.find(key);
+        if (it == watches_.end() || !it->second.stream) return;
+        worker_->Close(it->second.stream);
+        it->second.stream = 0;
+        Sync(key, true);
+        return;
+    }
     if (!members || !members->count("rev") || !members->count("nodes")) return;
     const long long rev = std::strtoll(members->at("rev")->text.c_str(), nullptr, 10);
     CloudChange update;

@@ -330,8 +330,12 @@ const std::string& DataBaseController::userHash() {
 }
 
 void DataBaseController::SetUserHash(const std::string& hash) {
-    State().userHash = hash;
+    RunState& s = State();
+    s.userHash = hash;
     if (HasStore()) engine::Engine::Current().store().SetString(kUserHashKey, hash);
+    // A player made during the run gets their gateway token now, not at the next start.
+    if (s.cloud)
+        platform::RemoteCloud::OnPlayerHash(*s.cloud, hash, s.gameServices ? s.gameServices->PlayerId() : "");
 }
 
 platform::DatabaseReference DataBaseController::GetReference() {

@@ -90,8 +90,13 @@ bool Store::Open(std::string& why) {
         l.c,
         "CREATE TABLE IF NOT EXISTS nodes(path text PRIMARY KEY, doc jsonb NOT NULL, rev bigint NOT NULL);"
         "CREATE TABLE IF NOT EXISTS changes(xid xid8 PRIMARY KEY, nodes jsonb NOT NULL);"
+        "ALTER TABLE changes ADD COLUMN IF NOT EXISTS at timestamptz NOT NULL DEFAULT now();"
+        "CREATE INDEX IF NOT EXISTS changes_at ON changes(at);"
+        // The revision below which the log was pruned: a stream from before it must read again.
+        "CREATE TABLE IF NOT EXISTS pruned(id int PRIMARY KEY, floor bigint NOT NULL);"
         "CREATE TABLE IF NOT EXISTS players(hash text PRIMARY KEY, sid text NOT NULL,"
-        " digest text NOT NULL UNIQUE)"));
+        " digest text NOT NULL UNIQUE);"
+        "CREATE INDEX IF NOT EXISTS players_sid ON players(sid)"));
     if (!r.ok()) {
         why = PQerrorMessage(l.c);
         return false;
@@ -290,7 +295,9 @@ Outcome Store::Apply(const Change& change) {
         if (!ok) return fail("could not write");
         log.push_back(Json::array({node, doc}));
     }
-    if (!Exec(c, "INSERT INTO changes(xid, nodes) VALUES($1::xid8, $2::jsonb)", {revText, log.dump()}).ok())
+    if (!Exec(c, "INSERT INTO changes(xid, nodes, at) VALUES($1::xid8, $2::jsonb, clock_timestamp())",
+              {revText, log.dump()})
+             .ok())
         return fail("could not log");
     if (!Exec(c, "COMMIT").ok()) return fail("could not commit");
     Exec(c, "SELECT pg_notify('cloud', $1)", {revText});
@@ -298,7 +305,8 @@ Outcome Store::Apply(const Change& change) {
     return out;
 }
 
-std::vector<Commit> Store::CommitsAfter(long long rev, const Path& path, long long& horizon, int limit) {
+std::vector<Commit> Store::CommitsAfter(long long rev, const Path& path, long long& horizon, int limit,
+                                        bool* gone) {
     std::vector<Commit> out;
     Lease l(*this);
     // Below the horizon every transaction has ended: what is there now stays as it is.
@@ -323,7 +331,27 @@ std::vector<Commit> Store::CommitsAfter(long long rev, const Path& path, long lo
     }
     // A cut list ends where it was cut.
     if (static_cast<int>(out.size()) == limit) horizon = out.back().rev + 1;
+    // Read after the log: a prune that took rows this read missed has committed by now.
+    if (gone) {
+        Result f = Exec(l.c, "SELECT floor FROM pruned WHERE id = 1");
+        *gone = f.ok() && f.rows() && rev < std::stoll(f.at(0, 0));
+    }
     return out;
+}
+
+long long Store::Prune(double keepSeconds) {
+    Lease l(*this);
+    // Only below the horizon: a stream from it (a fresh read) is never told to read again.
+    Result r =
+        Exec(l.c,
+             "WITH gone AS (DELETE FROM changes WHERE at < now() - $1::float8 * interval '1 second' "
+             "AND xid < pg_snapshot_xmin(pg_current_snapshot()) "
+             "RETURNING xid::text::bigint AS x), "
+             "kept AS (INSERT INTO pruned(id, floor) SELECT 1, max(x) + 1 FROM gone HAVING count(*) > 0 "
+             "ON CONFLICT (id) DO UPDATE SET floor = greatest(pruned.floor, excluded.floor)) "
+             "SELECT count(*) FROM gone",
+             {std::to_string(keepSeconds)});
+    return r.ok() && r.rows() ? std::stoll(r.at(0, 0)) : -1;
 }
 
 long long Store::Horizon() {
@@ -332,11 +360,57 @@ long long Store::Horizon() {
     return r.ok() ? std::stoll(r.at(0, 0)) : 0;
 }
 
-bool Store::Register(const std::string& hash, const std::string& servicesId, const std::string& tokenDigest) {
+namespace {
+// Under a lock on the id, so two players cannot both take a free one.
+const char* kLockSid = "SELECT pg_advisory_xact_lock(hashtextextended('sid/' || $1, 0))";
+const char* kSidHeld = "SELECT 1 FROM players WHERE sid = $1 AND hash <> $2 LIMIT 1";
+} // namespace
+
+bool Store::Register(const std::string& hash, const std::string& servicesId, bool proven,
+                     const std::string& tokenDigest, bool& sidBound) {
     Lease l(*this);
+    sidBound = false;
+    if (!Exec(l.c, "BEGIN").ok()) return false;
+    std::string sid;
+    if (!servicesId.empty()) {
+        Result lock = Exec(l.c, kLockSid, {servicesId});
+        Result held = Exec(l.c, kSidHeld, {servicesId, hash});
+        if (lock.ok() && held.ok() && (proven || held.rows() == 0)) sid = servicesId;
+    }
     Result r = Exec(l.c, "INSERT INTO players(hash, sid, digest) VALUES($1, $2, $3) ON CONFLICT DO NOTHING",
+                    {hash, sid, tokenDigest});
+    const bool made = r.ok() && std::string(PQcmdTuples(r.r)) == "1";
+    if (!made || !Exec(l.c, "COMMIT").ok()) {
+        Exec(l.c, "ROLLBACK");
+        return false;
+    }
+    sidBound = !sid.empty();
+    return true;
+}
+
+bool Store::Rebind(const std::string& hash, const std::string& servicesId, const std::string& tokenDigest) {
+    if (servicesId.empty()) return false;
+    Lease l(*this);
+    Result r = Exec(l.c, "UPDATE players SET digest = $3 WHERE hash = $1 AND sid = $2",
                     {hash, servicesId, tokenDigest});
     return r.ok() && std::string(PQcmdTuples(r.r)) == "1";
+}
+
+bool Store::Claim(const std::string& hash, const std::string& servicesId, bool proven) {
+    Lease l(*this);
+    if (!Exec(l.c, "BEGIN").ok()) return false;
+    Result lock = Exec(l.c, kLockSid, {servicesId});
+    Result held = Exec(l.c, kSidHeld, {servicesId, hash});
+    bool ok = lock.ok() && held.ok() && (proven || held.rows() == 0);
+    if (ok) {
+        Result r = Exec(l.c, "UPDATE players SET sid = $2 WHERE hash = $1", {hash, servicesId});
+        ok = r.ok() && std::string(PQcmdTuples(r.r)) == "1";
+    }
+    if (!ok || !Exec(l.c, "COMMIT").ok()) {
+        Exec(l.c, "ROLLBACK");
+        return false;
+    }
+    return true;
 }
 
 std::optional<Player> Store::PlayerFor(const std::string& tokenDigest) {

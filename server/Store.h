@@ -46,11 +46,23 @@ public:
     Outcome Apply(const Change& change);
     // Every change from rev on below the horizon (which it sets), with its nodes that meet path (at,
     // above or below it), oldest first. Changes below the horizon are final.
-    std::vector<Commit> CommitsAfter(long long rev, const Path& path, long long& horizon, int limit = 1000);
+    // gone: changes from rev on were pruned, so the reader must read the tree again.
+    std::vector<Commit> CommitsAfter(long long rev, const Path& path, long long& horizon, int limit = 1000,
+                                     bool* gone = nullptr);
+    // Deletes the change log older than keepSeconds; how many changes went (-1: the database failed).
+    long long Prune(double keepSeconds);
     long long Horizon();
 
     // Registration binds a token's digest to a player hash (once) and a sign-in id.
-    bool Register(const std::string& hash, const std::string& servicesId, const std::string& tokenDigest);
+    // The sign-in id is bound only when no other player holds it, unless proven (a signed claim).
+    // sidBound tells whether it was.
+    bool Register(const std::string& hash, const std::string& servicesId, bool proven,
+                  const std::string& tokenDigest, bool& sidBound);
+    // Binds a sign-in id to a registered player: false when another holds it and it is not proven.
+    bool Claim(const std::string& hash, const std::string& servicesId, bool proven);
+    // A new token for a registered player whose sign-in id is servicesId (the account takes back a
+    // player of its own, as a restored copy does); the old token stops working.
+    bool Rebind(const std::string& hash, const std::string& servicesId, const std::string& tokenDigest);
     std::optional<Player> PlayerFor(const std::string& tokenDigest);
 
     const std::string& conninfo() const { return conninfo_; }

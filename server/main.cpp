@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdio>
 #include <deque>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -20,6 +21,7 @@
 #include <thread>
 #include <utility>
 
+#include "Claim.h"
 #include "Rules.h"
 #include "Store.h"
 
@@ -38,6 +40,11 @@ struct Options {
     std::string db = "host=127.0.0.1 dbname=postgres";
     int connections = 8;
     bool testArea = false;
+    double keepChanges = 3600; // seconds of change log kept for resuming streams
+    double pruneEvery = 60;
+    double heartbeat = 5;    // an idle stream hears a comment this often
+    std::string servicesKey; // the game-services provider's public key (PEM file), for signed claims
+    std::string audience = "pcworkshop";
 };
 
 std::string Hex(const unsigned char* p, size_t n) {
@@ -91,10 +98,13 @@ struct Stream : std::enable_shared_from_this<Stream> {
     std::vector<server::Commit> buffered;
     std::deque<std::string> out;
     bool writing = false, closed = false;
+    bool reset = false;          // told to read again: nothing more follows
+    bool spokeSinceBeat = false; // sent something since the last heartbeat tick
     explicit Stream(tcp::socket s) : socket(std::move(s)) {}
 
-    void Send(std::string text) {
+    void Send(std::string text, bool beat = false) {
         if (closed) return;
+        if (!beat) spokeSinceBeat = true;
         out.push_back(std::move(text));
         if (!writing) Pump();
     }
@@ -114,8 +124,14 @@ struct Stream : std::enable_shared_from_this<Stream> {
             self->Pump();
         });
     }
+    // The changes it would need are pruned: the client reads the node again and streams anew.
+    void Reset() {
+        if (reset) return;
+        reset = true;
+        Send("event: reset\ndata: {\"reset\":true}\n\n");
+    }
     void Deliver(const server::Commit& c) {
-        if (c.rev < next) return;
+        if (reset || c.rev < next) return;
         next = c.rev + 1;
         Json nodes = Json::array();
         for (const auto& [node, doc] : c.nodes)
@@ -140,13 +156,27 @@ struct Gateway {
     explicit Gateway(const Options& o)
         : options(o), pool(static_cast<size_t>(o.connections)), store(o.db, o.connections) {}
 
-    std::optional<server::Player> Who(const http::request<http::string_body>& req) {
+    server::ClaimKey claimKey;
+
+    // Does the body carry a claim of sid signed by the provider?
+    bool Proven(const Json& body, const std::string& sid) const {
+        if (!claimKey.loaded() || !body.contains("claim") || !body["claim"].is_string()) return false;
+        std::string why;
+        const auto proven = claimKey.Verify(body["claim"].get<std::string>(), options.audience,
+                                            std::chrono::duration_cast<std::chrono::seconds>(
+                                                std::chrono::system_clock::now().time_since_epoch())
+                                                .count(),
+                                            why);
+        return proven && *proven == sid;
+    }
+
+    std::optional<server::Player> Who(const http::request<http::string_body>& req, bool fresh = false) {
         auto it = req.find(http::field::authorization);
         if (it == req.end()) return std::nullopt;
         std::string_view v(it->value().data(), it->value().size());
         if (v.substr(0, 7) != "Bearer ") return std::nullopt;
         const std::string digest = Digest(std::string(v.substr(7)));
-        {
+        if (!fresh) {
             std::lock_guard lock(tokensMu);
             if (auto found = tokens.find(digest); found != tokens.end()) return found->second;
         }
@@ -174,24 +204,60 @@ struct Gateway {
             if (!body.is_object() || !body.contains("hash") || !body["hash"].is_string())
                 return bad(http::status::bad_request, "no player hash");
             const std::string hash = body["hash"];
-            const std::string sid = body.value("sid", "");
+            // A caller already signed in speaks for its account: its sign-in id carries over.
+            const auto caller = req.find(http::field::authorization) != req.end() ? Who(req) : std::nullopt;
+            const std::string account = caller ? caller->servicesId : std::string();
+            const std::string sid = body.value("sid", account);
             Path check;
-            if (!server::SplitPath(hash, check) || check.size() != 1)
+            if (!server::SplitPath(hash, check) || check.size() != 1 ||
+                (!sid.empty() && (!server::SplitPath(sid, check) || check.size() != 1)))
                 return bad(http::status::bad_request, "not a key");
             unsigned char raw[32];
-            RAND_bytes(raw, sizeof raw);
+            if (RAND_bytes(raw, sizeof raw) != 1) return bad(http::status::internal_server_error, "no token");
             const std::string token = Hex(raw, sizeof raw);
-            if (!store.Register(hash, sid, Digest(token)))
+            bool sidBound = false;
+            const bool proven = Proven(body, sid) || (!account.empty() && account == sid);
+            if (store.Register(hash, sid, proven, Digest(token), sidBound))
+                return {http::status::ok, Json{{"token", token}, {"sid", sidBound}}};
+            // Registered: only the account holding its sign-in id takes it back, with a new token.
+            if (account.empty() || !store.Rebind(hash, account, Digest(token)))
                 return bad(http::status::conflict, "that player is registered");
-            return {http::status::ok, Json{{"token", token}}};
+            {
+                std::lock_guard lock(tokensMu);
+                std::erase_if(tokens, [&](const auto& entry) { return entry.second.hash == hash; });
+            }
+            return {http::status::ok, Json{{"token", token}, {"sid", true}}};
         }
         auto player = Who(req);
         if (!player) return bad(http::status::unauthorized, "unknown token");
+        // The sign-in id of the account copies: free ones go to the first who asks, held ones only
+        // with a signed claim.
+        if (route == "/v1/claim" && req.method() == http::verb::post) {
+            Json body = Json::parse(req.body(), nullptr, false);
+            Path check;
+            if (!body.is_object() || !body.contains("sid") || !body["sid"].is_string() ||
+                !server::SplitPath(body["sid"].get<std::string>(), check) || check.size() != 1)
+                return bad(http::status::bad_request, "not a sign-in id");
+            const std::string sid = body["sid"];
+            if (sid != player->servicesId && !store.Claim(player->hash, sid, Proven(body, sid)))
+                return bad(http::status::forbidden, "that sign-in id is another player's");
+            std::lock_guard lock(tokensMu);
+            for (auto& [digest, p] : tokens)
+                if (p.hash == player->hash) p.servicesId = sid;
+            return {http::status::ok, Json{{"sid", true}}};
+        }
+        // Another gateway may have bound the sign-in id since this one kept the player.
+        auto allowed = [&](server::Action action, const Path& path, const Json& value) {
+            if (server::Allowed(*player, action, path, value, options.testArea)) return true;
+            if (path.empty() || path[0] != "PlayerSaves") return false;
+            if (auto again = Who(req, true)) player = again;
+            return server::Allowed(*player, action, path, value, options.testArea);
+        };
         if (route == "/v1/read") {
             Path path;
             if (!server::SplitPath(QueryValue(target, "path"), path))
                 return bad(http::status::bad_request, "bad path");
-            if (!server::Allowed(*player, server::Action::Read, path, Json(), options.testArea))
+            if (!allowed(server::Action::Read, path, Json()))
                 return bad(http::status::forbidden, "not yours to read");
             auto o = store.Read(path);
             if (o.status != 200) return bad(http::status::internal_server_error, "the store failed");
@@ -211,8 +277,7 @@ struct Gateway {
                 if (!w.is_array() || w.size() != 2 || !w[0].is_string() ||
                     !server::SplitPath(w[0].get<std::string>(), path))
                     return bad(http::status::bad_request, "bad path");
-                if (!server::Allowed(*player, action, path, w[1], options.testArea))
-                    return bad(http::status::forbidden, "not yours to write");
+                if (!allowed(action, path, w[1])) return bad(http::status::forbidden, "not yours to write");
                 change.writes.emplace_back(std::move(path), w[1]);
             }
             auto o = store.Apply(change);
@@ -229,8 +294,10 @@ struct Gateway {
         streams.insert(s);
         net::post(pool, [this, s, since] {
             long long horizon = 0;
-            auto commits = store.CommitsAfter(since, s->path, horizon, 100000);
-            net::post(io, [s, since, commits = std::move(commits)] {
+            bool gone = false;
+            auto commits = store.CommitsAfter(since, s->path, horizon, 100000, &gone);
+            net::post(io, [s, since, gone, commits = std::move(commits)] {
+                if (gone) s->Reset();
                 s->next = since;
                 for (const auto& c : commits)
                     s->Deliver(c);
@@ -278,7 +345,17 @@ struct Gateway {
             while (PGnotify* n = PQnotifies(c))
                 PQfreemem(n);
             long long horizon = fanned;
-            auto commits = store.CommitsAfter(fanned, {}, horizon, 1000);
+            bool gone = false;
+            auto commits = store.CommitsAfter(fanned, {}, horizon, 1000, &gone);
+            if (gone) {
+                // Fallen behind the pruned log: every stream must read again.
+                fanned = horizon;
+                net::post(io, [this] {
+                    for (const auto& s : streams)
+                        s->Reset();
+                });
+                continue;
+            }
             fanned = std::max(fanned, horizon);
             if (commits.empty()) continue;
             net::post(io, [this, commits = std::move(commits)] { FanOut(commits); });
@@ -352,6 +429,32 @@ struct Gateway {
         });
     }
 
+    // On the io thread: a comment line keeps idle streams proving they are alive.
+    void Heartbeat(const std::shared_ptr<net::steady_timer>& timer) {
+        const auto every = std::chrono::milliseconds(static_cast<long long>(options.heartbeat * 1000));
+        timer->expires_after(every);
+        timer->async_wait([this, timer](beast::error_code ec) {
+            if (ec) return;
+            for (const auto& s : streams) {
+                if (!s->spokeSinceBeat) s->Send(":\n\n", true);
+                s->spokeSinceBeat = false;
+            }
+            Heartbeat(timer);
+        });
+    }
+
+    // The change log keeps a window for resuming streams; older rows go on a timer.
+    void Prune(const std::shared_ptr<net::steady_timer>& timer) {
+        timer->expires_after(std::chrono::milliseconds(static_cast<long long>(options.pruneEvery * 1000)));
+        timer->async_wait([this, timer](beast::error_code ec) {
+            if (ec) return;
+            net::post(pool, [this] {
+                if (store.Prune(options.keepChanges) < 0) std::cerr << "[GATEWAY] pruning the log failed\n";
+            });
+            Prune(timer);
+        });
+    }
+
     void Accept(tcp::acceptor& acceptor) {
         acceptor.async_accept([this, &acceptor](beast::error_code ec, tcp::socket socket) {
             if (!ec) {
@@ -380,9 +483,20 @@ int main(int argc, char** argv) {
             o.connections = std::max(1, std::stoi(next()));
         else if (a == "--test-area")
             o.testArea = true;
+        else if (a == "--keep-changes")
+            o.keepChanges = std::max(0.0, std::stod(next()));
+        else if (a == "--prune-every")
+            o.pruneEvery = std::max(0.05, std::stod(next()));
+        else if (a == "--heartbeat")
+            o.heartbeat = std::max(0.05, std::stod(next()));
+        else if (a == "--services-key")
+            o.servicesKey = next();
+        else if (a == "--services-audience")
+            o.audience = next();
         else {
             std::cerr << "usage: pcworkshop-server [--address A] [--port N] [--db CONNINFO] [--connections "
-                         "N] [--test-area]\n";
+                         "N] [--test-area] [--keep-changes S] [--prune-every S] [--heartbeat S] "
+                         "[--services-key PEM] [--services-audience A]\n";
             return 2;
         }
     }
@@ -393,6 +507,16 @@ int main(int argc, char** argv) {
         std::cerr << "[GATEWAY] the database cannot be reached: " << why << "\n";
         return 1;
     }
+    if (!o.servicesKey.empty()) {
+        std::ifstream file(o.servicesKey);
+        const std::string pem((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (!g.claimKey.Load(pem, why)) {
+            std::cerr << "[GATEWAY] --services-key " << o.servicesKey << ": " << why << "\n";
+            return 1;
+        }
+    }
+    // Pruned before the first stream resumes, so none resumes from what is about to go.
+    if (g.store.Prune(o.keepChanges) < 0) std::cerr << "[GATEWAY] pruning the log failed\n";
     tcp::acceptor acceptor(g.io);
     beast::error_code ec;
     tcp::endpoint at(net::ip::make_address(o.address), o.port);
@@ -406,6 +530,10 @@ int main(int argc, char** argv) {
     }
     acceptor.listen(net::socket_base::max_listen_connections, ec);
     g.Accept(acceptor);
+    auto heartbeat = std::make_shared<net::steady_timer>(g.io);
+    auto pruning = std::make_shared<net::steady_timer>(g.io);
+    g.Heartbeat(heartbeat);
+    g.Prune(pruning);
     std::atomic<bool> stop{false};
     std::thread notifier([&] { g.Notifier(stop); });
     net::signal_set signals(g.io, SIGINT, SIGTERM);

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/KeyValueStore.h"
 #include "platform/CloudDatabase.h"
 #include "platform/RemoteCloud.h"
 #include "tests/platform/CloudStores.h"
@@ -55,16 +56,43 @@ protected:
         ASSERT_FALSE(script.empty()) << "no PCW_CLOUD_CONTROL";
         ASSERT_EQ(std::system((script + " " + what + " >/dev/null").c_str()), 0) << what;
     }
-    // A request straight to the gateway: its status.
-    long Post(const std::string& route, const std::string& token, const std::string& body) {
+    // One more gateway on the database, offset ports above the first, started with settings
+    // (variables of scripts/cloud-server); its address.
+    std::string StartGateway(int offset, const std::string& settings = "") {
+        EXPECT_FALSE(script.empty()) << "no PCW_CLOUD_CONTROL";
+        const std::string port = std::to_string(std::stoi(base.substr(base.rfind(':') + 1)) + offset);
+        EXPECT_EQ(std::system(("env PCW_CLOUD_PORT=" + port + " " + settings + " " + script +
+                               " start-gateway >/dev/null")
+                                  .c_str()),
+                  0);
+        return base.substr(0, base.rfind(':') + 1) + port;
+    }
+    void StopGateway(int offset) {
+        const std::string port = std::to_string(std::stoi(base.substr(base.rfind(':') + 1)) + offset);
+        (void)!std::system(("PCW_CLOUD_PORT=" + port + " " + script + " stop-gateway >/dev/null").c_str());
+    }
+    void Wait(double seconds) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
+        Settle([&] { return std::chrono::steady_clock::now() > until; });
+    }
+    // A request straight to the gateway: its status (and its body in reply).
+    long Post(const std::string& route, const std::string& token, const std::string& body,
+              std::string* reply = nullptr, const std::string& at = "") {
         CURL* e = curl_easy_init();
-        const std::string url = base + route;
+        const std::string url = (at.empty() ? base : at) + route;
         curl_slist* headers = curl_slist_append(nullptr, ("Authorization: Bearer " + token).c_str());
         curl_easy_setopt(e, CURLOPT_URL, url.c_str());
         curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers);
-        curl_easy_setopt(e, CURLOPT_POSTFIELDS, body.c_str());
+        if (!body.empty()) curl_easy_setopt(e, CURLOPT_POSTFIELDS, body.c_str());
+        std::string ignored;
+        curl_easy_setopt(e, CURLOPT_WRITEDATA, reply ? reply : &ignored);
         curl_easy_setopt(
-            e, CURLOPT_WRITEFUNCTION, +[](char*, size_t s, size_t n, void*) { return s * n; });
+            e, CURLOPT_WRITEFUNCTION, +[](char* p, size_t s, size_t n, void* out) {
+                static_cast<std::string*>(out)->append(p, s * n);
+                return s * n;
+            });
+        // A stream is read for a while, a request to its end.
+        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, route.rfind("/v1/events", 0) == 0 ? 1500L : 60000L);
         curl_easy_perform(e);
         long status = 0;
         curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
@@ -93,9 +121,7 @@ TEST_F(CloudGatewayTest, APlayerWritesOnlyTheirOwnNodeAndATokenCannotBeForged) {
 
 // Two gateways on one database: each hears the other's players, in the order they wrote.
 TEST_F(CloudGatewayTest, TwoGatewaysServeOneDatabase) {
-    const std::string other = "http://127.0.0.1:8788";
-    ASSERT_FALSE(script.empty()) << "no PCW_CLOUD_CONTROL";
-    ASSERT_EQ(std::system(("PCW_CLOUD_PORT=8788 " + script + " start-gateway >/dev/null").c_str()), 0);
+    const std::string other = StartGateway(1);
     auto ann = Player(), bob = Player(nullptr, "", other);
     const std::string ns = cloud_test::UniqueKey();
     auto chat = [&](const std::shared_ptr<CloudDatabase>& db) {
@@ -218,6 +244,164 @@ TEST_F(CloudGatewayTest, AMultiPathUpdateIsWholeOrAbsentAfterTheDatabaseIsKilled
             EXPECT_TRUE(moved) << "acknowledged update " << i;
         }
     }
+}
+
+// A gateway keeping half a second of log: a listener that comes back after longer is told to read
+// again, and hears what it missed as changes (added and removed), each once, none skipped.
+TEST_F(CloudGatewayTest, AListenerOlderThanTheKeptLogReadsAgainAndMissesNothing) {
+    const std::string settings = "PCW_CLOUD_KEEP=0.5 PCW_CLOUD_PRUNE_EVERY=0.2";
+    const std::string shortLog = StartGateway(2, settings);
+    auto writer = Player(), listener = Player(nullptr, "", shortLog);
+    const std::string ns = cloud_test::UniqueKey();
+    auto chat = [&](const std::shared_ptr<CloudDatabase>& db) {
+        return db->Root().Child(cloud_test::kTestRoot).Child(ns).Child("messages");
+    };
+    std::vector<std::string> added, removed;
+    chat(listener).AddChildAddedListener({}, [&](const DataSnapshot& s) { added.push_back(s.Key()); });
+    chat(listener).AddChildRemovedListener({}, [&](const DataSnapshot& s) { removed.push_back(s.Key()); });
+    Wait(0.5);
+    std::vector<std::string> expect;
+    auto send = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            auto r = chat(writer).Child(std::to_string(i)).SetRawJsonValueIfAbsentAsync(R"({"t":"x"})");
+            ASSERT_TRUE(Settle([&] { return r.IsDone(); }));
+            ASSERT_TRUE(r.IsCompleted()) << r.error();
+            expect.push_back(std::to_string(i));
+        }
+    };
+    send(0, 5);
+    ASSERT_TRUE(Settle([&] { return added.size() == 5; }));
+    StopGateway(2);
+    send(5, 10);
+    auto gone = chat(writer).Child("0").RemoveValueAsync();
+    ASSERT_TRUE(Settle([&] { return gone.IsDone(); }));
+    Wait(1.5); // every change since the listener's last event is out of the log
+    StartGateway(2, settings);
+    ASSERT_TRUE(Settle([&] { return added.size() >= 10 && !removed.empty(); }, 30));
+    Wait(1);
+    StopGateway(2);
+    EXPECT_EQ(added, expect) << "each once, in order";
+    EXPECT_EQ(removed, std::vector<std::string>{"0"});
+}
+
+// An idle stream hears a comment line every heartbeat, so that a client can tell it from a dead one.
+TEST_F(CloudGatewayTest, AnIdleStreamHearsHeartbeats) {
+    std::string token;
+    Player(&token);
+    const std::string beating = StartGateway(3, "PCW_CLOUD_HEARTBEAT=0.2");
+    std::string stream;
+    Post("/v1/events?path=/" + std::string(cloud_test::kTestRoot) + "/" + cloud_test::UniqueKey(), token, "",
+         &stream, beating);
+    StopGateway(3);
+    size_t beats = 0;
+    for (size_t at = stream.find("\n:\n"); at != std::string::npos; at = stream.find("\n:\n", at + 1))
+        ++beats;
+    EXPECT_GE(beats, 3u) << stream;
+    EXPECT_EQ(stream.find("data:"), std::string::npos) << "nothing happened there";
+}
+
+// A player whose hash is made during the run gets a token at once; what they write meanwhile waits
+// for it, the store keeps it, and the log never shows it.
+TEST_F(CloudGatewayTest, APlayerMadeDuringTheRunGetsTheirTokenAtOnce) {
+    auto remote = RemoteCloud::Connect(base, "");
+    auto db = CloudDatabase::Create(remote);
+    const std::string hash = "late" + cloud_test::UniqueKey();
+    RemoteCloud::OnPlayerHash(*db, hash, "");
+    auto write = db->Root().Child("Kestrix").Child("Users").Child(hash).Child("stats").SetRawJsonValueAsync(
+        R"({"level":1})");
+    ASSERT_TRUE(Settle([&] { return write.IsDone(); }));
+    EXPECT_TRUE(write.IsCompleted()) << write.error();
+    const std::string token = h.engine().store().GetString(RemoteCloud::kTokenKey);
+    ASSERT_EQ(token.size(), 64u);
+    EXPECT_TRUE(remote->HasToken());
+    const std::string own = R"({"kind":"set","writes":[["/Kestrix/Users/)" + hash + R"(/stats/level",2]]})";
+    EXPECT_EQ(Post("/v1/apply", token, own), 200) << "the kept token is the player's";
+    for (const auto& line : h.log().Lines())
+        EXPECT_EQ(line.find(token), std::string::npos) << line;
+}
+
+// The account copy of a sign-in id: the first player to use it binds it, then only they read and
+// write it (through any gateway); another player cannot take it, at registration or later.
+TEST_F(CloudGatewayTest, AnAccountCopyIsOnlyItsSignedInPlayers) {
+    std::string annToken;
+    auto ann = Player(&annToken), bob = Player();
+    const std::string sid = "sid" + cloud_test::UniqueKey();
+    auto copy = [&](const std::shared_ptr<CloudDatabase>& db) {
+        return db->Root().Child("PlayerSaves").Child(sid);
+    };
+    auto upload = copy(ann).SetRawJsonValueAsync(R"({"userHash":"annhash","stats":{"level":3}})");
+    ASSERT_TRUE(Settle([&] { return upload.IsDone(); }));
+    ASSERT_TRUE(upload.IsCompleted()) << upload.error();
+
+    // Restored by a new client of the same player, through another gateway.
+    auto again = CloudDatabase::Create(RemoteCloud::Connect(StartGateway(1), annToken));
+    auto restore = copy(again).GetValueAsync();
+    ASSERT_TRUE(Settle([&] { return restore.IsDone(); }));
+    ASSERT_TRUE(restore.IsCompleted()) << restore.error();
+    EXPECT_EQ(restore.value()->Child("stats").Child("level").GetRawJsonValue(), "3");
+
+    auto peek = copy(bob).GetValueAsync();
+    auto overwrite = copy(bob).SetRawJsonValueAsync(R"({"userHash":"bobhash"})");
+    ASSERT_TRUE(Settle([&] { return peek.IsDone() && overwrite.IsDone(); }));
+    EXPECT_FALSE(peek.IsCompleted()) << "another player's copy";
+    EXPECT_FALSE(overwrite.IsCompleted());
+
+    std::string reply;
+    const std::string carolHash = "carol" + cloud_test::UniqueKey();
+    ASSERT_EQ(Post("/v1/register", "", R"({"hash":")" + carolHash + R"(","sid":")" + sid + R"("})", &reply),
+              200);
+    EXPECT_NE(reply.find(R"("sid":false)"), std::string::npos) << "a held id is not bound at registration";
+    EXPECT_EQ(Post("/v1/claim", "", R"({"sid":")" + sid + R"("})"), 401);
+
+    auto still = copy(ann).GetValueAsync();
+    ASSERT_TRUE(Settle([&] { return still.IsDone(); }));
+    ASSERT_TRUE(still.IsCompleted());
+    EXPECT_EQ(still.value()->Child("userHash").GetRawJsonValue(), R"("annhash")");
+}
+
+// One sign-in id, two players on one install: a record made anew after the first was lost, then the
+// first restored from its copy. Each gets a token for its own node; only the account takes a player back.
+TEST_F(CloudGatewayTest, APlayerOfTheSameSignInIdIsTakenBackByItsAccountOnly) {
+    const std::string annHash = "ann" + cloud_test::UniqueKey(), sid = "sid" + cloud_test::UniqueKey();
+    std::string annToken;
+    auto ann = Player(&annToken, annHash);
+    auto upload = ann->Root()
+                      .Child("PlayerSaves")
+                      .Child(sid)
+                      .SetRawJsonValueAsync(R"({"userHash":")" + annHash + R"("})");
+    ASSERT_TRUE(Settle([&] { return upload.IsDone(); }));
+    ASSERT_TRUE(upload.IsCompleted()) << upload.error();
+
+    auto& store = h.engine().store();
+    store.SetString(RemoteCloud::kTokenKey, annToken);
+    auto db = RemoteCloud::ConnectGame(base, annHash, store);
+    auto stats = [&](const std::string& hash) {
+        return db->Root().Child("Kestrix").Child("Users").Child(hash).Child("stats");
+    };
+    const std::string newHash = "new" + cloud_test::UniqueKey();
+    RemoteCloud::OnPlayerHash(*db, newHash, "");
+    auto fresh = stats(newHash).SetRawJsonValueAsync(R"({"level":1})");
+    auto copy = db->Root().Child("PlayerSaves").Child(sid).GetValueAsync();
+    ASSERT_TRUE(Settle([&] { return fresh.IsDone() && copy.IsDone(); }));
+    EXPECT_TRUE(fresh.IsCompleted()) << fresh.error();
+    EXPECT_EQ(store.GetString(RemoteCloud::kTokenHashKey), newHash);
+    ASSERT_TRUE(copy.IsCompleted()) << "the new player is of the same account: " << copy.error();
+
+    RemoteCloud::OnPlayerHash(*db, annHash, ""); // the copy restored
+    auto back = stats(annHash).SetRawJsonValueAsync(R"({"level":2})");
+    ASSERT_TRUE(Settle([&] { return back.IsDone(); }));
+    EXPECT_TRUE(back.IsCompleted()) << back.error();
+    EXPECT_EQ(store.GetString(RemoteCloud::kTokenHashKey), annHash);
+    const std::string annWrite =
+        R"({"kind":"set","writes":[["/Kestrix/Users/)" + annHash + R"(/stats/level",3]]})";
+    EXPECT_EQ(Post("/v1/apply", store.GetString(RemoteCloud::kTokenKey), annWrite), 200);
+    EXPECT_EQ(Post("/v1/apply", annToken, annWrite), 401) << "the token it replaced";
+
+    std::string bob;
+    Player(&bob);
+    ASSERT_EQ(Post("/v1/claim", bob, R"({"sid":"bob)" + sid + R"("})"), 200);
+    EXPECT_EQ(Post("/v1/register", bob, R"({"hash":")" + annHash + R"("})"), 409) << "another account";
+    EXPECT_EQ(Post("/v1/register", bob, R"({"hash":")" + annHash + R"(","sid":")" + sid + R"("})"), 409);
 }
 
 } // namespace
