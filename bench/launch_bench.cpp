@@ -166,7 +166,8 @@ void BM_ReadLanguageFile(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadLanguageFile)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// ---- the data folder's databases ---------------------------------------------------------------------------
+// ---- the data folder's databases
+// ---------------------------------------------------------------------------
 
 // A returning player's data folder: the store holding a record, and the embedded cloud's file.
 struct DataFolder {
@@ -180,7 +181,8 @@ struct DataFolder {
         store->SetInt("ActiveLanguage", 0);
         std::string why;
         auto tree = platform::CloudTree::OpenFile(dir / "cloud.db");
-        tree->Set({"Kestrix", "Users", "bench"}, platform::ParseCloudJson(R"({"level":3})", why).value_or(nullptr));
+        tree->Set({"Kestrix", "Users", "bench"},
+                  platform::ParseCloudJson(R"({"level":3})", why).value_or(nullptr));
         tree->Flush();
     }
     ~DataFolder() {
