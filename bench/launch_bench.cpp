@@ -193,7 +193,7 @@ struct DataFolder {
 
 // The store opened, read and closed with the embedded cloud's tree beside it: /0 the tree's file
 // opened with the store (the launch before), /1 opened at the tree's first use, which a returning
-// player's way to the room never makes.
+// player's way to the room never makes. CPU time is the process's: the writer threads' included.
 void BM_OpenTheDataFolder(benchmark::State& state) {
     engine::Log::SetEcho(false);
     DataFolder folder;
@@ -206,7 +206,7 @@ void BM_OpenTheDataFolder(benchmark::State& state) {
         benchmark::DoNotOptimize(tree.get());
     }
 }
-BENCHMARK(BM_OpenTheDataFolder)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenTheDataFolder)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
