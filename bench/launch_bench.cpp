@@ -1,7 +1,8 @@
-// What the game's own launch costs before the room stands: the sound the room asks for, and reading
+// What the game's own launch costs before the room stands: the sound the room asks for, reading
 // the catalogue document (the shipped one and one ten times its size, made here the way the
-// generator's --size option makes it), next to a plain simdjson parse of the same text, the floor
-// of any reader that builds the DOM.
+// generator's --size option makes it) and the language file, each next to a plain simdjson parse of
+// the same text, the floor of any reader that builds the DOM; and the data folder's databases a
+// returning player's launch opens and closes.
 //
 //   vs_simdjson  the load's time over the plain parse's, both timed in the same iteration.
 #include <benchmark/benchmark.h>
@@ -12,6 +13,7 @@
 #include <iterator>
 #include <simdjson.h>
 #include <string>
+#include <unistd.h>
 
 #include "core/HWPattern.h"
 #include "core/HardWareDB.h"
@@ -19,7 +21,10 @@
 #include "core/JSON.h"
 #include "engine/Audio.h"
 #include "engine/Engine.h"
+#include "engine/KeyValueStore.h"
 #include "engine/Log.h"
+#include "platform/CloudDatabase.h"
+#include "shell/LanguagePreset.h"
 
 namespace {
 
@@ -132,6 +137,76 @@ void BM_LoadCatalogue(benchmark::State& state) {
     LoadHWDB(HWPattern());
 }
 BENCHMARK(BM_LoadCatalogue)->Arg(1)->Arg(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// ---- the language file ---------------------------------------------------------------------------------
+
+// The player's language file read into its dictionary, as the loading scene does once.
+void BM_ReadLanguageFile(benchmark::State& state) {
+    engine::Log::SetEcho(false);
+    const std::string text = ReadAll(std::filesystem::path(PCW_SOURCE_ASSETS) / "lang" / "English.json");
+    simdjson::dom::parser parser;
+    double readSeconds = 0, floorSeconds = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        auto preset = LanguagePreset::Parse(text, "English");
+        if (!preset) state.SkipWithError("the language file did not read");
+        benchmark::DoNotOptimize(preset);
+        const auto t1 = Clock::now();
+        simdjson::dom::element doc;
+        if (parser.parse(text).get(doc)) state.SkipWithError("not JSON");
+        benchmark::DoNotOptimize(doc);
+        const auto t2 = Clock::now();
+        const double read = std::chrono::duration<double>(t1 - t0).count();
+        readSeconds += read;
+        floorSeconds += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(read);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    if (floorSeconds > 0) state.counters["vs_simdjson"] = readSeconds / floorSeconds;
+}
+BENCHMARK(BM_ReadLanguageFile)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// ---- the data folder's databases
+// ---------------------------------------------------------------------------
+
+// A returning player's data folder: the store holding a record, and the embedded cloud's file.
+struct DataFolder {
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("pcw-launch-bench-" + std::to_string(::getpid()));
+    DataFolder() {
+        std::filesystem::create_directories(dir);
+        auto store = engine::OpenSqliteStore(dir / "store.db");
+        store->SetString("User", std::string(4000, 'u'));
+        store->SetString("UserHash", "bench");
+        store->SetInt("ActiveLanguage", 0);
+        std::string why;
+        auto tree = platform::CloudTree::OpenFile(dir / "cloud.db");
+        tree->Set({"Kestrix", "Users", "bench"},
+                  platform::ParseCloudJson(R"({"level":3})", why).value_or(nullptr));
+        tree->Flush();
+    }
+    ~DataFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};
+
+// The store opened, read and closed with the embedded cloud's tree beside it: /0 the tree's file
+// opened with the store (the launch before), /1 opened at the tree's first use, which a returning
+// player's way to the room never makes. CPU time is the process's: the writer threads' included.
+void BM_OpenTheDataFolder(benchmark::State& state) {
+    engine::Log::SetEcho(false);
+    DataFolder folder;
+    const bool onFirstUse = state.range(0) == 1;
+    for (auto _ : state) {
+        auto store = engine::OpenSqliteStore(folder.dir / "store.db");
+        benchmark::DoNotOptimize(store->GetString("User"));
+        auto tree = onFirstUse ? platform::CloudTree::OpenFileOnFirstUse(folder.dir / "cloud.db")
+                               : platform::CloudTree::OpenFile(folder.dir / "cloud.db");
+        benchmark::DoNotOptimize(tree.get());
+    }
+}
+BENCHMARK(BM_OpenTheDataFolder)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -302,8 +302,13 @@ std::filesystem::path SqliteKeyValueStore::ValuesFolder(const std::filesystem::p
 SqliteKeyValueStore::SqliteKeyValueStore(sqlite3* db, std::filesystem::path file, Loaded loaded,
                                          SqliteStoreOptions options)
     : db_(db), file_(std::move(file)), valuesFolder_(ValuesFolder(file_)), options_(options),
-      values_(std::move(loaded.values)), inFiles_(std::move(loaded.inFiles)) {
-    writer_ = std::thread([this] { WriterLoop(); });
+      values_(std::move(loaded.values)), inFiles_(std::move(loaded.inFiles)) {}
+
+// Called with mu_ held. The writer starts with the first change: a run that only reads (a returning
+// player's launch, the record saved back unchanged) makes no thread.
+void SqliteKeyValueStore::WakeWriter() {
+    if (!writer_.joinable()) writer_ = std::thread([this] { WriterLoop(); });
+    wake_.notify_one();
 }
 
 SqliteKeyValueStore::~SqliteKeyValueStore() {
@@ -313,7 +318,7 @@ SqliteKeyValueStore::~SqliteKeyValueStore() {
         stop_ = true;
     }
     wake_.notify_all();
-    writer_.join();
+    if (writer_.joinable()) writer_.join();
     if (retry_)
         Log::Write("[STORE] " + std::to_string(pending_.changes.size() + (pending_.deleteAll ? 1 : 0)) +
                    " changes never reached " + file_.string() + " (" + failure_ + ")");
@@ -360,7 +365,7 @@ void SqliteKeyValueStore::DeleteAll() {
     for (auto& [key, value] : old)
         pending_.spent.push_back(std::move(value));
     ++enqueued_;
-    wake_.notify_one();
+    WakeWriter();
 }
 
 void SqliteKeyValueStore::Pending::Add(std::string key, std::optional<StoredValue> value) {
@@ -381,7 +386,7 @@ void SqliteKeyValueStore::Enqueue(std::string_view key, std::optional<StoredValu
     pending_.Add(std::string(key), std::move(value));
     if (replaced) pending_.spent.push_back(std::move(*replaced));
     ++enqueued_;
-    wake_.notify_one();
+    WakeWriter();
 }
 
 // Called with mu_ held.

@@ -209,6 +209,7 @@ private:
         bool empty() const { return !deleteAll && changes.empty(); }
     };
     void Enqueue(std::string_view key, std::optional<StoredValue> value, std::optional<StoredValue> replaced);
+    void WakeWriter();
     void WriterLoop();
     // Writes the batch; gives back what failed (as a batch) and why.
     Pending WriteBatch(Pending& batch, std::string& why);
@@ -239,7 +240,7 @@ private:
     bool retry_ = false;  // pending_ holds changes that failed
     std::string failure_; // why the last batch failed; empty when it did not
     bool stop_ = false;
-    std::thread writer_;
+    std::thread writer_; // started by the first change (WakeWriter)
 };
 
 // Opens (or makes) the store file (engine/SqliteFile.h). A file proven not to be a sound store of

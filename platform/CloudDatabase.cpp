@@ -11,6 +11,7 @@
 #include <limits>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "engine/Engine.h"
 #include "engine/Json.h"
@@ -351,14 +352,29 @@ engine::SqliteStatus LoadTree(engine::SqliteFile& f, CloudNodePtr& root) {
 
 std::shared_ptr<CloudTree> CloudTree::OpenFile(const std::filesystem::path& file) {
     auto tree = std::make_shared<CloudTree>();
+    tree->OpenNow(file);
+    return tree;
+}
+
+std::shared_ptr<CloudTree> CloudTree::OpenFileOnFirstUse(const std::filesystem::path& file) {
+    auto tree = std::make_shared<CloudTree>();
+    tree->unopened_ = file;
+    return tree;
+}
+
+void CloudTree::Load() const {
+    if (unopened_.empty()) return;
+    OpenNow(std::exchange(unopened_, {}));
+}
+
+void CloudTree::OpenNow(const std::filesystem::path& file) const {
     engine::SqliteFile db = engine::OpenSqliteFile(
         file, {"[CLOUD]", "starting an empty tree", "the tree is kept in memory for this run"},
-        [&](engine::SqliteFile& f) { return LoadTree(f, tree->root_); });
-    if (!db) return tree;
-    tree->persister_ = std::make_unique<Persister>();
-    tree->persister_->db = db.Release();
-    tree->persister_->thread = std::thread([p = tree->persister_.get()] { p->Run(); });
-    return tree;
+        [&](engine::SqliteFile& f) { return LoadTree(f, root_); });
+    if (!db) return;
+    persister_ = std::make_unique<Persister>();
+    persister_->db = db.Release();
+    persister_->thread = std::thread([p = persister_.get()] { p->Run(); });
 }
 
 CloudNodePtr CloudNodeAt(const CloudNodePtr& root, const std::vector<std::string>& path) {
@@ -458,10 +474,12 @@ CloudNodePtr ApplyCloudChange(const CloudNodePtr& root, const CloudChange& chang
 }
 
 CloudNodePtr CloudTree::Get(const std::vector<std::string>& path) const {
+    Load();
     return NodeAt(root_, path);
 }
 
 void CloudTree::Commit(const std::vector<std::string>& scope, CloudNodePtr root) {
+    Load();
     CloudNodePtr before = root_;
     root_ = std::move(root);
     if (persister_) {
@@ -478,16 +496,19 @@ void CloudTree::Commit(const std::vector<std::string>& scope, CloudNodePtr root)
 }
 
 void CloudTree::Set(const std::vector<std::string>& path, CloudNodePtr value) {
+    Load();
     Commit(path, WithSet(root_, path, 0, value));
 }
 
 void CloudTree::Read(const std::vector<std::string>& path, Reply reply) {
+    Load();
     CloudOutcome out;
     out.value = NodeAt(root_, path);
     reply(std::move(out));
 }
 
 void CloudTree::Apply(const CloudChange& change, Reply reply) {
+    Load();
     CloudOutcome out;
     CloudNodePtr next = ApplyCloudChange(root_, change, out);
     if (out.error.empty() && out.applied) Commit(CloudChangeScope(change), std::move(next));

@@ -118,11 +118,17 @@ public:
     // database, or a tree that does not read) is moved aside with its companions and started anew;
     // a fault outside the file (I/O, a full disk, a lock) keeps the tree in memory for this run.
     static std::shared_ptr<CloudTree> OpenFile(const std::filesystem::path& file);
+    // The same, with the file opened when the tree is first read or changed: a launch that never
+    // touches the tree (a returning player's way to the room) pays for no second database.
+    static std::shared_ptr<CloudTree> OpenFileOnFirstUse(const std::filesystem::path& file);
 
     CloudNodePtr Get(const std::vector<std::string>& path) const;
     // Replaces the node at path (null removes it).
     void Set(const std::vector<std::string>& path, CloudNodePtr value);
-    CloudNodePtr root() const { return root_; }
+    CloudNodePtr root() const {
+        Load();
+        return root_;
+    }
     // Waits until the file holds every change.
     void Flush();
     // The clock the tree answers server time from (default: the system clock).
@@ -137,8 +143,12 @@ public:
 private:
     struct Persister;
     void Commit(const std::vector<std::string>& scope, CloudNodePtr root);
-    CloudNodePtr root_;
-    std::unique_ptr<Persister> persister_;
+    // Opens the file still waiting to be opened (OpenFileOnFirstUse); nothing once it is.
+    void Load() const;
+    void OpenNow(const std::filesystem::path& file) const;
+    mutable std::filesystem::path unopened_;
+    mutable CloudNodePtr root_;
+    mutable std::unique_ptr<Persister> persister_;
     std::map<int, ChangeObserver> observers_;
     int nextObserver_ = 1;
     std::function<std::int64_t()> clock_;

@@ -187,7 +187,7 @@ void DataBaseController::Start() {
         s.cloud = platform::RemoteCloud::ConnectGame(settings.DataBaseURL, s.userHash, store);
     } else if (!s.cloud) {
         s.cloud = platform::CloudDatabase::Create(
-            platform::CloudTree::OpenFile(e.device().DataFolder() / "cloud.db"));
+            platform::CloudTree::OpenFileOnFirstUse(e.device().DataFolder() / "cloud.db"));
     }
     s.reference = s.cloud->Root();
 

@@ -1,32 +1,28 @@
 #include "shell/LanguagePreset.h"
 
-#include "core/JSON.h"
-#include "core/JsonValue.h"
 #include "engine/Device.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "shell/LanguagesController.h"
 
 namespace pcw {
 
 std::optional<LanguagePreset> LanguagePreset::Parse(std::string_view json, std::string_view source) {
-    // Read untyped first: the typed reader would skip a member that is not a text, and a file
-    // with such a member is not one we shipped.
-    auto members = JSON::From<Dictionary<std::string, JsonValue>>(json);
-    if (!members) {
+    // Walked on the parsed text itself, member by member: a member that is not a text refuses the
+    // file (one we did not ship), and the texts are copied once, straight into the dictionary.
+    engine::JsonDocument doc;
+    if (!doc.Parse(json) || doc.Root().Kind() != engine::JsonKind::Object) {
         engine::Log::Write("[LANGUAGE] " + std::string(source) + " is not a JSON object");
         return std::nullopt;
     }
     LanguagePreset preset;
-    preset.languagePresetDictionary.reserve(members->size());
-    for (const auto& [key, value] : *members) {
-        std::optional<std::string> text;
-        if (!value.text.empty() && value.text.front() == '"') text = JSON::From<std::string>(value);
-        if (!text) {
+    for (auto [key, value] : doc.Root().Members()) {
+        if (value.Kind() != engine::JsonKind::String) {
             engine::Log::Write("[LANGUAGE] " + std::string(source) + ": member " + engine::Excerpt(key, 60) +
                                " is not a text");
             return std::nullopt;
         }
-        preset.languagePresetDictionary.insert_or_assign(key, std::move(*text));
+        preset.languagePresetDictionary.insert_or_assign(std::string(key), std::string(value.GetString()));
     }
     return preset;
 }

@@ -147,12 +147,10 @@ void BuildLoadingScene(Scene&) {
     retry->gameObject()->SetActive(false);
 
     GameObject* choice = BuildChoicePanel(root, loader);
-    GameObject* registration = BuildRegistrationPanel(root);
-    registration->SetActive(false);
+    // The registration panel is built when a registration starts: a returning player never sees it.
     GameObject* restore = BuildRestoreWindow(root, loader);
 
     loader->LoadingCircle = Ref<CanvasGroup>(circle->GetComponent<CanvasGroup>());
-    loader->RegistrationPanel = registration;
     loader->RetryButton = retry->gameObject();
     loader->ChoicePanel = choice;
     loader->RestorePanelWindow = restore;

@@ -173,6 +173,39 @@ TEST_F(CloudTest, ReadTellsAbsentFromPresentAndDelaysAreScripted) {
     EXPECT_EQ(present.value()->Child("avatar").GetRawJsonValue(), "3");
 }
 
+// The embedded cloud's file is opened at the tree's first read or change: a launch that never uses
+// the tree opens no second database, and one that does sees and keeps everything as before.
+TEST(CloudFileTest, ATreeOpenedOnFirstUseOpensItsFileOnlyThenAndKeepsItAsBefore) {
+    Harness h;
+    const auto file = h.dataDir() / "cloud.db";
+    const auto wal = std::filesystem::path(file.string() + "-wal");
+    {
+        std::string why;
+        auto tree = CloudTree::OpenFile(file);
+        tree->Set({"Kestrix", "Users", "u1"}, ParseCloudJson(R"({"n":1})", why).value());
+        tree->Flush();
+    }
+    ASSERT_FALSE(std::filesystem::exists(wal)) << "a closed tree leaves no log";
+    auto tree = CloudTree::OpenFileOnFirstUse(file);
+    auto db = CloudDatabase::Create(tree);
+    auto users = db->Root().Child("Kestrix").Child("Users");
+    h.Frames(2);
+    EXPECT_FALSE(std::filesystem::exists(wal)) << "the file was opened before the tree was used";
+
+    auto read = users.Child("u1").GetValueAsync();
+    h.Frames(1);
+    ASSERT_TRUE(read.IsCompleted());
+    EXPECT_EQ(read.value()->GetRawJsonValue(), R"({"n":1})");
+    EXPECT_TRUE(std::filesystem::exists(wal));
+    users.Child("u2").SetRawJsonValueAsync("2");
+    h.Frames(1);
+    tree->Flush();
+    db.reset();
+    tree.reset();
+    auto reopened = CloudTree::OpenFile(file);
+    EXPECT_EQ(CloudNodeToJson(reopened->Get({"Kestrix", "Users"})), R"({"u1":{"n":1},"u2":2})");
+}
+
 TEST(CloudFileTest, SqliteTreeSurvivesRestartAndBadFileIsMovedAside) {
     Harness h;
     auto file = h.dataDir() / "cloud.db";
