@@ -58,6 +58,7 @@ TEST_F(MiningFarmProgram, BoughtFilledAndWithdrawnAnHourLater) {
     const pcw::PCMiningResult hour = farmed.GetMiningResult(pcw::BasicMiningContext(skill), start);
     ASSERT_GT(hour.profit, 0.00001f);
     const double before = user->currency->BTC();
+    const float wearBefore = farmed.videoCards.at(0).wear; // `farmed` goes with the record read next
     Save(*user);
 
     ASSERT_EQ(Run("wait 3\ntap Canvas/MainMenu/MiningFarmButton\nwait 1.5\n"
@@ -74,7 +75,7 @@ TEST_F(MiningFarmProgram, BoughtFilledAndWithdrawnAnHourLater) {
     EXPECT_TRUE(after.miningInfo.active) << "it goes on mining";
     EXPECT_GT(after.miningInfo.startDateTime.ToDateTime().ToUnixMilliseconds(), start.ToUnixMilliseconds())
         << "its clock restarted at the withdrawal";
-    EXPECT_LT(after.videoCards[0].wear, farmed.videoCards[0].wear);
+    EXPECT_LT(after.videoCards.at(0).wear, wearBefore);
     EXPECT_NE(err.find("[MINING FARM] withdrew"), std::string::npos);
 }
 
