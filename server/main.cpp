@@ -22,6 +22,7 @@
 #include <utility>
 
 #include "Claim.h"
+#include "Operations.h"
 #include "Rules.h"
 #include "Store.h"
 
@@ -284,6 +285,18 @@ struct Gateway {
             if (o.status != 200)
                 return bad(o.status == 400 ? http::status::bad_request : http::status::internal_server_error,
                            o.error.c_str());
+            return {http::status::ok, Json{{"applied", o.applied}, {"value", o.value}, {"rev", o.rev}}};
+        }
+        if (route == "/v1/call" && req.method() == http::verb::post) {
+            Json body = Json::parse(req.body(), nullptr, false);
+            Path path;
+            if (!body.is_object() || !body.contains("op") || !body["op"].is_string() || !body.contains("path") ||
+                !body["path"].is_string() || !server::SplitPath(body["path"].get<std::string>(), path))
+                return bad(http::status::bad_request, "not a call");
+            if (!server::Allowed(*player, server::Action::Call, path, body["op"], options.testArea))
+                return bad(http::status::forbidden, "no such operation here");
+            auto o = server::RunOperation(store, *player, body["op"], path, body.value("args", Json()));
+            if (o.status != 200) return bad(static_cast<http::status>(o.status), o.error.c_str());
             return {http::status::ok, Json{{"applied", o.applied}, {"value", o.value}, {"rev", o.rev}}};
         }
         return bad(http::status::not_found, "no such route");
