@@ -59,9 +59,10 @@ bool Conn::Register(const std::string& hash, const std::string& sid) {
     return true;
 }
 
-std::shared_ptr<EventStream> EventStream::Open(net::io_context& io, const std::string& host, const std::string& port,
-                                               const std::string& path, const std::string& token,
-                                               std::function<void(bool)> onOpen, OnEvent onEvent) {
+std::shared_ptr<EventStream> EventStream::Open(net::io_context& io, const std::string& host,
+                                               const std::string& port, const std::string& path,
+                                               const std::string& token, std::function<void(bool)> onOpen,
+                                               OnEvent onEvent) {
     auto s = std::make_shared<EventStream>(io, host, port, path, token);
     s->onOpen_ = std::move(onOpen);
     s->onEvent_ = std::move(onEvent);
@@ -69,13 +70,14 @@ std::shared_ptr<EventStream> EventStream::Open(net::io_context& io, const std::s
     return s;
 }
 
-EventStream::EventStream(net::io_context& io, std::string host, std::string port, std::string path, std::string token)
+EventStream::EventStream(net::io_context& io, std::string host, std::string port, std::string path,
+                         std::string token)
     : io_(io), socket_(io), host_(std::move(host)), port_(std::move(port)), path_(std::move(path)),
       token_(std::move(token)) {}
 
 void EventStream::Start() {
-    request_ = "GET /v1/events?path=" + path_ + " HTTP/1.1\r\nHost: " + host_ + "\r\nAuthorization: Bearer " + token_ +
-               "\r\n";
+    request_ = "GET /v1/events?path=" + path_ + " HTTP/1.1\r\nHost: " + host_ + "\r\nAuthorization: Bearer " +
+               token_ + "\r\n";
     if (lastId_ >= 0) request_ += "Last-Event-ID: " + std::to_string(lastId_) + "\r\n";
     request_ += "\r\n";
     header_ = true;

@@ -23,7 +23,9 @@ public:
     // The status (0: no answer) and the body read as JSON. A request with a body that got no answer
     // is not sent again: it may have been applied, so the caller decides.
     int Call(boost::beast::http::verb verb, const std::string& target, const Json* body, Json& reply);
-    int Get(const std::string& target, Json& reply) { return Call(boost::beast::http::verb::get, target, nullptr, reply); }
+    int Get(const std::string& target, Json& reply) {
+        return Call(boost::beast::http::verb::get, target, nullptr, reply);
+    }
     int Post(const std::string& target, const Json& body, Json& reply) {
         return Call(boost::beast::http::verb::post, target, &body, reply);
     }
@@ -47,7 +49,8 @@ public:
                                              const std::string& port, const std::string& path,
                                              const std::string& token, std::function<void(bool ok)> onOpen,
                                              OnEvent onEvent);
-    EventStream(boost::asio::io_context& io, std::string host, std::string port, std::string path, std::string token);
+    EventStream(boost::asio::io_context& io, std::string host, std::string port, std::string path,
+                std::string token);
 
 private:
     void Start();

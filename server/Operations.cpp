@@ -8,8 +8,8 @@ namespace server {
 namespace {
 
 // The thirteen lists of an inventory and of a bundle of item hashes.
-constexpr const char* kKinds[] = {"pc", "pcCase", "mb", "cpu", "ram", "vc", "hdd",
-                                  "ssd", "ps", "cool", "tg", "os", "osP"};
+constexpr const char* kKinds[] = {"pc",  "pcCase", "mb",   "cpu", "ram", "vc", "hdd",
+                                  "ssd", "ps",     "cool", "tg",  "os",  "osP"};
 
 Outcome Refused(int status, const char* why) {
     Outcome o;
@@ -70,7 +70,8 @@ struct Offer {
 
 // The offer's place and partner, from the path and the arguments; false when they cannot name one.
 bool ReadOffer(const Player& player, const Path& path, const Json& args, Offer& offer) {
-    if (path.size() != 5 || path[0] != "Kestrix" || path[1] != "Dialogs" || path[3] != "messages") return false;
+    if (path.size() != 5 || path[0] != "Kestrix" || path[1] != "Dialogs" || path[3] != "messages")
+        return false;
     if (!WholeKey(path[2], offer.dialog) || path[4].size() < 2 || path[4][0] != 'm' ||
         !WholeKey(std::string_view(path[4]).substr(1), offer.order) || offer.order < 0)
         return false;
@@ -101,7 +102,8 @@ std::vector<std::string> TradeNodes(const Player& player, const Path& path, cons
     return {offer.dialogNode, UserNode(player.hash), UserNode(offer.partner)};
 }
 
-Outcome AcceptTrade(const Player& player, const Path& path, const Json& args, std::map<std::string, Json>& docs) {
+Outcome AcceptTrade(const Player& player, const Path& path, const Json& args,
+                    std::map<std::string, Json>& docs) {
     Offer offer;
     if (player.hash.empty() || !ReadOffer(player, path, args, offer)) return Refused(400, "not an offer");
     // The world chat is everyone's dialog: an offer there has no one partner to answer it.
@@ -112,13 +114,14 @@ Outcome AcceptTrade(const Player& player, const Path& path, const Json& args, st
 
     bool inDialog = false;
     for (const Json& ref : ListEntries(At(taker, {"dialogReferences", "dialogReference"})))
-        inDialog = inDialog || (ref.is_object() && ref.contains("reference") && ref["reference"].is_number() &&
-                                ref["reference"] == offer.dialog);
+        inDialog = inDialog || (ref.is_object() && ref.contains("reference") &&
+                                ref["reference"].is_number() && ref["reference"] == offer.dialog);
     if (!inDialog) return Refused(403, "not your dialog");
 
     const Json waiting = At(dialog, {"messages", offer.key});
     const Json status = At(waiting, {"trade", "status"});
-    if (At(waiting, {"messageType"}) != 2 || !status.is_number() || status != 0 || !SentBy(waiting, offer.partner))
+    if (At(waiting, {"messageType"}) != 2 || !status.is_number() || status != 0 ||
+        !SentBy(waiting, offer.partner))
         return Refused(409, "the offer is not waiting");
     if (!At(dialog, {"messages", offer.nextKey}).is_null()) return Refused(409, "the next message is there");
 
@@ -127,7 +130,8 @@ Outcome AcceptTrade(const Player& player, const Path& path, const Json& args, st
         return Refused(403, "the result is not yours");
 
     Lists giverItems, takerItems;
-    if (!ReadInventory(At(giver, {"inventory"}), giverItems) || !ReadInventory(At(taker, {"inventory"}), takerItems))
+    if (!ReadInventory(At(giver, {"inventory"}), giverItems) ||
+        !ReadInventory(At(taker, {"inventory"}), takerItems))
         return Refused(409, "an inventory cannot be read");
     const Json given = At(waiting, {"trade", "inItems"}), asked = At(waiting, {"trade", "outItems"});
     // Both checks on the inventories as read, then the exchange: the asked items first, then the offered.
@@ -158,9 +162,8 @@ Outcome RunOperation(Store& store, const Player& player, const std::string& op, 
     if (op == "trade-accept") {
         const auto nodes = TradeNodes(player, path, args);
         if (nodes.empty()) return Refused(400, "not an offer");
-        return store.Checked(nodes, [&](std::map<std::string, Json>& docs) {
-            return AcceptTrade(player, path, args, docs);
-        });
+        return store.Checked(
+            nodes, [&](std::map<std::string, Json>& docs) { return AcceptTrade(player, path, args, docs); });
     }
     return Refused(404, "no such operation");
 }

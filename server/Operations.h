@@ -24,6 +24,7 @@ Outcome RunOperation(Store& store, const Player& player, const std::string& op, 
 //
 // The nodes it reads and writes, then the check and change on their documents (the tests call it).
 std::vector<std::string> TradeNodes(const Player& player, const Path& path, const Json& args);
-Outcome AcceptTrade(const Player& player, const Path& path, const Json& args, std::map<std::string, Json>& docs);
+Outcome AcceptTrade(const Player& player, const Path& path, const Json& args,
+                    std::map<std::string, Json>& docs);
 
 } // namespace server

@@ -116,7 +116,8 @@ bool Allowed(const Player& player, Action action, const std::vector<std::string>
         const Match m = MatchRule(r.pattern, path);
         if (!m.ok) continue;
         if (action == Action::Call)
-            return !player.hash.empty() && value.is_string() && !value.get_ref<const std::string&>().empty() && Lists(r.calls, value.get<std::string>());
+            return !player.hash.empty() && value.is_string() &&
+                   !value.get_ref<const std::string&>().empty() && Lists(r.calls, value.get<std::string>());
         const Access a = action == Action::Read ? r.read : action == Action::Write ? r.write : r.add;
         return Grants(a, player, m, action, value, testArea);
     }

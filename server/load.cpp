@@ -18,8 +18,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -172,17 +172,22 @@ bool Load::SetUp() {
                     continue;
                 }
                 p.token = conn->token();
-                Json inventory = Json::object(), refs = Json::array({{{"userName", "System"}, {"reference", -1}}});
+                Json inventory = Json::object(),
+                     refs = Json::array({{{"userName", "System"}, {"reference", -1}}});
                 for (int k = 0; k < o_.itemsEach; ++k)
                     inventory[kKinds[k % 10]].push_back(
                         {{"hwHash", p.hash + "-i" + std::to_string(k)}, {"price", 10 + k}});
                 for (int id : p.dialogs) {
                     const Dialog& d = DialogOf(id);
                     const int peer = d.a == i ? d.b : d.a;
-                    refs.push_back({{"userName", players_[static_cast<size_t>(peer)]->name}, {"reference", id}});
+                    refs.push_back(
+                        {{"userName", players_[static_cast<size_t>(peer)]->name}, {"reference", id}});
                 }
-                const Json node{{"userName", p.name}, {"inventory", inventory}, {"dialogReferences", {{"dialogReference", refs}}}};
-                const Json body{{"kind", "set"}, {"writes", {{"/Kestrix/Users/" + p.hash, node}}}};
+                const Json node{{"userName", p.name},
+                                {"inventory", inventory},
+                                {"dialogReferences", {{"dialogReference", refs}}}};
+                const Json body{{"kind", "set"},
+                                {"writes", Json::array({Json::array({"/Kestrix/Users/" + p.hash, node})})}};
                 Json reply;
                 if (conn->Post("/v1/apply", body, reply) != 200) ++failed;
             }
@@ -201,7 +206,8 @@ bool Load::SetUp() {
 void Load::Listen(Dialog& d, int gateway) {
     const auto& [host, port] = o_.gateways[static_cast<size_t>(gateway)];
     streams_.push_back(client::EventStream::Open(
-        listenIo_, host, port, "/Kestrix/Dialogs/" + std::to_string(d.id), players_[static_cast<size_t>(d.b)]->token,
+        listenIo_, host, port, "/Kestrix/Dialogs/" + std::to_string(d.id),
+        players_[static_cast<size_t>(d.b)]->token,
         [this](bool ok) {
             if (ok)
                 ++streamsOpen_;
@@ -234,8 +240,10 @@ void Load::Chat(Player& p, Dialog& d, std::mt19937& rng) {
     for (int attempt = 0; attempt < 50 && key.empty(); ++attempt) {
         const std::string k = "m" + std::to_string(order);
         const Json message{{"order", order}, {"sender", sender}, {"messageType", 0}, {"messageText", text}};
-        const Json body{{"kind", "ifabsent"},
-                        {"writes", {{"/Kestrix/Dialogs/" + std::to_string(d.id) + "/messages/" + k, message}}}};
+        const Json body{
+            {"kind", "ifabsent"},
+            {"writes", Json::array({Json::array(
+                           {"/Kestrix/Dialogs/" + std::to_string(d.id) + "/messages/" + k, message})})}};
         Json reply;
         const int status = p.conn->Post("/v1/apply", body, reply);
         if (status == 0) continue; // no answer: the same number again, which finds it if it was written
@@ -276,8 +284,7 @@ void Load::Offer(Player& p, Dialog& d, std::mt19937& rng) {
     Json mine, theirs;
     const auto t0 = Clock::now();
     if (p.conn->Get("/v1/read?path=/Kestrix/Users/" + p.hash + "/inventory", mine) != 200 ||
-        p.conn->Get("/v1/read?path=/Kestrix/Users/" + peer.hash + "/inventory", theirs) !=
-            200) {
+        p.conn->Get("/v1/read?path=/Kestrix/Users/" + peer.hash + "/inventory", theirs) != 200) {
         Failure("an inventory read failed");
         return release();
     }
@@ -307,8 +314,10 @@ void Load::Offer(Player& p, Dialog& d, std::mt19937& rng) {
                            {"sender", Identity(p)},
                            {"messageType", 2},
                            {"trade", {{"status", 0}, {"inItems", inItems}, {"outItems", outItems}}}};
-        const Json body{{"kind", "ifabsent"},
-                        {"writes", {{"/Kestrix/Dialogs/" + std::to_string(d.id) + "/messages/" + k, message}}}};
+        const Json body{
+            {"kind", "ifabsent"},
+            {"writes", Json::array({Json::array(
+                           {"/Kestrix/Dialogs/" + std::to_string(d.id) + "/messages/" + k, message})})}};
         Json reply;
         const int status = p.conn->Post("/v1/apply", body, reply);
         if (status == 0) continue;
@@ -318,8 +327,8 @@ void Load::Offer(Player& p, Dialog& d, std::mt19937& rng) {
         }
         // The dialog takes no other offer and no chat now: a trade message of this player is this one.
         const Json there = reply["value"];
-        if (reply["applied"] == true || (Field(Field(there, "sender"), "userHash") == p.hash &&
-                                         Field(there, "messageType") == 2))
+        if (reply["applied"] == true ||
+            (Field(Field(there, "sender"), "userHash") == p.hash && Field(there, "messageType") == 2))
             key = k;
         else
             ++order;
@@ -340,11 +349,12 @@ void Load::Offer(Player& p, Dialog& d, std::mt19937& rng) {
 void Load::Accept(Player& p, const PendingOffer& offer) {
     Dialog& d = DialogOf(offer.dialog);
     const Player& from = *players_[static_cast<size_t>(offer.from)];
-    const Json body{{"op", "trade-accept"},
-                    {"path", "/Kestrix/Dialogs/" + std::to_string(d.id) + "/messages/" + offer.key},
-                    {"args",
-                     {{"partner", from.hash},
-                      {"result", {{"sender", Identity(p)}, {"messageType", 2}, {"trade", {{"status", 1}}}}}}}};
+    const Json body{
+        {"op", "trade-accept"},
+        {"path", "/Kestrix/Dialogs/" + std::to_string(d.id) + "/messages/" + offer.key},
+        {"args",
+         {{"partner", from.hash},
+          {"result", {{"sender", Identity(p)}, {"messageType", 2}, {"trade", {{"status", 1}}}}}}}};
     const auto t0 = Clock::now();
     Json reply;
     int status = p.conn->Post("/v1/call", body, reply);
@@ -435,7 +445,8 @@ int Load::Check() {
         for (const auto& [key, sent] : d.acked) {
             ++messages;
             const Json m = Field(stored, key.c_str());
-            if (Field(m, "messageText") != sent.text || Field(Field(m, "sender"), "userHash") != sent.sender) ++lost;
+            if (Field(m, "messageText") != sent.text || Field(Field(m, "sender"), "userHash") != sent.sender)
+                ++lost;
             if (!d.seen.count(key)) ++unseen;
         }
     }
@@ -467,17 +478,22 @@ int Load::Check() {
 
     const double secs = o_.seconds;
     std::printf("players %d, gateways %zu, %d s\n", o_.players, o_.gateways.size(), o_.seconds);
-    std::printf("chat: %lld messages acknowledged (%.0f/s), %lld number conflicts, write p50 %.2f ms p99 %.2f ms\n",
-                messages, static_cast<double>(messages) / secs, fig_.chatConflicts, Pct(fig_.chatMs, 0.5),
-                Pct(fig_.chatMs, 0.99));
-    std::printf("trades: %zu offers (%.0f/s, two reads and the write p50 %.2f ms), %lld accepted, %lld declined by the "
+    std::printf(
+        "chat: %lld messages acknowledged (%.0f/s), %lld number conflicts, write p50 %.2f ms p99 %.2f ms\n",
+        messages, static_cast<double>(messages) / secs, fig_.chatConflicts, Pct(fig_.chatMs, 0.5),
+        Pct(fig_.chatMs, 0.99));
+    std::printf("trades: %zu offers (%.0f/s, two reads and the write p50 %.2f ms), %lld accepted, %lld "
+                "declined by the "
                 "checks, %lld refused; trade-accept p50 %.2f ms p99 %.2f ms\n",
                 fig_.offerMs.size(), static_cast<double>(fig_.offerMs.size()) / secs, Pct(fig_.offerMs, 0.5),
-                fig_.accepted, fig_.declined, fig_.refused, Pct(fig_.acceptMs, 0.5), Pct(fig_.acceptMs, 0.99));
-    std::printf("check: %lld items, %lld missing, %lld owned twice or more, %lld unknown; %lld acknowledged messages "
-                "lost, %lld never reached their listener; %lld other failures\n",
-                items, missing, doubled, strays, lost, unseen, fig_.failures);
-    const bool ok = !missing && !doubled && !strays && !lost && !unseen && !fig_.failures && fig_.accepted > 0;
+                fig_.accepted, fig_.declined, fig_.refused, Pct(fig_.acceptMs, 0.5),
+                Pct(fig_.acceptMs, 0.99));
+    std::printf(
+        "check: %lld items, %lld missing, %lld owned twice or more, %lld unknown; %lld acknowledged messages "
+        "lost, %lld never reached their listener; %lld other failures\n",
+        items, missing, doubled, strays, lost, unseen, fig_.failures);
+    const bool ok =
+        !missing && !doubled && !strays && !lost && !unseen && !fig_.failures && fig_.accepted > 0;
     std::printf("%s\n", ok ? "soak: OK" : "soak: FAILED");
     return ok ? 0 : 1;
 }

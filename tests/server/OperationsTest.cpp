@@ -23,23 +23,26 @@ struct TradeFixture : ::testing::Test {
     void SetUp() override {
         const Json bob = {{"userName", "bob"}, {"userHash", "bob"}, {"avatarId", 2}};
         const Json ann = {{"userName", "ann"}, {"userHash", "ann"}, {"avatarId", 1}};
-        docs[kDialog] = Normalised(Json{
-            {"messages",
-             {{"m3", {{"order", 3}, {"sender", ann}, {"messageType", 0}, {"messageText", "hi"}}},
-              {"m4",
-               {{"order", 4},
-                {"sender", bob},
-                {"messageType", 2},
-                {"trade", {{"status", 0}, {"inItems", {{"mb", {"b1"}}}}, {"outItems", {{"ram", {"a1"}}}}}}}}}}});
+        docs[kDialog] = Normalised(
+            Json{{"messages",
+                  {{"m3", {{"order", 3}, {"sender", ann}, {"messageType", 0}, {"messageText", "hi"}}},
+                   {"m4",
+                    {{"order", 4},
+                     {"sender", bob},
+                     {"messageType", 2},
+                     {"trade",
+                      {{"status", 0}, {"inItems", {{"mb", {"b1"}}}}, {"outItems", {{"ram", {"a1"}}}}}}}}}}});
         docs["Kestrix/Users/bob"] = Normalised(
             Json{{"inventory", {{"mb", {Item("b0"), Item("b1"), Item("b2")}}}}, {"userName", "bob"}});
-        docs["Kestrix/Users/ann"] =
-            Normalised(Json{{"inventory", {{"ram", {Item("a1")}}, {"cpu", {Item("a2")}}}},
-                            {"dialogReferences", {{"dialogReference", {{{"userName", "bob"}, {"reference", 7}}}}}}});
+        docs["Kestrix/Users/ann"] = Normalised(
+            Json{{"inventory", {{"ram", {Item("a1")}}, {"cpu", {Item("a2")}}}},
+                 {"dialogReferences", {{"dialogReference", {{{"userName", "bob"}, {"reference", 7}}}}}}});
         args = {{"partner", "bob"},
                 {"result", {{"order", 0}, {"sender", ann}, {"messageType", 2}, {"trade", {{"status", 1}}}}}};
     }
-    Json Inv(const char* hash, const char* kind) { return At(docs["Kestrix/Users/" + std::string(hash)], {"inventory", kind}); }
+    Json Inv(const char* hash, const char* kind) {
+        return At(docs["Kestrix/Users/" + std::string(hash)], {"inventory", kind});
+    }
 };
 
 TEST_F(TradeFixture, AcceptingMovesBothSidesAndReplacesTheOffer) {
@@ -70,7 +73,10 @@ TEST_F(TradeFixture, AnItemNoLongerHeldDeclinesWithoutMovingAny) {
         {"the offered board gone", "Kestrix/Users/bob", {"inventory", "mb", "1"}, Json()},
         {"the asked memory gone", "Kestrix/Users/ann", {"inventory"}, Json()},
         {"the asked memory named twice", kDialog, {"messages", "m4", "trade", "outItems", "ram", "1"}, "a1"},
-        {"the board asked as a cpu", kDialog, {"messages", "m4", "trade", "inItems"}, Json{{"cpu", {{"0", "b1"}}}}},
+        {"the board asked as a cpu",
+         kDialog,
+         {"messages", "m4", "trade", "inItems"},
+         Json{{"cpu", {{"0", "b1"}}}}},
     };
     for (const auto& c : cases) {
         SetUp();
@@ -103,7 +109,14 @@ TEST_F(TradeFixture, ARefusalChangesNothing) {
         {"withdrawn meanwhile", kDialog, {"messages", "m4"}, Json(), offer, "bob", "ann", 409},
         {"answered already", kDialog, {"messages", "m4", "trade", "status"}, 1, offer, "bob", "ann", 409},
         {"a text, not an offer", kDialog, {"messages", "m4", "messageType"}, 0, offer, "bob", "ann", 409},
-        {"offered by another", kDialog, {"messages", "m4", "sender", "userHash"}, "cid", offer, "bob", "ann", 409},
+        {"offered by another",
+         kDialog,
+         {"messages", "m4", "sender", "userHash"},
+         "cid",
+         offer,
+         "bob",
+         "ann",
+         409},
         {"the next key taken", kDialog, {"messages", "m5"}, Json{{"order", 5}}, offer, "bob", "ann", 409},
         {"not a dialog of hers", "Kestrix/Users/ann", {"dialogReferences"}, Json(), offer, "bob", "ann", 403},
         {"a result from another", nullptr, {}, Json(), offer, "bob", "bob", 403},
@@ -130,7 +143,8 @@ TEST_F(TradeFixture, ARefusalChangesNothing) {
 TEST(TradeNodesTest, TheDialogAndBothPlayersNodes) {
     EXPECT_EQ(TradeNodes(kAnn, {"Kestrix", "Dialogs", "7", "messages", "m4"}, Json{{"partner", "bob"}}),
               (std::vector<std::string>{"Kestrix/Dialogs/7", "Kestrix/Users/ann", "Kestrix/Users/bob"}));
-    EXPECT_TRUE(TradeNodes(kAnn, {"Kestrix", "Dialogs", "7", "messages", "m4"}, Json{{"partner", "a/b"}}).empty());
+    EXPECT_TRUE(
+        TradeNodes(kAnn, {"Kestrix", "Dialogs", "7", "messages", "m4"}, Json{{"partner", "a/b"}}).empty());
 }
 
 } // namespace
