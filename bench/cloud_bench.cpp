@@ -377,6 +377,22 @@ void BM_TransactionContention(benchmark::State& state) {
 }
 BENCHMARK(BM_TransactionContention)->Threads(16)->Threads(64)->UseRealTime()->MinTime(3.0);
 
+// The same counter raised by the server's own increment: one request a commit, no retries.
+void BM_IncrementContention(benchmark::State& state) {
+    if (!NeedGateway(state)) return;
+    Client c;
+    if (!c.Register(FreshKey("ic", state.thread_index()))) {
+        state.SkipWithError("registration refused");
+        return;
+    }
+    const std::string apply = Base() + "/v1/apply";
+    const std::string body =
+        Json{{"kind", "inc"}, {"delta", 1}, {"writes", Json::array({Json::array({CounterPath() + "i", 0})})}}
+            .dump();
+    Contend(state, [&] { return c.Call(apply, &body) == 200 ? 1 : -1; });
+}
+BENCHMARK(BM_IncrementContention)->Threads(16)->Threads(64)->UseRealTime()->MinTime(3.0);
+
 void BM_StoreTransactionContention(benchmark::State& state) {
     if (!NeedDatabase(state)) return;
     static server::Store* store = nullptr;

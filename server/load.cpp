@@ -60,6 +60,7 @@ double Ms(Clock::duration d) {
 // What the stores and listeners must hold at the end.
 struct Sent {
     std::string text, sender;
+    Clock::time_point at; // acknowledged
 };
 
 struct Dialog {
@@ -69,8 +70,10 @@ struct Dialog {
     int next = 0;          // the next free number as far as this driver knows
     int chatsInFlight = 0; // an offer waits for none, and none start while an offer waits
     bool offerWaiting = false;
-    std::map<std::string, Sent> acked; // key -> message, text messages acknowledged
-    std::set<std::string> seen;        // keys that reached the dialog's listener
+    std::map<std::string, Sent> acked;             // key -> message, text messages acknowledged
+    std::set<int> stored;                          // the numbers this driver knows stored, for the trimming
+    std::set<std::string> trimmed;                 // acknowledged, then deleted as the game trims a dialog
+    std::map<std::string, Clock::time_point> seen; // keys that reached the dialog's listener, and when
 };
 
 struct PendingOffer {
@@ -220,7 +223,7 @@ void Load::Listen(Dialog& d, int gateway) {
                 const Json messages = Field(node[1], "messages");
                 if (messages.is_object())
                     for (auto it = messages.begin(); it != messages.end(); ++it)
-                        d.seen.insert(it.key());
+                        d.seen.emplace(it.key(), Clock::now());
             }
         }));
 }
@@ -260,13 +263,34 @@ void Load::Chat(Player& p, Dialog& d, std::mt19937& rng) {
         ++order;
     }
     const double ms = Ms(Clock::now() - t0);
+    int oldest = -1;
+    {
+        std::lock_guard lock(d.mu);
+        --d.chatsInFlight;
+        if (key.empty()) return;
+        d.next = std::max(d.next, order + 1);
+        d.acked[key] = Sent{text, p.hash, Clock::now()};
+        d.stored.insert(order);
+        // As the game does after a send: past five messages the oldest goes.
+        if (d.stored.size() > 5) {
+            oldest = *d.stored.begin();
+            d.stored.erase(d.stored.begin());
+        }
+    }
+    {
+        std::lock_guard f(fig_.mu);
+        fig_.chatMs.push_back(ms);
+    }
+    if (oldest < 0) return;
+    const std::string gone = "m" + std::to_string(oldest);
+    const Json body{
+        {"kind", "set"},
+        {"writes", Json::array({Json::array(
+                       {"/Kestrix/Dialogs/" + std::to_string(d.id) + "/messages/" + gone, nullptr})})}};
+    Json reply;
+    if (p.conn->Post("/v1/apply", body, reply) != 200) return Failure("a trim failed");
     std::lock_guard lock(d.mu);
-    --d.chatsInFlight;
-    if (key.empty()) return;
-    d.next = std::max(d.next, order + 1);
-    d.acked[key] = Sent{text, p.hash};
-    std::lock_guard f(fig_.mu);
-    fig_.chatMs.push_back(ms);
+    d.trimmed.insert(gone);
 }
 
 void Load::Offer(Player& p, Dialog& d, std::mt19937& rng) {
@@ -337,6 +361,7 @@ void Load::Offer(Player& p, Dialog& d, std::mt19937& rng) {
     {
         std::lock_guard lock(d.mu);
         d.next = std::max(d.next, order + 2); // the answer takes the number after the offer
+        d.stored.insert(order);
     }
     {
         std::lock_guard f(fig_.mu);
@@ -379,6 +404,12 @@ void Load::Accept(Player& p, const PendingOffer& offer) {
         Failure("a trade-accept answered " + std::to_string(status) + ": " + Field(reply, "error").dump());
     std::lock_guard lock(d.mu);
     d.offerWaiting = false;
+    if (status == 200) {
+        // The offer went and its answer stands one number higher.
+        const int order = std::atoi(offer.key.c_str() + 1);
+        d.stored.erase(order);
+        d.stored.insert(order + 1);
+    }
 }
 
 void Load::Worker(int w) {
@@ -431,7 +462,8 @@ int Load::Check() {
     net::io_context io;
     auto conn = ConnFor(io, *players_[0]);
     Conn& c = *conn;
-    long long lost = 0, unseen = 0, missing = 0, doubled = 0, strays = 0, messages = 0;
+    long long lost = 0, unseen = 0, missing = 0, doubled = 0, strays = 0, messages = 0, trimmed = 0;
+    std::vector<double> lag; // from a message's acknowledgement to its event at the listener
     // Every acknowledged message is stored, as it was sent.
     for (auto& dp : dialogs_) {
         Dialog& d = *dp;
@@ -445,9 +477,18 @@ int Load::Check() {
         for (const auto& [key, sent] : d.acked) {
             ++messages;
             const Json m = Field(stored, key.c_str());
-            if (Field(m, "messageText") != sent.text || Field(Field(m, "sender"), "userHash") != sent.sender)
+            if (d.trimmed.count(key)) {
+                ++trimmed;
+                if (!m.is_null()) ++lost; // the driver's own delete was acknowledged too
+            } else if (Field(m, "messageText") != sent.text ||
+                       Field(Field(m, "sender"), "userHash") != sent.sender) {
                 ++lost;
-            if (!d.seen.count(key)) ++unseen;
+            }
+            const auto seen = d.seen.find(key);
+            if (seen == d.seen.end())
+                ++unseen;
+            else
+                lag.push_back(std::max(0.0, Ms(seen->second - sent.at)));
         }
     }
     // Every item is owned exactly once.
@@ -478,10 +519,11 @@ int Load::Check() {
 
     const double secs = o_.seconds;
     std::printf("players %d, gateways %zu, %d s\n", o_.players, o_.gateways.size(), o_.seconds);
-    std::printf(
-        "chat: %lld messages acknowledged (%.0f/s), %lld number conflicts, write p50 %.2f ms p99 %.2f ms\n",
-        messages, static_cast<double>(messages) / secs, fig_.chatConflicts, Pct(fig_.chatMs, 0.5),
-        Pct(fig_.chatMs, 0.99));
+    std::printf("chat: %lld messages acknowledged (%.0f/s; %lld trimmed since), %lld number conflicts, write "
+                "p50 %.2f "
+                "ms p99 %.2f ms\n",
+                messages, static_cast<double>(messages) / secs, trimmed, fig_.chatConflicts,
+                Pct(fig_.chatMs, 0.5), Pct(fig_.chatMs, 0.99));
     std::printf("trades: %zu offers (%.0f/s, two reads and the write p50 %.2f ms), %lld accepted, %lld "
                 "declined by the "
                 "checks, %lld refused; trade-accept p50 %.2f ms p99 %.2f ms\n",
@@ -492,6 +534,8 @@ int Load::Check() {
         "check: %lld items, %lld missing, %lld owned twice or more, %lld unknown; %lld acknowledged messages "
         "lost, %lld never reached their listener; %lld other failures\n",
         items, missing, doubled, strays, lost, unseen, fig_.failures);
+    std::printf("listeners: a message's event %.2f ms after its acknowledgement at p50, %.2f ms at p99\n",
+                Pct(lag, 0.5), Pct(lag, 0.99));
     const bool ok =
         !missing && !doubled && !strays && !lost && !unseen && !fig_.failures && fig_.accepted > 0;
     std::printf("%s\n", ok ? "soak: OK" : "soak: FAILED");
@@ -525,15 +569,19 @@ int Load::Run() {
     for (auto& t : workers)
         t.join();
     // The listeners get a while to catch up with the last writes.
-    const auto drained = Clock::now() + std::chrono::seconds(20);
-    for (bool all = false; !all && Clock::now() < drained;) {
-        all = true;
+    const auto stopped = Clock::now(), drained = stopped + std::chrono::seconds(20);
+    for (long long behind = 1, first = -1; behind && Clock::now() < drained;) {
+        behind = 0;
         for (auto& d : dialogs_) {
             std::lock_guard lock(d->mu);
             for (const auto& [key, sent] : d->acked)
-                all = all && d->seen.count(key);
+                behind += d->seen.count(key) ? 0 : 1;
         }
-        if (!all) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        if (first < 0) first = behind;
+        if (behind) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        if (!behind || Clock::now() >= drained)
+            std::printf("listeners: %lld messages behind at the stop, %lld after %.1f s\n", first, behind,
+                        Ms(Clock::now() - stopped) / 1000);
     }
     const int rc = Check();
     listenIo_.stop();
