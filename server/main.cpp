@@ -99,8 +99,8 @@ struct Stream : std::enable_shared_from_this<Stream> {
     std::vector<server::Commit> buffered;
     std::deque<std::string> out;
     bool writing = false, closed = false;
-    bool reset = false;          // told to read again: nothing more follows
-    bool spokeSinceBeat = false; // sent something since the last heartbeat tick
+    bool reset = false;                                  // told to read again: nothing more follows
+    bool spokeSinceBeat = false;                         // sent something since the last heartbeat tick
     net::strand<net::io_context::executor_type>& strand; // every stream's work runs on it
     Stream(tcp::socket s, net::strand<net::io_context::executor_type>& on)
         : socket(std::move(s)), strand(on) {}
@@ -156,7 +156,10 @@ struct Gateway {
     server::Store store;
     std::mutex tokensMu;
     std::map<std::string, server::Player> tokens; // digest -> player
-    std::set<std::shared_ptr<Stream>> streams;    // on the io thread only
+    // On the strand: the streams by the node their path lies in ("" for paths above the nodes), so a
+    // commit meets only its own listeners.
+    std::multimap<std::string, std::shared_ptr<Stream>> streams;
+    unsigned fanOuts = 0;
     long long fanned = 0;
 
     explicit Gateway(const Options& o)
@@ -311,7 +314,8 @@ struct Gateway {
 
     void Listen(std::shared_ptr<Stream> s, long long since) {
         // Registered first, caught up next: a live commit during the catch-up waits in its buffer.
-        streams.insert(s);
+        const size_t depth = server::NodeDepth(s->path);
+        streams.emplace(s->path.size() >= depth ? server::JoinPath(s->path, depth) : std::string(), s);
         net::post(io, [this, s, since] {
             long long horizon = 0;
             bool gone = false;
@@ -330,19 +334,25 @@ struct Gateway {
     }
 
     void FanOut(const std::vector<server::Commit>& commits) {
-        for (auto it = streams.begin(); it != streams.end();) {
-            if ((*it)->closed) {
-                it = streams.erase(it);
-                continue;
+        auto hand = [](Stream& s, const server::Commit& c) {
+            if (s.catching)
+                s.buffered.push_back(c);
+            else
+                s.Deliver(c);
+        };
+        const auto [wideFrom, wideTo] = streams.equal_range(std::string());
+        for (const auto& c : commits) {
+            for (const auto& node : c.nodes) {
+                const auto [from, to] = streams.equal_range(server::JoinPath(node.first));
+                for (auto it = from; it != to; ++it)
+                    hand(*it->second, c);
             }
-            for (const auto& c : commits) {
-                if ((*it)->catching)
-                    (*it)->buffered.push_back(c);
-                else
-                    (*it)->Deliver(c);
-            }
-            ++it;
+            for (auto it = wideFrom; it != wideTo; ++it)
+                hand(*it->second, c);
         }
+        // Closed streams leave now and then.
+        if (++fanOuts % 256 == 0)
+            std::erase_if(streams, [](const auto& entry) { return entry.second->closed; });
     }
 
     // LISTENs for commits and hands every new one to the streams, in revision order.
@@ -371,7 +381,7 @@ struct Gateway {
                 // Fallen behind the pruned log: every stream must read again.
                 fanned = horizon;
                 net::post(streamsStrand, [this] {
-                    for (const auto& s : streams)
+                    for (const auto& [node, s] : streams)
                         s->Reset();
                 });
                 continue;
@@ -453,7 +463,7 @@ struct Gateway {
         timer->expires_after(every);
         timer->async_wait(net::bind_executor(streamsStrand, [this, timer](beast::error_code ec) {
             if (ec) return;
-            for (const auto& s : streams) {
+            for (const auto& [node, s] : streams) {
                 if (!s->spokeSinceBeat) s->Send(":\n\n", true);
                 s->spokeSinceBeat = false;
             }
