@@ -9,7 +9,7 @@ const std::vector<Rule>& Rules() {
         {"Kestrix/Users/$hash/**", A::Anyone, A::Owner, A::Owner},
         {"Kestrix/UserNames/*", A::Anyone, A::Nobody, A::Nobody},
         {"Kestrix/Dialogs/freeId", A::Anyone, A::Nobody, A::Anyone},
-        {"Kestrix/Dialogs/*/messages/*", A::Anyone, A::Author, A::Nobody},
+        {"Kestrix/Dialogs/*/messages/*", A::Anyone, A::Author, A::Nobody, "trade-accept"},
         {"Kestrix/Dialogs/*", A::Anyone, A::Nobody, A::Nobody},
         {"CompaniesHandler/**", A::Anyone, A::Nobody, A::Nobody},
         {"CompaniesDialogsSystem/*/*", A::Anyone, A::Author, A::Nobody},
@@ -54,6 +54,17 @@ Match MatchRule(std::string_view pattern, const std::vector<std::string>& path) 
     // A pattern without "**" covers its node and everything under it.
     m.ok = true;
     return m;
+}
+
+// Is name one of the space-separated names of list?
+bool Lists(std::string_view list, std::string_view name) {
+    while (!list.empty()) {
+        const size_t space = list.find(' ');
+        if (list.substr(0, space) == name) return true;
+        if (space == std::string_view::npos) break;
+        list.remove_prefix(space + 1);
+    }
+    return false;
 }
 
 bool Grants(Access access, const Player& player, const Match& m, Action action, const nlohmann::json& value,
@@ -104,6 +115,9 @@ bool Allowed(const Player& player, Action action, const std::vector<std::string>
     for (const auto& r : Rules()) {
         const Match m = MatchRule(r.pattern, path);
         if (!m.ok) continue;
+        if (action == Action::Call)
+            return !player.hash.empty() && value.is_string() &&
+                   !value.get_ref<const std::string&>().empty() && Lists(r.calls, value.get<std::string>());
         const Access a = action == Action::Read ? r.read : action == Action::Write ? r.write : r.add;
         return Grants(a, player, m, action, value, testArea);
     }

@@ -27,16 +27,20 @@ struct Rule {
     Access read;
     Access write;
     Access add; // a server-side increment
+    // The server operations (space-separated) any signed-in player may call on the path; each
+    // operation checks the rest itself, in its own transaction.
+    const char* calls = "";
 };
 
 const std::vector<Rule>& Rules();
 
-enum class Action { Read, Write, Add };
+enum class Action { Read, Write, Add, Call };
 
 // The rule that covers path (the first whose pattern matches it or a node above it), or none.
 const Rule* RuleFor(const std::vector<std::string>& path);
 
-// May the player do this at path? value is what a write would store (null for a removal).
+// May the player do this at path? value is what a write would store (null for a removal), or for a
+// call the operation's name.
 bool Allowed(const Player& player, Action action, const std::vector<std::string>& path,
              const nlohmann::json& value, bool testArea);
 

@@ -123,6 +123,58 @@ std::optional<Json> ReadIn(PGconn* c, const Path& path) {
     return out;
 }
 
+// A node is written under its own lock and shared locks on the paths above it; a write above nodes
+// takes its own path's lock.
+void AddLocks(std::map<std::string, bool>& locks, const Path& path) {
+    const size_t depth = std::min(NodeDepth(path), path.size());
+    for (size_t n = 1; n < depth; ++n)
+        locks.emplace(JoinPath(path, n), false);
+    locks[JoinPath(path, depth)] = true;
+}
+
+// Taken in one order (the map's), so two changes never wait on each other; one round trip for every
+// lock, as a select list is taken from left to right.
+bool Lock(PGconn* c, const std::map<std::string, bool>& locks) {
+    std::string lockSql = "SELECT 1";
+    std::vector<std::string> lockKeys;
+    for (const auto& [key, exclusive] : locks) {
+        lockKeys.push_back(key);
+        lockSql += std::string(exclusive ? ", pg_advisory_xact_lock" : ", pg_advisory_xact_lock_shared") +
+                   "(hashtextextended($" + std::to_string(lockKeys.size()) + ", 0))";
+    }
+    return Exec(c, lockSql.c_str(), lockKeys).ok();
+}
+
+// Writes the nodes' documents (null: gone), logs them and commits; null, or why it failed.
+// A change's revision is its transaction id, taken at its first write, after its locks: the changes
+// of one node come in order, and the streams read changes below the horizon of transactions still
+// running, so a late commit is never skipped.
+const char* WriteAndCommit(PGconn* c, const std::map<std::string, Json>& docs, long long& revOut) {
+    Result rev = Exec(c, "SELECT pg_current_xact_id()::text");
+    if (!rev.ok()) return "no revision";
+    const std::string revText = rev.at(0, 0);
+    Json log = Json::array();
+    for (const auto& [node, doc] : docs) {
+        const bool ok = doc.is_null()
+                            ? Exec(c, "DELETE FROM nodes WHERE path = $1", {node}).ok()
+                            : Exec(c,
+                                   "INSERT INTO nodes(path, doc, rev) VALUES($1, $2::jsonb, $3) "
+                                   "ON CONFLICT (path) DO UPDATE SET doc = excluded.doc, rev = excluded.rev",
+                                   {node, doc.dump(), revText})
+                                  .ok();
+        if (!ok) return "could not write";
+        log.push_back(Json::array({node, doc}));
+    }
+    if (!Exec(c, "INSERT INTO changes(xid, nodes, at) VALUES($1::xid8, $2::jsonb, clock_timestamp())",
+              {revText, log.dump()})
+             .ok())
+        return "could not log";
+    if (!Exec(c, "COMMIT").ok()) return "could not commit";
+    Exec(c, "SELECT pg_notify('cloud', $1)", {revText});
+    revOut = std::stoll(revText);
+    return nullptr;
+}
+
 } // namespace
 
 Outcome Store::Read(const Path& path) {
@@ -169,15 +221,9 @@ Outcome Store::Apply(const Change& change) {
                 out.error = "a path of the update lies inside another";
                 return out;
             }
-    // Locks: a node is written under its own lock and shared locks on the paths above it; a write
-    // above nodes takes its own path's lock. Taken in one order, so two changes never wait on each other.
     std::map<std::string, bool> locks; // path -> exclusive
-    for (const auto& [path, value] : change.writes) {
-        const size_t depth = std::min(NodeDepth(path), path.size());
-        for (size_t n = 1; n < depth; ++n)
-            locks.emplace(JoinPath(path, n), false);
-        locks[JoinPath(path, depth)] = true;
-    }
+    for (const auto& [path, value] : change.writes)
+        AddLocks(locks, path);
     Lease l(*this);
     PGconn* c = l.c;
     auto fail = [&](const char* why) {
@@ -187,15 +233,7 @@ Outcome Store::Apply(const Change& change) {
         return out;
     };
     if (!Exec(c, "BEGIN").ok()) return fail("the database did not answer");
-    // One round trip for every lock; a select list is taken from left to right.
-    std::string lockSql = "SELECT 1";
-    std::vector<std::string> lockKeys;
-    for (const auto& [key, exclusive] : locks) {
-        lockKeys.push_back(key);
-        lockSql += std::string(exclusive ? ", pg_advisory_xact_lock" : ", pg_advisory_xact_lock_shared") +
-                   "(hashtextextended($" + std::to_string(lockKeys.size()) + ", 0))";
-    }
-    if (!Exec(c, lockSql.c_str(), lockKeys).ok()) return fail("could not lock");
+    if (!Lock(c, locks)) return fail("could not lock");
 
     // The documents this change touches, as they will be.
     std::map<std::string, Json> docs;
@@ -277,32 +315,53 @@ Outcome Store::Apply(const Change& change) {
             docs[JoinPath(p)] = *v;
     }
 
-    // A change's revision is its transaction id, taken at its first write, after its locks: the
-    // changes of one node come in order, and the streams read changes below the horizon of
-    // transactions still running, so a late commit is never skipped.
-    Result rev = Exec(c, "SELECT pg_current_xact_id()::text");
-    if (!rev.ok()) return fail("no revision");
-    const std::string revText = rev.at(0, 0);
-    Json log = Json::array();
-    for (const auto& [node, doc] : docs) {
-        const bool ok = doc.is_null()
-                            ? Exec(c, "DELETE FROM nodes WHERE path = $1", {node}).ok()
-                            : Exec(c,
-                                   "INSERT INTO nodes(path, doc, rev) VALUES($1, $2::jsonb, $3) "
-                                   "ON CONFLICT (path) DO UPDATE SET doc = excluded.doc, rev = excluded.rev",
-                                   {node, doc.dump(), revText})
-                                  .ok();
-        if (!ok) return fail("could not write");
-        log.push_back(Json::array({node, doc}));
-    }
-    if (!Exec(c, "INSERT INTO changes(xid, nodes, at) VALUES($1::xid8, $2::jsonb, clock_timestamp())",
-              {revText, log.dump()})
-             .ok())
-        return fail("could not log");
-    if (!Exec(c, "COMMIT").ok()) return fail("could not commit");
-    Exec(c, "SELECT pg_notify('cloud', $1)", {revText});
-    out.rev = std::stoll(revText);
+    if (const char* why = WriteAndCommit(c, docs, out.rev)) return fail(why);
     return out;
+}
+
+Outcome Store::Checked(const std::vector<std::string>& nodes, const Decide& decide) {
+    Outcome out;
+    std::map<std::string, bool> locks;
+    for (const auto& node : nodes)
+        AddLocks(locks, Split(node));
+    Lease l(*this);
+    PGconn* c = l.c;
+    auto fail = [&](const char* why) {
+        Exec(c, "ROLLBACK");
+        out.status = 500;
+        out.error = why;
+        return out;
+    };
+    if (!Exec(c, "BEGIN").ok()) return fail("the database did not answer");
+    if (!Lock(c, locks)) return fail("could not lock");
+    std::map<std::string, Json> before;
+    for (const auto& node : nodes)
+        before[node] = Json();
+    std::string list = "{";
+    for (const auto& [node, doc] : before)
+        list += (list.size() > 1 ? "," : "") + Json(node).dump();
+    Result rows = Exec(c, "SELECT path, doc FROM nodes WHERE path = ANY($1::text[]) ORDER BY path FOR UPDATE",
+                       {list + "}"});
+    if (!rows.ok()) return fail("could not read");
+    for (int i = 0; i < rows.rows(); ++i)
+        before[rows.at(i, 0)] = Json::parse(rows.at(i, 1));
+    std::map<std::string, Json> docs = before;
+    Outcome decided = decide(docs);
+    if (decided.status != 200) {
+        Exec(c, "ROLLBACK");
+        return decided;
+    }
+    for (auto it = docs.begin(); it != docs.end();) {
+        auto was = before.find(it->first);
+        if (was == before.end()) return fail("a node outside the operation");
+        it = was->second == it->second ? docs.erase(it) : std::next(it);
+    }
+    if (docs.empty()) {
+        Exec(c, "ROLLBACK");
+        return decided;
+    }
+    if (const char* why = WriteAndCommit(c, docs, decided.rev)) return fail(why);
+    return decided;
 }
 
 std::vector<Commit> Store::CommitsAfter(long long rev, const Path& path, long long& horizon, int limit,

@@ -2,6 +2,8 @@
 // The tree in PostgreSQL: one JSONB document per node, each change one transaction, listeners fed
 // from a change log by revision (NOTIFY after the commit says a new one is there).
 #include <condition_variable>
+#include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -44,6 +46,11 @@ public:
 
     Outcome Read(const Path& path);
     Outcome Apply(const Change& change);
+    // A checked operation on whole nodes (Kestrix/Users/<hash>, ...): each locked as a write locks it,
+    // its row too, their documents (null when absent) handed to decide, which may change them. When
+    // decide answers 200 the changed ones are written as one change; otherwise nothing is.
+    using Decide = std::function<Outcome(std::map<std::string, Json>& docs)>;
+    Outcome Checked(const std::vector<std::string>& nodes, const Decide& decide);
     // Every change from rev on below the horizon (which it sets), with its nodes that meet path (at,
     // above or below it), oldest first. Changes below the horizon are final.
     // gone: changes from rev on were pruned, so the reader must read the tree again.

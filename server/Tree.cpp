@@ -1,5 +1,7 @@
 #include "Tree.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace server {
@@ -48,6 +50,23 @@ void PutAt(Json& doc, const Path& keys, size_t from, const Json& value) {
     PutAt(child, keys, from + 1, value);
     if (child.is_null()) doc.erase(keys[from]);
     if (doc.empty()) doc = Json();
+}
+
+std::vector<Json> ListEntries(const Json& list) {
+    if (list.is_array()) return {list.begin(), list.end()};
+    std::vector<Json> out;
+    if (!list.is_object()) return out;
+    std::vector<std::pair<long long, const Json*>> keyed;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        long long n = 0;
+        const std::string& key = it.key();
+        const auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), n);
+        if (ec == std::errc() && end == key.data() + key.size()) keyed.emplace_back(n, &it.value());
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [n, v] : keyed)
+        out.push_back(*v);
+    return out;
 }
 
 size_t NodeDepth(const Path& path) {

@@ -18,6 +18,10 @@ Json At(const Json& doc, const Path& keys, size_t from = 0);
 // Puts value at keys below doc (null removes), dropping objects left empty.
 void PutAt(Json& doc, const Path& keys, size_t from, const Json& value);
 
+// A list as the tree keeps it (an object keyed 0..n-1), in order; an array reads the same, anything
+// else as empty.
+std::vector<Json> ListEntries(const Json& list);
+
 // How many keys name a node's document: Kestrix/Users/<hash>, PlayerSaves/<id>, ...
 size_t NodeDepth(const Path& path);
 std::string JoinPath(const Path& path, size_t count = static_cast<size_t>(-1));

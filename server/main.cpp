@@ -22,6 +22,7 @@
 #include <utility>
 
 #include "Claim.h"
+#include "Operations.h"
 #include "Rules.h"
 #include "Store.h"
 
@@ -38,7 +39,7 @@ struct Options {
     std::string address = "127.0.0.1";
     unsigned short port = 8787;
     std::string db = "host=127.0.0.1 dbname=postgres";
-    int connections = 8;
+    int connections = 32;
     bool testArea = false;
     double keepChanges = 3600; // seconds of change log kept for resuming streams
     double pruneEvery = 60;
@@ -98,9 +99,11 @@ struct Stream : std::enable_shared_from_this<Stream> {
     std::vector<server::Commit> buffered;
     std::deque<std::string> out;
     bool writing = false, closed = false;
-    bool reset = false;          // told to read again: nothing more follows
-    bool spokeSinceBeat = false; // sent something since the last heartbeat tick
-    explicit Stream(tcp::socket s) : socket(std::move(s)) {}
+    bool reset = false;                                  // told to read again: nothing more follows
+    bool spokeSinceBeat = false;                         // sent something since the last heartbeat tick
+    net::strand<net::io_context::executor_type>& strand; // every stream's work runs on it
+    Stream(tcp::socket s, net::strand<net::io_context::executor_type>& on)
+        : socket(std::move(s)), strand(on) {}
 
     void Send(std::string text, bool beat = false) {
         if (closed) return;
@@ -115,14 +118,15 @@ struct Stream : std::enable_shared_from_this<Stream> {
         }
         writing = true;
         auto self = shared_from_this();
-        net::async_write(socket, net::buffer(out.front()), [self](beast::error_code ec, size_t) {
-            self->out.pop_front();
-            if (ec) {
-                self->closed = true;
-                return;
-            }
-            self->Pump();
-        });
+        net::async_write(socket, net::buffer(out.front()),
+                         net::bind_executor(strand, [self](beast::error_code ec, size_t) {
+                             self->out.pop_front();
+                             if (ec) {
+                                 self->closed = true;
+                                 return;
+                             }
+                             self->Pump();
+                         }));
     }
     // The changes it would need are pruned: the client reads the node again and streams anew.
     void Reset() {
@@ -146,15 +150,20 @@ struct Stream : std::enable_shared_from_this<Stream> {
 struct Gateway {
     Options options;
     net::io_context io;
-    net::thread_pool pool;
+    // Requests run on any of the io threads, each blocking on the database (as many threads as
+    // connections): no hop to a pool and back. The streams and their set live on one strand.
+    net::strand<net::io_context::executor_type> streamsStrand;
     server::Store store;
     std::mutex tokensMu;
     std::map<std::string, server::Player> tokens; // digest -> player
-    std::set<std::shared_ptr<Stream>> streams;    // on the io thread only
+    // On the strand: the streams by the node their path lies in ("" for paths above the nodes), so a
+    // commit meets only its own listeners.
+    std::multimap<std::string, std::shared_ptr<Stream>> streams;
+    unsigned fanOuts = 0;
     long long fanned = 0;
 
     explicit Gateway(const Options& o)
-        : options(o), pool(static_cast<size_t>(o.connections)), store(o.db, o.connections) {}
+        : options(o), streamsStrand(net::make_strand(io)), store(o.db, o.connections) {}
 
     server::ClaimKey claimKey;
 
@@ -188,7 +197,7 @@ struct Gateway {
         return p;
     }
 
-    // Runs on the pool: a whole request's answer.
+    // Runs on an io thread: a whole request's answer.
     std::pair<http::status, Json> Handle(const http::request<http::string_body>& req) {
         const std::string_view target(req.target().data(), req.target().size());
         const std::string_view route = target.substr(0, target.find('?'));
@@ -261,7 +270,8 @@ struct Gateway {
                 return bad(http::status::forbidden, "not yours to read");
             auto o = store.Read(path);
             if (o.status != 200) return bad(http::status::internal_server_error, "the store failed");
-            return {http::status::ok, Json{{"value", o.value}, {"rev", o.rev}, {"nodes", o.nodes}}};
+            return {http::status::ok,
+                    Json{{"value", std::move(o.value)}, {"rev", o.rev}, {"nodes", std::move(o.nodes)}}};
         }
         if (route == "/v1/apply" && req.method() == http::verb::post) {
             Json body = Json::parse(req.body(), nullptr, false);
@@ -286,17 +296,31 @@ struct Gateway {
                            o.error.c_str());
             return {http::status::ok, Json{{"applied", o.applied}, {"value", o.value}, {"rev", o.rev}}};
         }
+        if (route == "/v1/call" && req.method() == http::verb::post) {
+            Json body = Json::parse(req.body(), nullptr, false);
+            Path path;
+            if (!body.is_object() || !body.contains("op") || !body["op"].is_string() ||
+                !body.contains("path") || !body["path"].is_string() ||
+                !server::SplitPath(body["path"].get<std::string>(), path))
+                return bad(http::status::bad_request, "not a call");
+            if (!server::Allowed(*player, server::Action::Call, path, body["op"], options.testArea))
+                return bad(http::status::forbidden, "no such operation here");
+            auto o = server::RunOperation(store, *player, body["op"], path, body.value("args", Json()));
+            if (o.status != 200) return bad(static_cast<http::status>(o.status), o.error.c_str());
+            return {http::status::ok, Json{{"applied", o.applied}, {"value", o.value}, {"rev", o.rev}}};
+        }
         return bad(http::status::not_found, "no such route");
     }
 
     void Listen(std::shared_ptr<Stream> s, long long since) {
         // Registered first, caught up next: a live commit during the catch-up waits in its buffer.
-        streams.insert(s);
-        net::post(pool, [this, s, since] {
+        const size_t depth = server::NodeDepth(s->path);
+        streams.emplace(s->path.size() >= depth ? server::JoinPath(s->path, depth) : std::string(), s);
+        net::post(io, [this, s, since] {
             long long horizon = 0;
             bool gone = false;
             auto commits = store.CommitsAfter(since, s->path, horizon, 100000, &gone);
-            net::post(io, [s, since, gone, commits = std::move(commits)] {
+            net::post(streamsStrand, [s, since, gone, commits = std::move(commits)] {
                 if (gone) s->Reset();
                 s->next = since;
                 for (const auto& c : commits)
@@ -310,19 +334,25 @@ struct Gateway {
     }
 
     void FanOut(const std::vector<server::Commit>& commits) {
-        for (auto it = streams.begin(); it != streams.end();) {
-            if ((*it)->closed) {
-                it = streams.erase(it);
-                continue;
+        auto hand = [](Stream& s, const server::Commit& c) {
+            if (s.catching)
+                s.buffered.push_back(c);
+            else
+                s.Deliver(c);
+        };
+        const auto [wideFrom, wideTo] = streams.equal_range(std::string());
+        for (const auto& c : commits) {
+            for (const auto& node : c.nodes) {
+                const auto [from, to] = streams.equal_range(server::JoinPath(node.first));
+                for (auto it = from; it != to; ++it)
+                    hand(*it->second, c);
             }
-            for (const auto& c : commits) {
-                if ((*it)->catching)
-                    (*it)->buffered.push_back(c);
-                else
-                    (*it)->Deliver(c);
-            }
-            ++it;
+            for (auto it = wideFrom; it != wideTo; ++it)
+                hand(*it->second, c);
         }
+        // Closed streams leave now and then.
+        if (++fanOuts % 256 == 0)
+            std::erase_if(streams, [](const auto& entry) { return entry.second->closed; });
     }
 
     // LISTENs for commits and hands every new one to the streams, in revision order.
@@ -350,15 +380,15 @@ struct Gateway {
             if (gone) {
                 // Fallen behind the pruned log: every stream must read again.
                 fanned = horizon;
-                net::post(io, [this] {
-                    for (const auto& s : streams)
+                net::post(streamsStrand, [this] {
+                    for (const auto& [node, s] : streams)
                         s->Reset();
                 });
                 continue;
             }
             fanned = std::max(fanned, horizon);
             if (commits.empty()) continue;
-            net::post(io, [this, commits = std::move(commits)] { FanOut(commits); });
+            net::post(streamsStrand, [this, commits = std::move(commits)] { FanOut(commits); });
         }
         if (c) PQfinish(c);
     }
@@ -374,7 +404,7 @@ struct Gateway {
                 StartStream(sock, req);
                 return;
             }
-            net::post(pool, [this, sock, buffer, req] {
+            {
                 std::pair<http::status, Json> answer{http::status::internal_server_error,
                                                      Json{{"error", "failed"}}};
                 try {
@@ -382,24 +412,22 @@ struct Gateway {
                 } catch (const std::exception&) {
                     answer = {http::status::bad_request, Json{{"error", "bad request"}}};
                 }
-                net::post(io, [this, sock, buffer, req, answer = std::move(answer)] {
-                    auto res =
-                        std::make_shared<http::response<http::string_body>>(answer.first, req->version());
-                    res->set(http::field::content_type, "application/json");
-                    res->keep_alive(req->keep_alive());
-                    res->body() = answer.second.dump();
-                    res->prepare_payload();
-                    http::async_write(*sock, *res, [this, sock, res](beast::error_code ec, size_t) {
-                        if (!ec && res->keep_alive()) Session(std::move(*sock));
-                    });
-                });
-            });
+                // Written at once from this thread: the kernel takes a small answer whole.
+                http::response<http::string_body> res(answer.first, req->version());
+                res.set(http::field::content_type, "application/json");
+                res.keep_alive(req->keep_alive());
+                res.body() = answer.second.dump();
+                res.prepare_payload();
+                beast::error_code ec;
+                http::write(*sock, res, ec);
+                if (!ec && res.keep_alive()) Session(std::move(*sock));
+            }
         });
     }
 
     void StartStream(std::shared_ptr<tcp::socket> sock,
                      std::shared_ptr<http::request<http::string_body>> req) {
-        net::post(pool, [this, sock, req] {
+        net::post(io, [this, sock, req] {
             const std::string_view target(req->target().data(), req->target().size());
             auto player = Who(*req);
             Path path;
@@ -414,8 +442,8 @@ struct Gateway {
             std::string from = QueryValue(target, "since");
             if (auto id = req->find("Last-Event-ID"); id != req->end()) from = std::string(id->value());
             if (!refusal) since = from.empty() ? store.Horizon() : std::atoll(from.c_str());
-            net::post(io, [this, sock, path, since, refusal] {
-                auto s = std::make_shared<Stream>(std::move(*sock));
+            net::post(streamsStrand, [this, sock, path, since, refusal] {
+                auto s = std::make_shared<Stream>(std::move(*sock), streamsStrand);
                 if (refusal) {
                     s->Send(std::string("HTTP/1.1 ") + refusal +
                             "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
@@ -429,18 +457,18 @@ struct Gateway {
         });
     }
 
-    // On the io thread: a comment line keeps idle streams proving they are alive.
+    // On the streams' strand: a comment line keeps idle streams proving they are alive.
     void Heartbeat(const std::shared_ptr<net::steady_timer>& timer) {
         const auto every = std::chrono::milliseconds(static_cast<long long>(options.heartbeat * 1000));
         timer->expires_after(every);
-        timer->async_wait([this, timer](beast::error_code ec) {
+        timer->async_wait(net::bind_executor(streamsStrand, [this, timer](beast::error_code ec) {
             if (ec) return;
-            for (const auto& s : streams) {
+            for (const auto& [node, s] : streams) {
                 if (!s->spokeSinceBeat) s->Send(":\n\n", true);
                 s->spokeSinceBeat = false;
             }
             Heartbeat(timer);
-        });
+        }));
     }
 
     // The change log keeps a window for resuming streams; older rows go on a timer.
@@ -448,7 +476,7 @@ struct Gateway {
         timer->expires_after(std::chrono::milliseconds(static_cast<long long>(options.pruneEvery * 1000)));
         timer->async_wait([this, timer](beast::error_code ec) {
             if (ec) return;
-            net::post(pool, [this] {
+            net::post(io, [this] {
                 if (store.Prune(options.keepChanges) < 0) std::cerr << "[GATEWAY] pruning the log failed\n";
             });
             Prune(timer);
@@ -539,9 +567,13 @@ int main(int argc, char** argv) {
     net::signal_set signals(g.io, SIGINT, SIGTERM);
     signals.async_wait([&](beast::error_code, int) { g.io.stop(); });
     std::cout << "[GATEWAY] listening on " << o.address << ":" << o.port << std::endl;
+    std::vector<std::thread> runners;
+    for (int i = 1; i < o.connections; ++i)
+        runners.emplace_back([&] { g.io.run(); });
     g.io.run();
+    for (auto& t : runners)
+        t.join();
     stop = true;
     notifier.join();
-    g.pool.join();
     return 0;
 }

@@ -55,12 +55,18 @@ TEST(RulesTest, EachPathGrantsWhatItsRuleSays) {
         {"Tests/x/y", Action::Write, 1, false, false},
         {"Tests/x/y", Action::Write, 1, true, true},
         {"Elsewhere/x", Action::Read, Json(), true, false},
+        {"Kestrix/Dialogs/7/messages/m3", Action::Call, "trade-accept", false, true},
+        {"Kestrix/Dialogs/7/messages/m3", Action::Call, "trade", false, false},
+        {"Kestrix/Dialogs/7/messages/m3", Action::Call, "", false, false},
+        {"Kestrix/Users/bobhash/inventory", Action::Call, "trade-accept", false, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Allowed(ann, c.action, P(c.path), c.value, c.testArea), c.allowed)
             << c.path << " action " << static_cast<int>(c.action);
     // A player without a sign-in id owns no account copy, not even one keyed by nothing.
     EXPECT_FALSE(Allowed(Player{"h", ""}, Action::Read, Path{"PlayerSaves", ""}, Json(), false));
+    // Only a signed-in player calls an operation.
+    EXPECT_FALSE(Allowed(Player{}, Action::Call, P("Kestrix/Dialogs/7/messages/m3"), "trade-accept", false));
 }
 
 TEST(RulesTest, PathsWithKeysThatCannotBeKeysAreRefused) {
