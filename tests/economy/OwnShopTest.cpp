@@ -69,7 +69,7 @@ struct OwnShopScreen : room_test::RoomFixture {
         OpenRoom(); // the buyer comes with the room
     }
     OwnShop& shop() { return *user().ownShop; }
-    void SetUp(int level = 1) {
+    void OpenShop(int level = 1) {
         shop().status = {true, 0, true};
         shop().parameters.name = "Ann's shop";
         shop().parameters.shopLevel = level;
@@ -187,7 +187,7 @@ TEST_F(OwnShopScreen, TheSignFollowsTheTypingAndTheStartKeepsTheCleanedNameAndTh
 }
 
 TEST_F(OwnShopScreen, AStoredLogoOutsideTheLogosShowsTheFirst) {
-    SetUp();
+    OpenShop();
     shop().parameters.logoId = 99;
     Open();
     EXPECT_TRUE(h.IsShown("Canvas/ShopSign/ShopLogos/0"));
@@ -195,7 +195,7 @@ TEST_F(OwnShopScreen, AStoredLogoOutsideTheLogosShowsTheFirst) {
 }
 
 TEST_F(OwnShopScreen, AListedPCLeavesTheRoomForABoxAndTheEntriesFollowTheLimit) {
-    SetUp();
+    OpenShop();
     Open();
     EXPECT_EQ(Entries("OwnShopAddEntry"), 5);
     ASSERT_NO_FATAL_FAILURE(ListFirst("123456"));
@@ -219,7 +219,7 @@ TEST_F(OwnShopScreen, AListedPCLeavesTheRoomForABoxAndTheEntriesFollowTheLimit) 
 }
 
 TEST_F(OwnShopScreen, ACustomersPCAndAMiningOneStayInTheRoom) {
-    SetUp();
+    OpenShop();
     Open();
     struct Case {
         bool customers, mining;
@@ -244,7 +244,7 @@ TEST_F(OwnShopScreen, ACustomersPCAndAMiningOneStayInTheRoom) {
 }
 
 TEST_F(OwnShopScreen, ABoxTapRepricesAndTheTakeBackReturnsThePC) {
-    SetUp();
+    OpenShop();
     user().inventory->pc = {SamplePC("A")};
     shop().pcLots = {{SamplePC("L"), 1000000}};
     Open();
@@ -272,7 +272,7 @@ TEST_F(OwnShopScreen, ABoxTapRepricesAndTheTakeBackReturnsThePC) {
 }
 
 TEST_F(OwnShopScreen, AFullRoomKeepsTheListingWithThePopupOfWhereItWasAsked) {
-    SetUp();
+    OpenShop();
     user().property->maxCapacityPC = 2;
     shop().pcLots = {{SamplePC("L"), 1000000}};
     Open();
@@ -298,7 +298,7 @@ TEST_F(OwnShopScreen, AFullRoomKeepsTheListingWithThePopupOfWhereItWasAsked) {
 }
 
 TEST_F(OwnShopScreen, ATakeBackOfAListingTheBuyerSoldMeanwhileGivesNothingBack) {
-    SetUp();
+    OpenShop();
     Open();
     const PC first = user().inventory->pc[0];
     // At its own value the listing is a certain sale at the buyer's first look.
@@ -324,7 +324,7 @@ TEST_F(OwnShopScreen, ATakeBackOfAListingTheBuyerSoldMeanwhileGivesNothingBack) 
 }
 
 TEST_F(OwnShopScreen, TheUpgradeFromLevelFiveCostsTwelveFiftyAndLiftsTheLimitOnce) {
-    SetUp(5);
+    OpenShop(5);
     user().stats->reputation = 3000;
     Open();
     EXPECT_EQ(h.TextOf("Canvas/MainPanel/UpgradeButton/UpgradePrice"), "1250");
@@ -352,7 +352,7 @@ TEST_F(OwnShopScreen, TheUpgradeFromLevelFiveCostsTwelveFiftyAndLiftsTheLimitOnc
 }
 
 TEST_F(OwnShopScreen, TooLittleReputationOffersTheAdUpgradeWhichPaysTheShopReputationToo) {
-    SetUp(2);
+    OpenShop(2);
     user().stats->reputation = 100;
     Open();
     ASSERT_TRUE(h.Tap("Canvas/MainPanel/UpgradeButton"));
@@ -376,7 +376,7 @@ TEST_F(OwnShopScreen, TooLittleReputationOffersTheAdUpgradeWhichPaysTheShopReput
 }
 
 TEST_F(OwnShopScreen, TheBackKeyReturnsToTheRoom) {
-    SetUp();
+    OpenShop();
     Open();
     ASSERT_TRUE(h.Key("escape"));
     h.Frames(3);
