@@ -25,13 +25,7 @@ void SetText(const Ref<Text>& t, const std::string& value) {
     if (Text* text = t.get()) text->text = value;
 }
 
-Text* Row(GameObject* parent, const char* name, const std::string& label, const std::string& key, float y) {
-    BuildLabel(parent, name + std::string("Label"), label, key, 26, {0, 1}, {40, y}, {420, 50},
-               TextAnchor::MiddleLeft, ui_style::kMuted);
-    Text* value = BuildLabel(parent, name, "", "", 30, {1, 1}, {-40, y}, {300, 50}, TextAnchor::MiddleRight);
-    value->bold = true;
-    return value;
-}
+constexpr auto& Row = BuildFigureRow;
 
 GameObject* BuildDialog(GameObject* parent) {
     ModalPanel p = BuildModalPanel(parent, PCMineController::kTemplate, {900, 780}, "Mining",

@@ -148,13 +148,7 @@ void MiningHandler::Close() {
 
 namespace {
 
-Text* Row(GameObject* parent, const char* name, const std::string& label, const std::string& key, float y) {
-    BuildLabel(parent, name + std::string("Label"), label, key, 26, {0, 1}, {40, y}, {420, 50},
-               TextAnchor::MiddleLeft, ui_style::kMuted);
-    Text* value = BuildLabel(parent, name, "", "", 30, {1, 1}, {-40, y}, {300, 50}, TextAnchor::MiddleRight);
-    value->bold = true;
-    return value;
-}
+constexpr auto& Row = BuildFigureRow;
 
 GameObject* BuildHandler(GameObject* parent) {
     ModalPanel p =

@@ -52,6 +52,15 @@ Text* BuildLabel(GameObject* parent, const std::string& name, const std::string&
     return t;
 }
 
+Text* BuildFigureRow(GameObject* parent, const std::string& name, const std::string& label,
+                     const std::string& key, float y) {
+    BuildLabel(parent, name + "Label", label, key, 26, {0, 1}, {40, y}, {420, 50}, TextAnchor::MiddleLeft,
+               ui_style::kMuted);
+    Text* value = BuildLabel(parent, name, "", "", 30, {1, 1}, {-40, y}, {300, 50}, TextAnchor::MiddleRight);
+    value->bold = true;
+    return value;
+}
+
 void HidePanel(GameObject* panel, const std::string& clip) {
     if (!panel) return;
     if (auto* a = panel->GetComponent<engine::Animation>(); a && a->Play(clip)) return;

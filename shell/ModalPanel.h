@@ -34,6 +34,11 @@ engine::Text* BuildLabel(engine::GameObject* parent, const std::string& name, co
                          engine::Vec2 size, engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter,
                          engine::Color color = engine::ui_style::kTextDark);
 
+// A figure's row across a dialog at a height: its muted label "<name>Label" on the left, translated
+// by the key, and the bold value text `name` on the right, which is returned.
+engine::Text* BuildFigureRow(engine::GameObject* parent, const std::string& name, const std::string& label,
+                             const std::string& key, float y);
+
 // Plays the hide clip, whose last frame removes the panel; without the clip the panel goes at once.
 void HidePanel(engine::GameObject* panel, const std::string& clip);
 
