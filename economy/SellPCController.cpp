@@ -9,7 +9,6 @@
 #include "player/User.h"
 #include "room/PCMenu.h"
 #include "room/PartCardButton.h"
-#include "room/TableController.h"
 #include "shell/GameController.h"
 #include "shell/ItemCard.h"
 #include "shell/LanguageTranslator.h"
@@ -127,15 +126,7 @@ void SellPCController::Sell() {
     sold_ = true;
     if (sell)
         if (auto* b = sell->GetComponent<Button>()) b->interactable = false;
-    const int i = command.removedAt();
-    auto& cases = TableController::pcCases();
-    if (i >= 0 && i < static_cast<int>(cases.size())) {
-        if (GameObject* pcCase = cases[static_cast<size_t>(i)].get()) engine::Destroy(pcCase);
-        cases.erase(cases.begin() + i);
-    }
-    MainController::activePCIndex() = -1;
-    LeavePCView();
-    if (MainController* room = MainController::Find()) room->GenerateRoom();
+    RemovePCCase(command.removedAt());
     Close();
 }
 

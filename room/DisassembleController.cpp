@@ -12,7 +12,6 @@
 #include "room/DisassemblePCCommand.h"
 #include "room/PCMenu.h"
 #include "room/PartCardButton.h"
-#include "room/TableController.h"
 #include "shell/GameController.h"
 #include "shell/ItemCard.h"
 #include "shell/LanguageTranslator.h"
@@ -114,15 +113,7 @@ void DisassembleController::Disassemble() {
             Log("The PC of this panel is gone; nothing is taken apart");
         return;
     }
-    const int i = command.removedAt();
-    auto& cases = TableController::pcCases();
-    if (i < static_cast<int>(cases.size())) {
-        if (GameObject* pcCase = cases[static_cast<size_t>(i)].get()) engine::Destroy(pcCase);
-        cases.erase(cases.begin() + i);
-    }
-    MainController::activePCIndex() = -1;
-    LeavePCView();
-    if (MainController* room = MainController::Find()) room->GenerateRoom();
+    RemovePCCase(command.removedAt());
     Close();
 }
 

@@ -9,6 +9,7 @@
 #include "engine/anim/Animation.h"
 #include "room/MainCameraController.h"
 #include "room/MainController.h"
+#include "room/TableController.h"
 #include "shell/SimpleAnimations.h"
 
 namespace pcw {
@@ -212,6 +213,17 @@ void EnterPCView() {
     if (auto* camera = MainCameraController::Find()) camera->SetPCContextState();
     if (auto* menu = PCContextMenuController::Find()) menu->GenerateNewHWList();
     if (auto* c = MainCanvasController::Find()) c->ShowPCContextMenu();
+}
+
+void RemovePCCase(int index) {
+    auto& cases = TableController::pcCases();
+    if (index >= 0 && index < static_cast<int>(cases.size())) {
+        if (engine::GameObject* pcCase = cases[static_cast<size_t>(index)].get()) engine::Destroy(pcCase);
+        cases.erase(cases.begin() + index);
+    }
+    MainController::activePCIndex() = -1;
+    LeavePCView();
+    if (MainController* room = MainController::Find()) room->GenerateRoom();
 }
 
 } // namespace pcw

@@ -88,5 +88,8 @@ private:
 void LeavePCView();
 // PC-menu view for the camera, the menu filled for the active PC and shown.
 void EnterPCView();
+// The PC at this index has left the room (sold, taken apart): its case goes, nothing stays on the
+// desk, the camera leaves the PC view and the room is built again.
+void RemovePCCase(int index);
 
 } // namespace pcw

@@ -450,6 +450,7 @@ GameObject* At(GameObject* root, const std::string& path) {
 }
 void SetShown(GameObject* o, bool on) {
     if (!o) return;
+    // A screen faded out by its hide clip comes back whole.
     if (on)
         if (auto* group = o->GetComponent<CanvasGroup>()) group->alpha = 1;
     o->SetActive(on);

@@ -36,14 +36,7 @@ constexpr Color kApply = Color::RGBA8(229, 81, 47);
 constexpr Color kReset = Color::RGBA8(96, 125, 139);
 constexpr float kTableScale = 4.0f;
 
-GameObject* Box3(const std::string& name, GameObject* parent, Vector3 pos, Vector3 size, Color color) {
-    GameObject* o = GameObject::Create(name, parent);
-    o->transform.localPosition = pos;
-    auto* m = o->AddComponent<MeshBox>();
-    m->size = size;
-    m->materials = {Material::Solid(color)};
-    return o;
-}
+constexpr auto& Box3 = CreateSolidBox;
 
 GameObject* BuildWorld() {
     GameObject* sun = GameObject::Create("Sun");

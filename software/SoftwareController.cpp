@@ -23,6 +23,7 @@
 #include "shell/RunCommand.h"
 #include "software/BIOSController.h"
 #include "software/DesktopController.h"
+#include "software/DesktopTemplate.h"
 #include "software/SoftwareCommands.h"
 #include "software/SoftwareRules.h"
 
@@ -53,31 +54,11 @@ std::string ReadableReason(const std::string& name) {
     return out;
 }
 
-GameObject* At(GameObject* root, const std::string& path) {
-    return root ? root->Find(path) : nullptr;
-}
-
-void SetShown(GameObject* o, bool on) {
-    if (!o) return;
-    // A screen faded out by its hide clip comes back whole.
-    if (on)
-        if (auto* group = o->GetComponent<CanvasGroup>()) group->alpha = 1;
-    o->SetActive(on);
-}
-
-void SetShownAt(GameObject* root, const std::string& path, bool on) {
-    SetShown(At(root, path), on);
-}
-
-OSProgressBar* BarAt(GameObject* root, const std::string& path) {
-    GameObject* o = At(root, path);
-    return o ? o->GetComponent<OSProgressBar>() : nullptr;
-}
-
-Text* TextAt(GameObject* root, const std::string& path) {
-    GameObject* o = At(root, path);
-    return o ? o->GetComponent<Text>() : nullptr;
-}
+using desktop_ui::At;
+using desktop_ui::BarAt;
+using desktop_ui::SetShown;
+using desktop_ui::SetShownAt;
+using desktop_ui::TextAt;
 
 void SetBar(OSProgressBar* bar, float value) {
     if (bar) bar->SetValue(value);
