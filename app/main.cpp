@@ -9,6 +9,8 @@
 #include "app/ScriptRunner.h"
 #include "app/frontend/Renderer.h"
 #include "app/frontend/Window.h"
+#include "core/CatalogueCache.h"
+#include "core/GameSession.h"
 #include "core/Random.h"
 #include "engine/DataFolderLock.h"
 #include "engine/Device.h"
@@ -85,6 +87,8 @@ int main(int argc, char** argv) {
         // Developer aids (GeneratePC and the like) are on only when the environment asks for them.
         pcw::DebugSettings::SetEnabled(pcw::DataBaseSettings::FromEnvironment().debug);
         pcw::RegisterGame(engine);
+        // The catalogue as read is kept beside the saves, so a launch reads it without a parse.
+        pcw::GameSession::Of(engine).Part<pcw::CatalogueCachePlace>().file = dataDir / "catalogue.cache";
         // The game's scenes need the player's record, which the loading scene brings in; the widget
         // demo needs none.
         const int scene = options->scene.value_or(pcw::kStartScene);

@@ -61,6 +61,8 @@ public:
 // LoadHWDB; a document that is missing or does not read as a catalogue is logged, leaves every list
 // empty and gives false. Faulty members inside a readable document are logged and skipped by the
 // reader, and the load goes on with the rest.
+// The document read as a pattern, as LoadHWDBFromJson reads it; none when it does not read as one.
+std::optional<HWPattern> ReadHWPattern(std::string_view json);
 bool LoadHWDBFromJson(std::string_view json);
 bool LoadHWDBFromFile(const std::filesystem::path& file);
 // The game's own catalogue, from the assets; what the program calls once at start.

@@ -183,17 +183,20 @@ void LoadHWDB(HWPattern&& pattern) {
                            " catalogue entries that name no item");
 }
 
-bool LoadHWDBFromJson(std::string_view json) {
-    if (json.empty()) return NotLoaded("the document is empty");
+std::optional<HWPattern> ReadHWPattern(std::string_view json) {
+    if (json.empty()) return std::nullopt;
     HWPattern pattern;
     const PartsRead parts = ReadHWPatternInParts(json, pattern);
-    if (parts == PartsRead::NotJson) return NotLoaded("the document does not read as a catalogue");
-    if (parts == PartsRead::ReadWhole) {
-        std::optional<HWPattern> whole = JSON::From<HWPattern>(json);
-        if (!whole) return NotLoaded("the document does not read as a catalogue");
-        pattern = std::move(*whole);
-    }
-    LoadHWDB(std::move(pattern));
+    if (parts == PartsRead::NotJson) return std::nullopt;
+    if (parts == PartsRead::ReadWhole) return JSON::From<HWPattern>(json);
+    return pattern;
+}
+
+bool LoadHWDBFromJson(std::string_view json) {
+    if (json.empty()) return NotLoaded("the document is empty");
+    std::optional<HWPattern> pattern = ReadHWPattern(json);
+    if (!pattern) return NotLoaded("the document does not read as a catalogue");
+    LoadHWDB(std::move(*pattern));
     return true;
 }
 

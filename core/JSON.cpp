@@ -42,14 +42,14 @@ bool ParseDecimal(std::string_view s, std::int64_t& out) {
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
+} // namespace
+
 bool IsEnumMemberValue(const EnumTable& t, std::int64_t v) {
     if (!t.reflected) return v >= t.lo && v <= t.hi;
     for (std::size_t i = 0; i < t.count; ++i)
         if (t.values[i] == v) return true;
     return false;
 }
-
-} // namespace
 
 // ---- writer --------------------------------------------------------------------------------------------
 

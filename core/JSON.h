@@ -368,6 +368,7 @@ struct EnumTable {
     std::int64_t lo;
     std::int64_t hi;
 };
+bool IsEnumMemberValue(const EnumTable& table, std::int64_t v);
 bool ReadEnum(ReadContext& c, JsonNode n, const EnumTable& table, std::int64_t& out);
 bool ParseEnumKey(std::string_view key, const EnumTable& table, std::int64_t& out);
 bool ParseIntKey(std::string_view key, std::int64_t& out, std::int64_t lo, std::int64_t hi);

@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <string_view>
 #include <system_error>
 
@@ -57,10 +59,16 @@ DataFolderLock::Result DataFolderLock::Acquire(const std::filesystem::path& file
         ::close(fd);
         return Result::Unavailable;
     }
-    // The holder's process id, for the message of a second copy; a failed write changes nothing.
-    const std::string pid = std::to_string(::getpid()) + "\n";
-    if (::ftruncate(fd, 0) == 0) {
-        [[maybe_unused]] const ssize_t written = ::pwrite(fd, pid.data(), pid.size(), 0);
+    // The holder's process id, for the message of a second copy; a failed write changes nothing. The line is
+    // padded to one width, so it covers any earlier id without emptying the file first: truncating a file
+    // frees its block, which costs a launch more than all of its other writes.
+    char pid[16];
+    int n = std::snprintf(pid, sizeof pid, "%ld\n", static_cast<long>(::getpid()));
+    for (; n > 0 && n < 12; ++n)
+        pid[n] = ' ';
+    struct stat st {};
+    if (n > 0 && ::fstat(fd, &st) == 0 && (st.st_size <= n || ::ftruncate(fd, n) == 0)) {
+        [[maybe_unused]] const ssize_t written = ::pwrite(fd, pid, static_cast<size_t>(n), 0);
     }
     fd_ = fd;
     return Result::Held;

@@ -1,7 +1,10 @@
 #include "player/DataBaseController.h"
 
+#include "core/CatalogueCache.h"
+
 #include <cctype>
 
+#include "core/CatalogueCache.h"
 #include "core/GameSession.h"
 #include "core/HWPattern.h"
 #include "core/HardWareDB.h"
@@ -199,9 +202,12 @@ void DataBaseController::Start() {
     });
 
     // 6. The catalogue, rebuilt from scratch.
-    std::optional<std::string> catalogue =
-        settings.hardwareController ? settings.hardwareController() : HardWareController::GetJson();
-    LoadHWDBFromJson(catalogue ? std::string_view(*catalogue) : std::string_view());
+    if (settings.hardwareController) {
+        std::optional<std::string> catalogue = settings.hardwareController();
+        LoadHWDBFromJson(catalogue ? std::string_view(*catalogue) : std::string_view());
+    } else {
+        LoadHWDBFromAssetsThroughCache(GameSession::Of(e).Part<CatalogueCachePlace>().file);
+    }
 
     // What mining and the own shop read of the player comes from the record held here.
     MiningContext::SetCurrent(&MiningContextOfHub());

@@ -276,12 +276,12 @@ TEST_F(ProgramTest, ASecondCopyOnTheSameDataFolderDoesNotStart) {
     } reaper{first};
     // The lock file names its holder once the lock is taken.
     std::string holder;
-    for (int i = 0; i < 1000 && holder != std::to_string(first) + "\n"; ++i) {
+    for (int i = 0; i < 1000 && holder != std::to_string(first); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         std::ifstream in(data / "pcworkshop.lock");
-        holder.assign(std::istreambuf_iterator<char>(in), {});
+        std::getline(in, holder);
     }
-    ASSERT_EQ(holder, std::to_string(first) + "\n") << "the first copy never took the folder";
+    ASSERT_EQ(holder, std::to_string(first)) << "the first copy never took the folder";
 
     Outcome second = Start(Args({"--headless", "--frames", "1"}));
     EXPECT_EQ(second.code, 1) << second.err;

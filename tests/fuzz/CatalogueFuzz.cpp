@@ -1,10 +1,14 @@
 // The catalogue document (assets/catalogue.json), read at start in the general form, and read in
-// parts (in slices small enough that most inputs are cut) as the whole read reads it.
+// parts (in slices small enough that most inputs are cut) as the whole read reads it; what it reads is
+// kept in the binary form of the launch cache and reads back the same, and any bytes at all are given to
+// the binary reader.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "core/BinaryForm.h"
+#include "core/CatalogueCache.h"
 #include "core/HWPattern.h"
 #include "core/HWPatternReader.h"
 #include "core/JSON.h"
@@ -23,6 +27,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::CheckRoundTrip(
         "catalogue", text, [](std::string_view t) { return JSON::From<HWPattern>(t); },
         [](const HWPattern& p) { return JSON::To(p); });
+
+    {
+        pcw::binary::Reader raw(text);
+        HWPattern any;
+        (void)pcw::binary::Read(raw, any);
+    }
+    if (const auto whole = JSON::From<HWPattern>(text)) {
+        const pcw::CatalogueSource source{"catalogue.json", size, 1};
+        const auto back = pcw::DecodeCatalogueCache(pcw::EncodeCatalogueCache(source, *whole), source);
+        if (!back) fuzz::Broken("catalogue: the launch cache does not read back", text, JSON::To(*whole));
+        if (JSON::To(*back) != JSON::To(*whole))
+            fuzz::Broken("catalogue: the launch cache reads back another document", JSON::To(*whole),
+                         JSON::To(*back));
+    }
 
     HWPattern parts;
     const pcw::PartsRead verdict = pcw::ReadHWPatternInParts(text, parts, 64);
