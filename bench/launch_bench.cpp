@@ -15,6 +15,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "core/CatalogueCache.h"
 #include "core/HWPattern.h"
 #include "core/HardWareDB.h"
 #include "core/ItemKinds.h"
@@ -137,6 +138,35 @@ void BM_LoadCatalogue(benchmark::State& state) {
     LoadHWDB(HWPattern());
 }
 BENCHMARK(BM_LoadCatalogue)->Arg(1)->Arg(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same lists filled from the launch cache's bytes (as a launch after the first reads them), timed
+// against the document's read in the same iteration.
+void BM_LoadCatalogueFromCache(benchmark::State& state) {
+    engine::Engine run;
+    engine::Log::SetEcho(false);
+    const std::string& text = CatalogueText(static_cast<int>(state.range(0)));
+    const CatalogueSource source{"catalogue.json", text.size(), 1};
+    const std::string bytes = EncodeCatalogueCache(source, *ReadHWPattern(text));
+    double cacheSeconds = 0, documentSeconds = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        std::optional<HWPattern> pattern = DecodeCatalogueCache(bytes, source);
+        if (!pattern) state.SkipWithError("the cache did not read");
+        LoadHWDB(std::move(*pattern));
+        const auto t1 = Clock::now();
+        if (!LoadHWDBFromJson(text)) state.SkipWithError("the catalogue did not load");
+        const auto t2 = Clock::now();
+        const double cache = std::chrono::duration<double>(t1 - t0).count();
+        cacheSeconds += cache;
+        documentSeconds += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(cache);
+    }
+    state.counters["cache_bytes"] = static_cast<double>(bytes.size());
+    state.counters["text_bytes"] = static_cast<double>(text.size());
+    if (documentSeconds > 0) state.counters["vs_document"] = cacheSeconds / documentSeconds;
+    LoadHWDB(HWPattern());
+}
+BENCHMARK(BM_LoadCatalogueFromCache)->Arg(1)->Arg(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // ---- the language file ---------------------------------------------------------------------------------
 

@@ -55,7 +55,8 @@ template <class T> constexpr std::uint64_t Shape(std::uint64_t h) {
         h = Mix(h, "{");
         std::apply(
             [&](const auto&... f) {
-                ((h = Shape<typename std::remove_cvref_t<decltype(f)>::Member>(Mix(Mix(h, f.name), ":"))), ...);
+                ((h = Shape<typename std::remove_cvref_t<decltype(f)>::Member>(Mix(Mix(h, f.name), ":"))),
+                 ...);
             },
             kFieldsOf<T>);
         return Mix(h, "}");
@@ -139,7 +140,8 @@ template <class T> bool Read(Reader& r, T& out) {
     } else if constexpr (std::is_enum_v<T>) {
         std::underlying_type_t<T> u{};
         if (!r.Take(&u, sizeof u)) return false;
-        if (!json_detail::IsEnumMemberValue(json_detail::EnumTableData<T>::table, static_cast<std::int64_t>(u)))
+        if (!json_detail::IsEnumMemberValue(json_detail::EnumTableData<T>::table,
+                                            static_cast<std::int64_t>(u)))
             return false;
         out = static_cast<T>(u);
         return true;

@@ -155,10 +155,10 @@ struct ShapeNestedOther {
 TEST(CatalogueCacheTest, TheFingerprintFollowsTheRecordsShapes) {
     using binary::Fingerprint;
     EXPECT_EQ(Fingerprint<ShapeA>(), Fingerprint<ShapeSame>());
-    const std::vector<std::uint64_t> differ = {
-        Fingerprint<ShapeA>(),      Fingerprint<ShapeRenamed>(), Fingerprint<ShapeReordered>(),
-        Fingerprint<ShapeWider>(),  Fingerprint<ShapeLonger>(),  Fingerprint<ShapeNested>(),
-        Fingerprint<ShapeNestedOther>()};
+    const std::vector<std::uint64_t> differ = {Fingerprint<ShapeA>(),          Fingerprint<ShapeRenamed>(),
+                                               Fingerprint<ShapeReordered>(),  Fingerprint<ShapeWider>(),
+                                               Fingerprint<ShapeLonger>(),     Fingerprint<ShapeNested>(),
+                                               Fingerprint<ShapeNestedOther>()};
     for (std::size_t i = 0; i < differ.size(); ++i)
         for (std::size_t j = i + 1; j < differ.size(); ++j)
             EXPECT_NE(differ[i], differ[j]) << i << " and " << j;
