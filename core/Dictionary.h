@@ -51,7 +51,11 @@ public:
         entries_.clear();
         index_.clear();
     }
-    void reserve(std::size_t n) { entries_.reserve(n); }
+    // Entries have const keys, so a vector that grows copies every key: room made first spares that.
+    void reserve(std::size_t n) {
+        entries_.reserve(n);
+        if (n > kScanLimit) index_.reserve(n);
+    }
 
     iterator find(const K& key) {
         std::size_t i = IndexOf(key);

@@ -16,6 +16,10 @@ std::optional<LanguagePreset> LanguagePreset::Parse(std::string_view json, std::
         return std::nullopt;
     }
     LanguagePreset preset;
+    std::size_t members = 0;
+    for ([[maybe_unused]] auto member : doc.Root().Members())
+        ++members;
+    preset.languagePresetDictionary.reserve(members);
     for (auto [key, value] : doc.Root().Members()) {
         if (value.Kind() != engine::JsonKind::String) {
             engine::Log::Write("[LANGUAGE] " + std::string(source) + ": member " + engine::Excerpt(key, 60) +
