@@ -153,7 +153,8 @@ void BM_ReadNode(benchmark::State& state) {
 BENCHMARK(BM_ReadNode)->Threads(1)->Threads(16)->Threads(64)->UseRealTime()->MinTime(2.0);
 
 // The database alone: the gateway's store in-process, the same transactions and statements, one
-// connection for each client (what a client of the database itself would hold).
+// connection for each client (what a client of the database itself would hold). A read takes the
+// stored text as the gateway does, without a tree made of it.
 server::Store* SharedStore(int clients) {
     static std::mutex mu;
     static std::unique_ptr<server::Store> store;
@@ -249,7 +250,7 @@ void BM_PairedReadNode(benchmark::State& state) {
     const server::Path path{"Tests", "bench", key};
     Paired(
         state, [&] { return c.Call(url, nullptr) == 200; },
-        [&] { return store && store->Read(path).status == 200; });
+        [&] { return store && store->ReadText(path).status == 200; });
 }
 BENCHMARK(BM_PairedReadNode)->Threads(1)->Threads(16)->Threads(64)->UseRealTime()->MinTime(6.0);
 

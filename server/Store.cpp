@@ -1,5 +1,7 @@
 #include "Store.h"
 
+#include "Text.h"
+
 #include <algorithm>
 #include <map>
 #include <set>
@@ -177,33 +179,88 @@ const char* WriteAndCommit(PGconn* c, const std::map<std::string, Json>& docs, l
 
 } // namespace
 
-Outcome Store::Read(const Path& path) {
-    Lease l(*this);
-    Outcome out;
-    Result begin = Exec(l.c, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
-    // Every change below the horizon is in this read; the stream from it repeats at most some that are.
-    Result rev = Exec(l.c, "SELECT pg_snapshot_xmin(pg_current_snapshot())::text");
-    auto value = ReadIn(l.c, path);
+namespace {
+
+// The keys below a node as a text[] literal for #>: each quoted, with its quotes and backslashes
+// escaped.
+std::string KeysLiteral(const Path& path, size_t from) {
+    std::string out = "{";
+    for (size_t i = from; i < path.size(); ++i) {
+        if (i > from) out += ',';
+        out += '"';
+        for (char ch : path[i]) {
+            if (ch == '"' || ch == '\\') out += '\\';
+            out += ch;
+        }
+        out += '"';
+    }
+    return out + "}";
+}
+
+} // namespace
+
+TextRead Store::ReadText(const Path& path) {
+    TextRead out;
     const size_t depth = NodeDepth(path);
-    Result revs =
-        path.size() >= depth
-            ? Exec(l.c, "SELECT path, rev FROM nodes WHERE path = $1", {JoinPath(path, depth)})
-        : path.empty()
-            ? Exec(l.c, "SELECT path, rev FROM nodes")
+    Lease l(*this);
+    // The horizon is that of the statement's own snapshot, the one its rows are read in.
+    if (path.size() >= depth) {
+        // Within one node: the database walks to the value; one row even when the node is absent.
+        Result r = Exec(l.c,
+                        "SELECT pg_snapshot_xmin(pg_current_snapshot())::text, n.doc #> $2::text[], n.rev "
+                        "FROM (SELECT 1) AS one LEFT JOIN nodes n ON n.path = $1",
+                        {JoinPath(path, depth), KeysLiteral(path, depth)});
+        if (!r.ok() || r.rows() != 1) {
+            out.status = 500;
+            return out;
+        }
+        out.rev = std::stoll(r.at(0, 0));
+        if (PQgetisnull(r.r, 0, 1))
+            out.value = "null";
+        else
+            AppendCompactJson(out.value, std::string_view(PQgetvalue(r.r, 0, 1),
+                                                          static_cast<size_t>(PQgetlength(r.r, 0, 1))));
+        if (!PQgetisnull(r.r, 0, 2)) out.nodes.emplace_back(JoinPath(path, depth), std::stoll(r.at(0, 2)));
+        return out;
+    }
+    // Above the nodes: every node under the path, put together.
+    Result r =
+        path.empty()
+            ? Exec(l.c, "SELECT pg_snapshot_xmin(pg_current_snapshot())::text, n.path, n.doc::text, n.rev "
+                        "FROM (SELECT 1) AS one LEFT JOIN nodes n ON true")
             : Exec(l.c,
-                   "SELECT path, rev FROM nodes WHERE path = $1 OR left(path, length($1) + 1) = $1 || '/'",
+                   "SELECT pg_snapshot_xmin(pg_current_snapshot())::text, n.path, n.doc::text, n.rev "
+                   "FROM (SELECT 1) AS one LEFT JOIN nodes n "
+                   "ON n.path = $1 OR left(n.path, length($1) + 1) = $1 || '/'",
                    {JoinPath(path)});
-    Result end = Exec(l.c, "COMMIT");
-    if (!begin.ok() || !rev.ok() || !value || !revs.ok() || !end.ok()) {
+    if (!r.ok() || r.rows() < 1) {
+        out.status = 500;
+        return out;
+    }
+    out.rev = std::stoll(r.at(0, 0));
+    Json value;
+    for (int i = 0; i < r.rows(); ++i) {
+        if (PQgetisnull(r.r, i, 1)) continue;
+        PutAt(value, Split(r.at(i, 1)), path.size(), Json::parse(PQgetvalue(r.r, i, 2)));
+        out.nodes.emplace_back(r.at(i, 1), std::stoll(r.at(i, 3)));
+    }
+    out.value = value.dump();
+    return out;
+}
+
+Outcome Store::Read(const Path& path) {
+    TextRead read = ReadText(path);
+    Outcome out;
+    if (read.status != 200) {
         out.status = 500;
         out.error = "the database did not answer";
         return out;
     }
-    out.value = std::move(*value);
-    out.rev = std::stoll(rev.at(0, 0));
+    out.value = Json::parse(read.value);
+    out.rev = read.rev;
     out.nodes = Json::array();
-    for (int i = 0; i < revs.rows(); ++i)
-        out.nodes.push_back(Json::array({revs.at(i, 0), std::stoll(revs.at(i, 1))}));
+    for (auto& [node, rev] : read.nodes)
+        out.nodes.push_back(Json::array({std::move(node), rev}));
     return out;
 }
 

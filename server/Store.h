@@ -32,6 +32,15 @@ struct Outcome {
     Json nodes;        // a read: [node, its revision] for each node read
 };
 
+// A read as the database hands it over: the value as compact JSON text ("null" when absent), the
+// horizon (every change below it is in the value) and each node read with its revision.
+struct TextRead {
+    int status = 200; // 500: the database failed
+    std::string value;
+    long long rev = 0;
+    std::vector<std::pair<std::string, long long>> nodes;
+};
+
 struct Commit {
     long long rev = 0;
     std::vector<std::pair<Path, Json>> nodes; // each node's document after the commit (null: gone)
@@ -44,6 +53,9 @@ public:
     // Makes the tables; false with the reason when the database cannot be reached.
     bool Open(std::string& why);
 
+    // One statement, so one snapshot: the value, its horizon and its nodes' revisions agree.
+    TextRead ReadText(const Path& path);
+    // The same read as a tree.
     Outcome Read(const Path& path);
     Outcome Apply(const Change& change);
     // A checked operation on whole nodes (Kestrix/Users/<hash>, ...): each locked as a write locks it,

@@ -25,6 +25,7 @@
 #include "Operations.h"
 #include "Rules.h"
 #include "Store.h"
+#include "Text.h"
 
 namespace net = boost::asio;
 namespace beast = boost::beast;
@@ -88,6 +89,42 @@ std::string QueryValue(std::string_view target, std::string_view name) {
         rest = rest.substr(amp + 1);
     }
     return "";
+}
+
+std::string ErrorText(std::string_view why) {
+    std::string text = "{\"error\":";
+    server::AppendJsonString(text, why);
+    return text + '}';
+}
+
+// A change's answer; a set's value is null.
+std::string ChangeText(const server::Outcome& o) {
+    return std::string("{\"applied\":") + (o.applied ? "true" : "false") +
+           ",\"rev\":" + std::to_string(o.rev) +
+           ",\"value\":" + (o.value.is_null() ? std::string("null") : o.value.dump()) + '}';
+}
+
+// The whole HTTP answer, as Beast would write it: the status line, the type, the connection's fate
+// where the version does not imply it, the length.
+void AnswerText(std::string& out, http::status status, unsigned version, bool keepAlive,
+                const std::string& body) {
+    out.clear();
+    out += "HTTP/";
+    out += static_cast<char>('0' + version / 10);
+    out += '.';
+    out += static_cast<char>('0' + version % 10);
+    out += ' ';
+    out += std::to_string(static_cast<unsigned>(status));
+    out += ' ';
+    const auto reason = http::obsolete_reason(status);
+    out.append(reason.data(), reason.size());
+    out += "\r\nContent-Type: application/json\r\n";
+    if (version >= 11 && !keepAlive) out += "Connection: close\r\n";
+    if (version < 11 && keepAlive) out += "Connection: keep-alive\r\n";
+    out += "Content-Length: ";
+    out += std::to_string(body.size());
+    out += "\r\n\r\n";
+    out += body;
 }
 
 // A stream of one listener: the commits at, above or under its path.
@@ -197,16 +234,16 @@ struct Gateway {
         return p;
     }
 
-    // Runs on an io thread: a whole request's answer.
-    std::pair<http::status, Json> Handle(const http::request<http::string_body>& req) {
+    // Runs on an io thread: a whole request's answer, its status and its JSON text.
+    std::pair<http::status, std::string> Handle(const http::request<http::string_body>& req) {
         const std::string_view target(req.target().data(), req.target().size());
         const std::string_view route = target.substr(0, target.find('?'));
-        auto bad = [](http::status s, const char* why) { return std::pair{s, Json{{"error", why}}}; };
+        auto bad = [](http::status s, const char* why) { return std::pair{s, ErrorText(why)}; };
         if (route == "/v1/time") {
             using namespace std::chrono;
-            return {
-                http::status::ok,
-                Json{{"ms", duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count()}}};
+            return {http::status::ok,
+                    Json{{"ms", duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count()}}
+                        .dump()};
         }
         if (route == "/v1/register" && req.method() == http::verb::post) {
             Json body = Json::parse(req.body(), nullptr, false);
@@ -227,7 +264,7 @@ struct Gateway {
             bool sidBound = false;
             const bool proven = Proven(body, sid) || (!account.empty() && account == sid);
             if (store.Register(hash, sid, proven, Digest(token), sidBound))
-                return {http::status::ok, Json{{"token", token}, {"sid", sidBound}}};
+                return {http::status::ok, Json{{"token", token}, {"sid", sidBound}}.dump()};
             // Registered: only the account holding its sign-in id takes it back, with a new token.
             if (account.empty() || !store.Rebind(hash, account, Digest(token)))
                 return bad(http::status::conflict, "that player is registered");
@@ -235,7 +272,7 @@ struct Gateway {
                 std::lock_guard lock(tokensMu);
                 std::erase_if(tokens, [&](const auto& entry) { return entry.second.hash == hash; });
             }
-            return {http::status::ok, Json{{"token", token}, {"sid", true}}};
+            return {http::status::ok, Json{{"token", token}, {"sid", true}}.dump()};
         }
         auto player = Who(req);
         if (!player) return bad(http::status::unauthorized, "unknown token");
@@ -253,7 +290,7 @@ struct Gateway {
             std::lock_guard lock(tokensMu);
             for (auto& [digest, p] : tokens)
                 if (p.hash == player->hash) p.servicesId = sid;
-            return {http::status::ok, Json{{"sid", true}}};
+            return {http::status::ok, Json{{"sid", true}}.dump()};
         }
         // Another gateway may have bound the sign-in id since this one kept the player.
         auto allowed = [&](server::Action action, const Path& path, const Json& value) {
@@ -268,10 +305,19 @@ struct Gateway {
                 return bad(http::status::bad_request, "bad path");
             if (!allowed(server::Action::Read, path, Json()))
                 return bad(http::status::forbidden, "not yours to read");
-            auto o = store.Read(path);
+            // The stored text goes into the answer as it is, with no tree made of it.
+            const auto o = store.ReadText(path);
             if (o.status != 200) return bad(http::status::internal_server_error, "the store failed");
-            return {http::status::ok,
-                    Json{{"value", std::move(o.value)}, {"rev", o.rev}, {"nodes", std::move(o.nodes)}}};
+            std::string text = "{\"nodes\":[";
+            for (size_t i = 0; i < o.nodes.size(); ++i) {
+                text += i ? ",[" : "[";
+                server::AppendJsonString(text, o.nodes[i].first);
+                text += ',' + std::to_string(o.nodes[i].second) + ']';
+            }
+            text += "],\"rev\":" + std::to_string(o.rev) + ",\"value\":";
+            text += o.value;
+            text += '}';
+            return {http::status::ok, std::move(text)};
         }
         if (route == "/v1/apply" && req.method() == http::verb::post) {
             Json body = Json::parse(req.body(), nullptr, false);
@@ -294,7 +340,7 @@ struct Gateway {
             if (o.status != 200)
                 return bad(o.status == 400 ? http::status::bad_request : http::status::internal_server_error,
                            o.error.c_str());
-            return {http::status::ok, Json{{"applied", o.applied}, {"value", o.value}, {"rev", o.rev}}};
+            return {http::status::ok, ChangeText(o)};
         }
         if (route == "/v1/call" && req.method() == http::verb::post) {
             Json body = Json::parse(req.body(), nullptr, false);
@@ -307,7 +353,7 @@ struct Gateway {
                 return bad(http::status::forbidden, "no such operation here");
             auto o = server::RunOperation(store, *player, body["op"], path, body.value("args", Json()));
             if (o.status != 200) return bad(static_cast<http::status>(o.status), o.error.c_str());
-            return {http::status::ok, Json{{"applied", o.applied}, {"value", o.value}, {"rev", o.rev}}};
+            return {http::status::ok, ChangeText(o)};
         }
         return bad(http::status::not_found, "no such route");
     }
@@ -393,35 +439,41 @@ struct Gateway {
         if (c) PQfinish(c);
     }
 
-    void Session(tcp::socket socket) {
-        auto buffer = std::make_shared<beast::flat_buffer>();
-        auto req = std::make_shared<http::request<http::string_body>>();
-        auto sock = std::make_shared<tcp::socket>(std::move(socket));
-        http::async_read(*sock, *buffer, *req, [this, sock, buffer, req](beast::error_code ec, size_t) {
+    // A kept-alive connection: its buffers serve each request on it in turn.
+    struct Connection {
+        tcp::socket socket;
+        beast::flat_buffer buffer;
+        http::request<http::string_body> req;
+        std::string reply;
+        explicit Connection(tcp::socket s) : socket(std::move(s)) {}
+    };
+
+    void Session(tcp::socket socket) { Next(std::make_shared<Connection>(std::move(socket))); }
+
+    void Next(std::shared_ptr<Connection> conn) {
+        conn->req = {};
+        http::async_read(conn->socket, conn->buffer, conn->req, [this, conn](beast::error_code ec, size_t) {
             if (ec) return;
-            const std::string_view target(req->target().data(), req->target().size());
+            const auto& req = conn->req;
+            const std::string_view target(req.target().data(), req.target().size());
             if (target.substr(0, target.find('?')) == "/v1/events") {
-                StartStream(sock, req);
+                StartStream(std::make_shared<tcp::socket>(std::move(conn->socket)),
+                            std::make_shared<http::request<http::string_body>>(std::move(conn->req)));
                 return;
             }
-            {
-                std::pair<http::status, Json> answer{http::status::internal_server_error,
-                                                     Json{{"error", "failed"}}};
-                try {
-                    answer = Handle(*req);
-                } catch (const std::exception&) {
-                    answer = {http::status::bad_request, Json{{"error", "bad request"}}};
-                }
-                // Written at once from this thread: the kernel takes a small answer whole.
-                http::response<http::string_body> res(answer.first, req->version());
-                res.set(http::field::content_type, "application/json");
-                res.keep_alive(req->keep_alive());
-                res.body() = answer.second.dump();
-                res.prepare_payload();
-                beast::error_code ec;
-                http::write(*sock, res, ec);
-                if (!ec && res.keep_alive()) Session(std::move(*sock));
+            std::pair<http::status, std::string> answer{http::status::internal_server_error,
+                                                        ErrorText("failed")};
+            try {
+                answer = Handle(req);
+            } catch (const std::exception&) {
+                answer = {http::status::bad_request, ErrorText("bad request")};
             }
+            // Written at once from this thread, header and body in one send: the kernel takes a
+            // small answer whole.
+            const bool keepAlive = req.keep_alive();
+            AnswerText(conn->reply, answer.first, req.version(), keepAlive, answer.second);
+            net::write(conn->socket, net::buffer(conn->reply), ec);
+            if (!ec && keepAlive) Next(std::move(conn));
         });
     }
 

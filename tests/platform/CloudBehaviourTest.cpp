@@ -232,6 +232,61 @@ TEST_P(CloudBehaviourTest, IncrementsAddInTheStoreAndKeepWholeNumbersExact) {
     EXPECT_TRUE(sums[3].IsFaulted()) << "text is not a number";
 }
 
+// What is read is what was written, from inside a node, at it and above it (the networked store
+// passes its stored text on: numbers past 64 bits, escapes and sub-paths must read as the trees do).
+TEST_P(CloudBehaviourTest, AValueReadsBackAsWrittenFromInsideAtAndAboveItsNode) {
+    auto a = Client(), b = Client();
+    const std::string ns = cloud_test::UniqueKey();
+    auto at = [&](const std::shared_ptr<CloudDatabase>& db, const std::vector<std::string>& keys) {
+        auto ref = db->Root().Child(cloud_test::kTestRoot).Child(ns);
+        for (const auto& k : keys)
+            ref = ref.Child(k);
+        return ref;
+    };
+    auto seed = at(a, {"node"})
+                    .SetRawJsonValueAsync(
+                        R"({"s":"a \"quote\", a \\ and\nline \u00e9","n":{"big":1e20,"tiny":1.5e-7,)"
+                        R"("max":18446744073709551615,"min":-9223372036854775808,"f":-12.5},)"
+                        R"("list":["x","y"],"deep":{"er":{"est":true}}})");
+    auto other = at(a, {"other"}).SetRawJsonValueAsync("7");
+    ASSERT_TRUE(Settle([&] { return seed.IsDone() && other.IsDone(); }));
+    ASSERT_TRUE(seed.IsCompleted() && other.IsCompleted());
+    const std::string n = R"({"big":1e+20,"f":-12.5,"max":18446744073709551615,"min":-9223372036854775808,)"
+                          R"("tiny":1.5e-07})";
+    const std::string s = R"("a \"quote\", a \\ and\nline é")";
+    const std::string node =
+        R"({"deep":{"er":{"est":true}},"list":["x","y"],"n":)" + n + R"(,"s":)" + s + "}";
+    struct Case {
+        std::vector<std::string> keys;
+        std::string read;
+    } cases[] = {
+        {{"node", "n"}, n},
+        {{"node", "n", "big"}, "1e+20"},
+        {{"node", "s"}, s},
+        {{"node", "deep", "er"}, R"({"est":true})"},
+        {{"node", "list"}, R"(["x","y"])"},
+        {{"node", "list", "1"}, R"("y")"},
+        {{"node", "missing"}, "null"},
+        {{"node", "s", "inside"}, "null"},
+        {{"node"}, node},
+        {{}, R"({"node":)" + node + R"(,"other":7})"},
+        {{"absent", "x"}, "null"},
+    };
+    std::vector<Request<DataSnapshot>> reads;
+    for (const auto& c : cases)
+        reads.push_back(at(b, c.keys).GetValueAsync());
+    ASSERT_TRUE(Settle([&] {
+        for (auto& r : reads)
+            if (!r.IsDone()) return false;
+        return true;
+    }));
+    for (size_t i = 0; i < reads.size(); ++i) {
+        ASSERT_TRUE(reads[i].IsCompleted()) << cases[i].read;
+        EXPECT_EQ(reads[i].value()->GetRawJsonValue(), cases[i].read)
+            << "at " << cases[i].keys.size() << " keys";
+    }
+}
+
 TEST_P(CloudBehaviourTest, TheServerTimeIsTheStoresClock) {
     auto a = Client();
     auto t = a->ServerTimeAsync();
