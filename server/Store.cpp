@@ -509,7 +509,10 @@ bool Store::Rebind(const std::string& hash, const std::string& servicesId, const
     Lease l(*this);
     Result r = Exec(l.c, "UPDATE players SET digest = $3 WHERE hash = $1 AND sid = $2",
                     {hash, servicesId, tokenDigest});
-    return r.ok() && std::string(PQcmdTuples(r.r)) == "1";
+    if (!r.ok() || std::string(PQcmdTuples(r.r)) != "1") return false;
+    // Every gateway drops the old token it keeps.
+    Exec(l.c, "SELECT pg_notify('cloud_tokens', $1)", {hash});
+    return true;
 }
 
 bool Store::Claim(const std::string& hash, const std::string& servicesId, bool proven) {

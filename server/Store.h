@@ -80,7 +80,8 @@ public:
     // Binds a sign-in id to a registered player: false when another holds it and it is not proven.
     bool Claim(const std::string& hash, const std::string& servicesId, bool proven);
     // A new token for a registered player whose sign-in id is servicesId (the account takes back a
-    // player of its own, as a restored copy does); the old token stops working.
+    // player of its own, as a restored copy does); the old token stops working, and every gateway
+    // hears it (NOTIFY cloud_tokens with the hash) to drop the one it keeps.
     bool Rebind(const std::string& hash, const std::string& servicesId, const std::string& tokenDigest);
     std::optional<Player> PlayerFor(const std::string& tokenDigest);
 

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 
 #include <nlohmann/json.hpp>
 
@@ -17,13 +18,27 @@ void AppendJsonString(std::string& out, std::string_view s) {
         out.append(s.data() + plain, i - plain);
         plain = i + 1;
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
         default:
             out += "\\u00";
             out += digits[c >> 4];
@@ -57,37 +72,48 @@ bool FitsInteger(std::string_view n) {
 
 void AppendCompactJson(std::string& out, std::string_view text) {
     out.reserve(out.size() + text.size());
-    size_t i = 0;
-    while (i < text.size()) {
-        const char c = text[i];
-        if (c == ' ' || c == '\n' || c == '\t' || c == '\r') {
-            ++i;
-            continue;
-        }
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const char* run = p; // the start of the text not yet copied
+    auto space = [](char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; };
+    while (p < end) {
+        const char c = *p;
         if (c == '"') {
-            // A string to its closing quote, escapes and all.
-            size_t j = i + 1;
-            while (j < text.size() && text[j] != '"')
-                j += text[j] == '\\' ? 2 : 1;
-            out.append(text.substr(i, j + 1 - i));
-            i = j + 1;
-            continue;
-        }
-        if (c == '-' || (c >= '0' && c <= '9')) {
-            size_t j = i;
-            while (j < text.size() && NumberChar(text[j]))
-                ++j;
-            const std::string_view number = text.substr(i, j - i);
-            if (FitsInteger(number))
-                out.append(number);
-            else
+            // To the closing quote: the first not escaped by an odd run of backslashes.
+            for (++p;;) {
+                const auto* q = static_cast<const char*>(std::memchr(p, '"', static_cast<size_t>(end - p)));
+                if (!q) {
+                    p = end;
+                    break;
+                }
+                const char* b = q;
+                while (b > p && b[-1] == '\\')
+                    --b;
+                p = q + 1;
+                if ((q - b) % 2 == 0) break;
+            }
+        } else if (space(c)) {
+            out.append(run, p);
+            while (p < end && space(*p))
+                ++p;
+            run = p;
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            const char* q = p;
+            while (q < end && NumberChar(*q))
+                ++q;
+            // Only a long one can overflow.
+            const std::string_view number(p, static_cast<size_t>(q - p));
+            if (number.size() >= 19 && !FitsInteger(number)) {
+                out.append(run, p);
                 out += nlohmann::json::parse(number).dump(); // as the tree's own reader takes it: a double
-            i = j;
-            continue;
+                run = q;
+            }
+            p = q;
+        } else {
+            ++p;
         }
-        out += c;
-        ++i;
     }
+    out.append(run, end);
 }
 
 } // namespace server

@@ -187,12 +187,24 @@ struct Stream : std::enable_shared_from_this<Stream> {
 struct Gateway {
     Options options;
     net::io_context io;
-    // Requests run on any of the io threads, each blocking on the database (as many threads as
-    // connections): no hop to a pool and back. The streams and their set live on one strand.
+    // Requests run on contexts of one thread each (as many as database connections), blocking on
+    // the database there: a request is read, answered and the next one awaited on one thread, with
+    // no hand-over between threads. The streams, their set, their catching up and the timers are
+    // on io, the streams on one strand.
+    std::vector<std::unique_ptr<net::io_context>> workers;
+    std::atomic<unsigned> nextWorker{0};
     net::strand<net::io_context::executor_type> streamsStrand;
     server::Store store;
     std::mutex tokensMu;
     std::map<std::string, server::Player> tokens; // digest -> player
+    // Moves on with every change of tokens, under its lock: a connection's memo of its last token
+    // holds while it stands.
+    std::atomic<unsigned long long> tokensGeneration{0};
+    struct TokenMemo {
+        std::string bearer;
+        std::optional<server::Player> player;
+        unsigned long long generation = 0;
+    };
     // On the strand: the streams by the node their path lies in ("" for paths above the nodes), so a
     // commit meets only its own listeners.
     std::multimap<std::string, std::shared_ptr<Stream>> streams;
@@ -200,7 +212,10 @@ struct Gateway {
     long long fanned = 0;
 
     explicit Gateway(const Options& o)
-        : options(o), streamsStrand(net::make_strand(io)), store(o.db, o.connections) {}
+        : options(o), streamsStrand(net::make_strand(io)), store(o.db, o.connections) {
+        for (int i = 0; i < o.connections; ++i)
+            workers.push_back(std::make_unique<net::io_context>(1));
+    }
 
     server::ClaimKey claimKey;
 
@@ -216,26 +231,40 @@ struct Gateway {
         return proven && *proven == sid;
     }
 
-    std::optional<server::Player> Who(const http::request<http::string_body>& req, bool fresh = false) {
+    // The player a request's token names; memo, when given, spares the digest of a connection's
+    // repeated token.
+    std::optional<server::Player> Who(const http::request<http::string_body>& req, bool fresh = false,
+                                      TokenMemo* memo = nullptr) {
         auto it = req.find(http::field::authorization);
         if (it == req.end()) return std::nullopt;
         std::string_view v(it->value().data(), it->value().size());
         if (v.substr(0, 7) != "Bearer ") return std::nullopt;
-        const std::string digest = Digest(std::string(v.substr(7)));
+        const std::string_view bearer = v.substr(7);
+        // Read before the tokens: a change from here on voids what is memorised.
+        const auto generation = tokensGeneration.load();
+        if (memo && !fresh && memo->player && memo->generation == generation && memo->bearer == bearer)
+            return memo->player;
+        const std::string digest = Digest(std::string(bearer));
+        std::optional<server::Player> p;
         if (!fresh) {
             std::lock_guard lock(tokensMu);
-            if (auto found = tokens.find(digest); found != tokens.end()) return found->second;
+            if (auto found = tokens.find(digest); found != tokens.end()) p = found->second;
         }
-        auto p = store.PlayerFor(digest);
-        if (p) {
-            std::lock_guard lock(tokensMu);
-            tokens[digest] = *p;
+        if (!p) {
+            p = store.PlayerFor(digest);
+            if (p) {
+                std::lock_guard lock(tokensMu);
+                tokens[digest] = *p;
+                ++tokensGeneration;
+            }
         }
+        if (memo && p) *memo = {std::string(bearer), p, generation};
         return p;
     }
 
     // Runs on an io thread: a whole request's answer, its status and its JSON text.
-    std::pair<http::status, std::string> Handle(const http::request<http::string_body>& req) {
+    std::pair<http::status, std::string> Handle(const http::request<http::string_body>& req,
+                                                TokenMemo* memo = nullptr) {
         const std::string_view target(req.target().data(), req.target().size());
         const std::string_view route = target.substr(0, target.find('?'));
         auto bad = [](http::status s, const char* why) { return std::pair{s, ErrorText(why)}; };
@@ -251,7 +280,8 @@ struct Gateway {
                 return bad(http::status::bad_request, "no player hash");
             const std::string hash = body["hash"];
             // A caller already signed in speaks for its account: its sign-in id carries over.
-            const auto caller = req.find(http::field::authorization) != req.end() ? Who(req) : std::nullopt;
+            const auto caller =
+                req.find(http::field::authorization) != req.end() ? Who(req, false, memo) : std::nullopt;
             const std::string account = caller ? caller->servicesId : std::string();
             const std::string sid = body.value("sid", account);
             Path check;
@@ -268,13 +298,10 @@ struct Gateway {
             // Registered: only the account holding its sign-in id takes it back, with a new token.
             if (account.empty() || !store.Rebind(hash, account, Digest(token)))
                 return bad(http::status::conflict, "that player is registered");
-            {
-                std::lock_guard lock(tokensMu);
-                std::erase_if(tokens, [&](const auto& entry) { return entry.second.hash == hash; });
-            }
+            ForgetTokens(hash.c_str());
             return {http::status::ok, Json{{"token", token}, {"sid", true}}.dump()};
         }
-        auto player = Who(req);
+        auto player = Who(req, false, memo);
         if (!player) return bad(http::status::unauthorized, "unknown token");
         // The sign-in id of the account copies: free ones go to the first who asks, held ones only
         // with a signed claim.
@@ -290,6 +317,7 @@ struct Gateway {
             std::lock_guard lock(tokensMu);
             for (auto& [digest, p] : tokens)
                 if (p.hash == player->hash) p.servicesId = sid;
+            ++tokensGeneration;
             return {http::status::ok, Json{{"sid", true}}.dump()};
         }
         // Another gateway may have bound the sign-in id since this one kept the player.
@@ -401,6 +429,13 @@ struct Gateway {
             std::erase_if(streams, [](const auto& entry) { return entry.second->closed; });
     }
 
+    // The kept tokens of the player hash (all for null) go: they are looked up again when used.
+    void ForgetTokens(const char* hash) {
+        std::lock_guard lock(tokensMu);
+        std::erase_if(tokens, [&](const auto& entry) { return !hash || entry.second.hash == hash; });
+        ++tokensGeneration;
+    }
+
     // LISTENs for commits and hands every new one to the streams, in revision order.
     void Notifier(std::atomic<bool>& stop) {
         fanned = store.Horizon();
@@ -409,17 +444,22 @@ struct Gateway {
             if (!c || PQstatus(c) != CONNECTION_OK) {
                 if (c) PQfinish(c);
                 c = PQconnectdb(store.conninfo().c_str());
-                if (PQstatus(c) == CONNECTION_OK)
-                    PQclear(PQexec(c, "LISTEN cloud"));
-                else
+                if (PQstatus(c) == CONNECTION_OK) {
+                    PQclear(PQexec(c, "LISTEN cloud; LISTEN cloud_tokens"));
+                    // A token taken back while this was away is looked up again, as are all.
+                    ForgetTokens(nullptr);
+                } else
                     std::this_thread::sleep_for(std::chrono::milliseconds(200));
             }
             // A missed NOTIFY costs at most the poll's wait: the log is read by revision anyway.
             pollfd fd{PQsocket(c), POLLIN, 0};
             poll(&fd, 1, 250);
             PQconsumeInput(c);
-            while (PGnotify* n = PQnotifies(c))
+            while (PGnotify* n = PQnotifies(c)) {
+                // A player taken back through another gateway: its old token stops here too.
+                if (std::string_view(n->relname) == "cloud_tokens") ForgetTokens(n->extra);
                 PQfreemem(n);
+            }
             long long horizon = fanned;
             bool gone = false;
             auto commits = store.CommitsAfter(fanned, {}, horizon, 1000, &gone);
@@ -445,6 +485,7 @@ struct Gateway {
         beast::flat_buffer buffer;
         http::request<http::string_body> req;
         std::string reply;
+        TokenMemo token;
         explicit Connection(tcp::socket s) : socket(std::move(s)) {}
     };
 
@@ -457,14 +498,20 @@ struct Gateway {
             const auto& req = conn->req;
             const std::string_view target(req.target().data(), req.target().size());
             if (target.substr(0, target.find('?')) == "/v1/events") {
-                StartStream(std::make_shared<tcp::socket>(std::move(conn->socket)),
-                            std::make_shared<http::request<http::string_body>>(std::move(conn->req)));
+                // A stream lives on io: its socket moves there from this request's thread.
+                auto sock = std::make_shared<tcp::socket>(io);
+                const auto protocol = conn->socket.local_endpoint(ec).protocol();
+                const auto fd = conn->socket.release(ec);
+                if (ec) return;
+                sock->assign(protocol, fd, ec);
+                if (ec) return;
+                StartStream(sock, std::make_shared<http::request<http::string_body>>(std::move(conn->req)));
                 return;
             }
             std::pair<http::status, std::string> answer{http::status::internal_server_error,
                                                         ErrorText("failed")};
             try {
-                answer = Handle(req);
+                answer = Handle(req, &conn->token);
             } catch (const std::exception&) {
                 answer = {http::status::bad_request, ErrorText("bad request")};
             }
@@ -536,10 +583,12 @@ struct Gateway {
     }
 
     void Accept(tcp::acceptor& acceptor) {
-        acceptor.async_accept([this, &acceptor](beast::error_code ec, tcp::socket socket) {
+        // Each connection goes to the next request thread in turn.
+        auto socket = std::make_shared<tcp::socket>(*workers[nextWorker++ % workers.size()]);
+        acceptor.async_accept(*socket, [this, &acceptor, socket](beast::error_code ec) {
             if (!ec) {
-                socket.set_option(tcp::no_delay(true));
-                Session(std::move(socket));
+                socket->set_option(tcp::no_delay(true), ec);
+                Session(std::move(*socket));
             }
             Accept(acceptor);
         });
@@ -617,9 +666,18 @@ int main(int argc, char** argv) {
     std::atomic<bool> stop{false};
     std::thread notifier([&] { g.Notifier(stop); });
     net::signal_set signals(g.io, SIGINT, SIGTERM);
-    signals.async_wait([&](beast::error_code, int) { g.io.stop(); });
+    signals.async_wait([&](beast::error_code, int) {
+        g.io.stop();
+        for (auto& w : g.workers)
+            w->stop();
+    });
     std::cout << "[GATEWAY] listening on " << o.address << ":" << o.port << std::endl;
     std::vector<std::thread> runners;
+    for (auto& w : g.workers)
+        runners.emplace_back([&w] {
+            auto work = net::make_work_guard(*w);
+            w->run();
+        });
     for (int i = 1; i < o.connections; ++i)
         runners.emplace_back([&] { g.io.run(); });
     g.io.run();

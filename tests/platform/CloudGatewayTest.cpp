@@ -387,15 +387,39 @@ TEST_F(CloudGatewayTest, APlayerOfTheSameSignInIdIsTakenBackByItsAccountOnly) {
     EXPECT_EQ(store.GetString(RemoteCloud::kTokenHashKey), newHash);
     ASSERT_TRUE(copy.IsCompleted()) << "the new player is of the same account: " << copy.error();
 
+    // Another gateway keeps the old token while it is good, and so does a kept-alive connection.
+    const std::string other = StartGateway(1);
+    const std::string annWrite =
+        R"({"kind":"set","writes":[["/Kestrix/Users/)" + annHash + R"(/stats/level",3]]})";
+    EXPECT_EQ(Post("/v1/apply", annToken, annWrite, nullptr, other), 200);
+    std::unique_ptr<CURL, void (*)(CURL*)> kept(curl_easy_init(), curl_easy_cleanup);
+    std::unique_ptr<curl_slist, void (*)(curl_slist*)> bearer(
+        curl_slist_append(nullptr, ("Authorization: Bearer " + annToken).c_str()), curl_slist_free_all);
+    auto keptWrite = [&] {
+        curl_easy_setopt(kept.get(), CURLOPT_URL, (base + "/v1/apply").c_str());
+        curl_easy_setopt(kept.get(), CURLOPT_HTTPHEADER, bearer.get());
+        curl_easy_setopt(kept.get(), CURLOPT_POSTFIELDS, annWrite.c_str());
+        curl_easy_setopt(
+            kept.get(), CURLOPT_WRITEFUNCTION, +[](char*, size_t s, size_t n, void*) { return s * n; });
+        long status = 0, connects = 0;
+        curl_easy_perform(kept.get());
+        curl_easy_getinfo(kept.get(), CURLINFO_RESPONSE_CODE, &status);
+        curl_easy_getinfo(kept.get(), CURLINFO_NUM_CONNECTS, &connects);
+        return std::pair{status, connects};
+    };
+    EXPECT_EQ(keptWrite().first, 200);
+
     RemoteCloud::OnPlayerHash(*db, annHash, ""); // the copy restored
     auto back = stats(annHash).SetRawJsonValueAsync(R"({"level":2})");
     ASSERT_TRUE(Settle([&] { return back.IsDone(); }));
     EXPECT_TRUE(back.IsCompleted()) << back.error();
     EXPECT_EQ(store.GetString(RemoteCloud::kTokenHashKey), annHash);
-    const std::string annWrite =
-        R"({"kind":"set","writes":[["/Kestrix/Users/)" + annHash + R"(/stats/level",3]]})";
     EXPECT_EQ(Post("/v1/apply", store.GetString(RemoteCloud::kTokenKey), annWrite), 200);
     EXPECT_EQ(Post("/v1/apply", annToken, annWrite), 401) << "the token it replaced";
+    EXPECT_EQ(keptWrite(), std::pair(401L, 0L)) << "on the connection that used it, kept alive";
+    EXPECT_TRUE(Settle([&] { return Post("/v1/apply", annToken, annWrite, nullptr, other) == 401; }, 5))
+        << "the other gateway dropped the token it kept";
+    StopGateway(1);
 
     std::string bob;
     Player(&bob);

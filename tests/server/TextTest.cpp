@@ -16,8 +16,12 @@ TEST(TextTest, TheDatabasesTextComesOutCompactAndReadableAsTheTreeWouldWriteIt) 
         const char* answered;
     } cases[] = {
         {R"({"a": 1, "bb": {"c": [true, false, null]}})", R"({"a":1,"bb":{"c":[true,false,null]}})"},
-        {R"({"s": "two  spaces, a \"quote\" and a \\ : {x}"})", R"({"s":"two  spaces, a \"quote\" and a \\ : {x}"})"},
+        {R"({"s": "two  spaces, a \"quote\" and a \\ : {x}"})",
+         R"({"s":"two  spaces, a \"quote\" and a \\ : {x}"})"},
         {R"({"s": "\\"})", R"({"s":"\\"})"},
+        {R"({"s": "\\\" , \"x\\\\", "t" : 1})", R"({"s":"\\\" , \"x\\\\","t":1})"},
+        {R"(["1234567890123456789012 in a string", -1234567890123456789])",
+         R"(["1234567890123456789012 in a string",-1234567890123456789])"},
         {R"({"t": "é ✓\n"})", R"({"t":"é ✓\n"})"},
         {R"({"n": -42, "f": 12.5, "small": 0.00000015})", R"({"n":-42,"f":12.5,"small":0.00000015})"},
         {"18446744073709551615", "18446744073709551615"},
@@ -38,8 +42,14 @@ TEST(TextTest, TheDatabasesTextComesOutCompactAndReadableAsTheTreeWouldWriteIt) 
 }
 
 TEST(TextTest, AStringReadsBackAsItself) {
-    const std::string cases[] = {"", "plain", "a \"quote\"", "back\\slash", "tab\tnew\nline\r",
-                                 std::string("nul\0bell\x07", 9), "\x1f\x7f", "é ✓ 字"};
+    const std::string cases[] = {"",
+                                 "plain",
+                                 "a \"quote\"",
+                                 "back\\slash",
+                                 "tab\tnew\nline\r",
+                                 std::string("nul\0bell\x07", 9),
+                                 "\x1f\x7f",
+                                 "é ✓ 字"};
     for (const auto& s : cases) {
         std::string out;
         AppendJsonString(out, s);
