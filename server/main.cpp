@@ -40,7 +40,7 @@ struct Options {
     std::string address = "127.0.0.1";
     unsigned short port = 8787;
     std::string db = "host=127.0.0.1 dbname=postgres";
-    int connections = 32;
+    int connections = 64; // as many request threads; at 32, 64 writers shared fewer fsyncs
     bool testArea = false;
     double keepChanges = 3600; // seconds of change log kept for resuming streams
     double pruneEvery = 60;
@@ -678,7 +678,8 @@ int main(int argc, char** argv) {
             auto work = net::make_work_guard(*w);
             w->run();
         });
-    for (int i = 1; i < o.connections; ++i)
+    // The streams' catching up and first looks block on the database too.
+    for (int i = 1; i < std::max(4, o.connections / 4); ++i)
         runners.emplace_back([&] { g.io.run(); });
     g.io.run();
     for (auto& t : runners)
