@@ -2,6 +2,8 @@
 
 #include "Text.h"
 
+#include <poll.h>
+
 #include <algorithm>
 #include <map>
 #include <set>
@@ -65,8 +67,11 @@ PGconn* Store::Take() {
     if (!idle_.empty()) {
         PGconn* c = idle_.back();
         idle_.pop_back();
-        if (PQstatus(c) == CONNECTION_OK) return c;
-        PQreset(c);
+        lock.unlock();
+        // An idle connection has nothing to read unless its server went away (a restart): then it
+        // is made anew here, not failed by the request that takes it.
+        pollfd fd{PQsocket(c), POLLIN, 0};
+        if (PQstatus(c) != CONNECTION_OK || poll(&fd, 1, 0) != 0) PQreset(c);
         return c;
     }
     ++made_;
