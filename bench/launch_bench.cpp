@@ -145,7 +145,7 @@ void BM_LoadCatalogueFromCache(benchmark::State& state) {
     engine::Engine run;
     engine::Log::SetEcho(false);
     const std::string& text = CatalogueText(static_cast<int>(state.range(0)));
-    const CatalogueSource source{"catalogue.json", text.size(), 1};
+    const CatalogueSource source{"catalogue.json", text.size(), 1, 2};
     const std::string bytes = EncodeCatalogueCache(source, *ReadHWPattern(text));
     double cacheSeconds = 0, documentSeconds = 0;
     for (auto _ : state) {

@@ -14,7 +14,7 @@ namespace pcw {
 
 namespace {
 
-constexpr char kMagic[8] = {'P', 'C', 'W', 'C', 'A', 'T', 'C', '1'};
+constexpr char kMagic[8] = {'P', 'C', 'W', 'C', 'A', 'T', 'C', '2'};
 constexpr std::uint64_t kShapes = binary::Fingerprint<HWPattern>();
 
 // A damaged byte anywhere changes it; eight bytes a step, as the payload is a few hundred kilobytes
@@ -50,6 +50,7 @@ std::optional<CatalogueSource> CatalogueSource::Of(const std::filesystem::path& 
     s.path = (ec ? file : absolute).string();
     s.size = static_cast<std::uint64_t>(st.st_size);
     s.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+    s.changedNs = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec;
     return s;
 }
 
@@ -58,6 +59,7 @@ std::string EncodeCatalogueCache(const CatalogueSource& source, const HWPattern&
     binary::Write(payload, source.path);
     binary::Write(payload, source.size);
     binary::Write(payload, source.modifiedNs);
+    binary::Write(payload, source.changedNs);
     binary::Write(payload, pattern);
     Header h{};
     std::memcpy(h.magic, kMagic, sizeof kMagic);
@@ -79,7 +81,7 @@ std::optional<HWPattern> DecodeCatalogueCache(std::string_view bytes, const Cata
     binary::Reader r(payload);
     CatalogueSource from;
     if (!binary::Read(r, from.path) || !binary::Read(r, from.size) || !binary::Read(r, from.modifiedNs) ||
-        !(from == source))
+        !binary::Read(r, from.changedNs) || !(from == source))
         return std::nullopt;
     HWPattern pattern;
     if (!binary::Read(r, pattern) || !r.done()) return std::nullopt;

@@ -19,11 +19,13 @@ struct CatalogueCachePlace {
     std::filesystem::path file;
 };
 
-// The document a cache was read from.
+// The document a cache was read from. The change time is the file system's own (no copy or touch
+// can set it back), so a document put in place with an old modification time still reads as new.
 struct CatalogueSource {
     std::string path;
     std::uint64_t size = 0;
     std::int64_t modifiedNs = 0;
+    std::int64_t changedNs = 0;
 
     // The source as the file system describes it now; none when it cannot be described.
     static std::optional<CatalogueSource> Of(const std::filesystem::path& file);

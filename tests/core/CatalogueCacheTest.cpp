@@ -45,7 +45,8 @@ HWPattern Cases(std::initializer_list<const char*> models) {
     return p;
 }
 
-const CatalogueSource kSource{"/assets/catalogue.json", 244760, 1'700'000'000'123'456'789};
+const CatalogueSource kSource{"/assets/catalogue.json", 244760, 1'700'000'000'123'456'789,
+                              1'700'000'000'223'456'789};
 
 TEST(CatalogueCacheTest, TheShippedCatalogueReadsBackAsTheDocumentReads) {
     const std::string text = ReadAll(fs::path(PCW_SOURCE_ASSETS) / "catalogue.json");
@@ -67,6 +68,7 @@ TEST(CatalogueCacheTest, ACacheOfAnotherDocumentOrDamagedReadsAsNothing) {
         {"another document", [](std::string&, CatalogueSource& s) { s.path = "/elsewhere/catalogue.json"; }},
         {"another size", [](std::string&, CatalogueSource& s) { ++s.size; }},
         {"another modification time", [](std::string&, CatalogueSource& s) { s.modifiedNs += 1; }},
+        {"another change time", [](std::string&, CatalogueSource& s) { s.changedNs += 1; }},
         {"a record's byte changed", [](std::string& b, CatalogueSource&) { b[b.size() - 20] ^= 0x01; }},
         {"another build's records", [](std::string& b, CatalogueSource&) { b[9] ^= 0x01; }},
         {"cut short", [](std::string& b, CatalogueSource&) { b.pop_back(); }},

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)pcw::binary::Read(raw, any);
     }
     if (const auto whole = JSON::From<HWPattern>(text)) {
-        const pcw::CatalogueSource source{"catalogue.json", size, 1};
+        const pcw::CatalogueSource source{"catalogue.json", size, 1, 2};
         const auto back = pcw::DecodeCatalogueCache(pcw::EncodeCatalogueCache(source, *whole), source);
         if (!back) fuzz::Broken("catalogue: the launch cache does not read back", text, JSON::To(*whole));
         if (JSON::To(*back) != JSON::To(*whole))
