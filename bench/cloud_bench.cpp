@@ -111,6 +111,20 @@ bool NeedGateway(benchmark::State& state) {
     return false;
 }
 
+// The request that sets a client's own 2 KB node.
+std::string SetNodeBody(const std::string& key, int thread) {
+    return R"({"kind":"set","writes":[["/Tests/bench/)" + key + R"(",{"inventory":)" + Node2K(thread) +
+           "}]]}";
+}
+
+// A registered client whose node holds its 2 KB; false, and the run skipped, when the gateway refuses.
+bool ClientWithNode(benchmark::State& state, Client& c, const std::string& key) {
+    const std::string body = SetNodeBody(key, state.thread_index());
+    if (c.Register(key) && c.Call(Base() + "/v1/apply", &body) == 200) return true;
+    state.SkipWithError("set-up refused");
+    return false;
+}
+
 void BM_WriteNode(benchmark::State& state) {
     if (!NeedGateway(state)) return;
     Client c;
@@ -119,8 +133,7 @@ void BM_WriteNode(benchmark::State& state) {
         state.SkipWithError("registration refused");
         return;
     }
-    const std::string body = R"({"kind":"set","writes":[["/Tests/bench/)" + key + R"(",{"inventory":)" +
-                             Node2K(state.thread_index()) + "}]]}";
+    const std::string body = SetNodeBody(key, state.thread_index());
     std::vector<double> ms;
     for (auto _ : state) {
         const auto t0 = Clock::now();
@@ -135,12 +148,7 @@ void BM_ReadNode(benchmark::State& state) {
     if (!NeedGateway(state)) return;
     Client c;
     const std::string key = FreshKey("r", state.thread_index());
-    const std::string body = R"({"kind":"set","writes":[["/Tests/bench/)" + key + R"(",{"inventory":)" +
-                             Node2K(state.thread_index()) + "}]]}";
-    if (!c.Register(key) || c.Call(Base() + "/v1/apply", &body) != 200) {
-        state.SkipWithError("set-up refused");
-        return;
-    }
+    if (!ClientWithNode(state, c, key)) return;
     const std::string url = Base() + "/v1/read?path=/Tests/bench/" + key;
     std::vector<double> ms;
     for (auto _ : state) {
@@ -225,8 +233,7 @@ void BM_PairedWriteNode(benchmark::State& state) {
         state.SkipWithError("registration refused");
         return;
     }
-    const std::string body = R"({"kind":"set","writes":[["/Tests/bench/)" + key + R"(",{"inventory":)" +
-                             Node2K(state.thread_index()) + "}]]}";
+    const std::string body = SetNodeBody(key, state.thread_index());
     const server::Change change = SetNode(key + "d", state.thread_index());
     Paired(
         state, [&] { return c.Call(Base() + "/v1/apply", &body) == 200; },
@@ -240,12 +247,7 @@ void BM_PairedReadNode(benchmark::State& state) {
     if (state.thread_index() == 0) store = SharedStore(state.threads());
     Client c;
     const std::string key = FreshKey("pr", state.thread_index());
-    const std::string body = R"({"kind":"set","writes":[["/Tests/bench/)" + key + R"(",{"inventory":)" +
-                             Node2K(state.thread_index()) + "}]]}";
-    if (!c.Register(key) || c.Call(Base() + "/v1/apply", &body) != 200) {
-        state.SkipWithError("set-up refused");
-        return;
-    }
+    if (!ClientWithNode(state, c, key)) return;
     const std::string url = Base() + "/v1/read?path=/Tests/bench/" + key;
     const server::Path path{"Tests", "bench", key};
     Paired(

@@ -152,6 +152,21 @@ bool Lock(PGconn* c, const std::map<std::string, bool>& locks) {
     return Exec(c, lockSql.c_str(), lockKeys).ok();
 }
 
+// A change's transaction begun with its locks taken; null, or why not.
+const char* BeginLocked(PGconn* c, const std::map<std::string, bool>& locks) {
+    if (!Exec(c, "BEGIN").ok()) return "the database did not answer";
+    if (!Lock(c, locks)) return "could not lock";
+    return nullptr;
+}
+
+// A failed change leaves nothing behind; its answer says why.
+Outcome RolledBack(PGconn* c, Outcome& out, const char* why) {
+    Exec(c, "ROLLBACK");
+    out.status = 500;
+    out.error = why;
+    return out;
+}
+
 // Writes the nodes' documents (null: gone), logs them and commits; null, or why it failed.
 // A change's revision is its transaction id, taken at its first write, after its locks: the changes
 // of one node come in order, and the streams read changes below the horizon of transactions still
@@ -288,14 +303,8 @@ Outcome Store::Apply(const Change& change) {
         AddLocks(locks, path);
     Lease l(*this);
     PGconn* c = l.c;
-    auto fail = [&](const char* why) {
-        Exec(c, "ROLLBACK");
-        out.status = 500;
-        out.error = why;
-        return out;
-    };
-    if (!Exec(c, "BEGIN").ok()) return fail("the database did not answer");
-    if (!Lock(c, locks)) return fail("could not lock");
+    auto fail = [&](const char* why) { return RolledBack(c, out, why); };
+    if (const char* why = BeginLocked(c, locks)) return fail(why);
 
     // The documents this change touches, as they will be.
     std::map<std::string, Json> docs;
@@ -388,14 +397,8 @@ Outcome Store::Checked(const std::vector<std::string>& nodes, const Decide& deci
         AddLocks(locks, Split(node));
     Lease l(*this);
     PGconn* c = l.c;
-    auto fail = [&](const char* why) {
-        Exec(c, "ROLLBACK");
-        out.status = 500;
-        out.error = why;
-        return out;
-    };
-    if (!Exec(c, "BEGIN").ok()) return fail("the database did not answer");
-    if (!Lock(c, locks)) return fail("could not lock");
+    auto fail = [&](const char* why) { return RolledBack(c, out, why); };
+    if (const char* why = BeginLocked(c, locks)) return fail(why);
     std::map<std::string, Json> before;
     for (const auto& node : nodes)
         before[node] = Json();

@@ -102,6 +102,16 @@ Json Identity(const Player& p) {
     return Json{{"userName", p.name}, {"userHash", p.hash}, {"avatarId", p.index % 10}};
 }
 
+// A message written at its number only if that number is free; the gateway's status (0: no answer).
+int PostMessageIfAbsent(Player& p, const Dialog& d, const std::string& key, const Json& message,
+                        Json& reply) {
+    const Json body{
+        {"kind", "ifabsent"},
+        {"writes", Json::array({Json::array(
+                       {"/Kestrix/Dialogs/" + std::to_string(d.id) + "/messages/" + key, message})})}};
+    return p.conn->Post("/v1/apply", body, reply);
+}
+
 const char* kKinds[] = {"pcCase", "mb", "cpu", "ram", "vc", "hdd", "ssd", "ps", "cool", "tg"};
 
 class Load {
@@ -243,12 +253,8 @@ void Load::Chat(Player& p, Dialog& d, std::mt19937& rng) {
     for (int attempt = 0; attempt < 50 && key.empty(); ++attempt) {
         const std::string k = "m" + std::to_string(order);
         const Json message{{"order", order}, {"sender", sender}, {"messageType", 0}, {"messageText", text}};
-        const Json body{
-            {"kind", "ifabsent"},
-            {"writes", Json::array({Json::array(
-                           {"/Kestrix/Dialogs/" + std::to_string(d.id) + "/messages/" + k, message})})}};
         Json reply;
-        const int status = p.conn->Post("/v1/apply", body, reply);
+        const int status = PostMessageIfAbsent(p, d, k, message, reply);
         if (status == 0) continue; // no answer: the same number again, which finds it if it was written
         if (status != 200) {
             Failure("a chat write answered " + std::to_string(status));
@@ -338,12 +344,8 @@ void Load::Offer(Player& p, Dialog& d, std::mt19937& rng) {
                            {"sender", Identity(p)},
                            {"messageType", 2},
                            {"trade", {{"status", 0}, {"inItems", inItems}, {"outItems", outItems}}}};
-        const Json body{
-            {"kind", "ifabsent"},
-            {"writes", Json::array({Json::array(
-                           {"/Kestrix/Dialogs/" + std::to_string(d.id) + "/messages/" + k, message})})}};
         Json reply;
-        const int status = p.conn->Post("/v1/apply", body, reply);
+        const int status = PostMessageIfAbsent(p, d, k, message, reply);
         if (status == 0) continue;
         if (status != 200) {
             Failure("an offer answered " + std::to_string(status));

@@ -71,6 +71,15 @@ protected:
         const std::string port = std::to_string(std::stoi(base.substr(base.rfind(':') + 1)) + offset);
         (void)!std::system(("PCW_CLOUD_PORT=" + port + " " + script + " stop-gateway >/dev/null").c_str());
     }
+    // Messages from..to-1 written in turn, each acknowledged before the next; their keys go to `sent`.
+    void SendNumbered(DatabaseReference messages, int from, int to, std::vector<std::string>& sent) {
+        for (int i = from; i < to; ++i) {
+            auto r = messages.Child(std::to_string(i)).SetRawJsonValueIfAbsentAsync(R"({"t":"x"})");
+            ASSERT_TRUE(Settle([&] { return r.IsDone(); }));
+            ASSERT_TRUE(r.IsCompleted()) << r.error();
+            sent.push_back(std::to_string(i));
+        }
+    }
     void Wait(double seconds) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
         Settle([&] { return std::chrono::steady_clock::now() > until; });
@@ -183,14 +192,7 @@ TEST_F(CloudGatewayTest, AListenerResumesAfterTheGatewayRestartsAndAcknowledgedW
     ASSERT_TRUE(Settle([&] { return true; }));
     h.Frames(30);
     std::vector<std::string> expect;
-    auto send = [&](int from, int to) {
-        for (int i = from; i < to; ++i) {
-            auto r = chat(writer).Child(std::to_string(i)).SetRawJsonValueIfAbsentAsync(R"({"t":"x"})");
-            ASSERT_TRUE(Settle([&] { return r.IsDone(); }));
-            ASSERT_TRUE(r.IsCompleted()) << r.error();
-            expect.push_back(std::to_string(i));
-        }
-    };
+    auto send = [&](int from, int to) { SendNumbered(chat(writer), from, to, expect); };
     send(0, 5);
     ASSERT_TRUE(Settle([&] { return heard.size() == 5; }));
     Control("restart-gateway");
@@ -261,14 +263,7 @@ TEST_F(CloudGatewayTest, AListenerOlderThanTheKeptLogReadsAgainAndMissesNothing)
     chat(listener).AddChildRemovedListener({}, [&](const DataSnapshot& s) { removed.push_back(s.Key()); });
     Wait(0.5);
     std::vector<std::string> expect;
-    auto send = [&](int from, int to) {
-        for (int i = from; i < to; ++i) {
-            auto r = chat(writer).Child(std::to_string(i)).SetRawJsonValueIfAbsentAsync(R"({"t":"x"})");
-            ASSERT_TRUE(Settle([&] { return r.IsDone(); }));
-            ASSERT_TRUE(r.IsCompleted()) << r.error();
-            expect.push_back(std::to_string(i));
-        }
-    };
+    auto send = [&](int from, int to) { SendNumbered(chat(writer), from, to, expect); };
     send(0, 5);
     ASSERT_TRUE(Settle([&] { return added.size() == 5; }));
     StopGateway(2);
