@@ -3,14 +3,21 @@
 // turns with the gateway's own store in-process (the database alone, one connection a client); the
 // latency from a write to its event at another client with 1,000 listeners on distinct nodes; and a
 // read-and-compare-and-set transaction on one counter under contention, both ways.
+#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -43,16 +50,37 @@ size_t Sink(char* ptr, size_t size, size_t n, void* user) {
     return size * n;
 }
 
+// One kept-alive connection to the gateway. By default a request is written in one send and its
+// answer read by its length, as a lean client would: libcurl's own work per request (about 30 us on
+// this machine, more than the gateway's HTTP) would count against the gateway. With curl set, libcurl
+// makes the same requests, for comparison.
 struct Client {
-    CURL* easy = curl_easy_init();
-    curl_slist* headers = nullptr;
-    std::string reply;
+    explicit Client(bool curl = false) : curl(curl) {}
     ~Client() {
+        if (fd >= 0) ::close(fd);
         curl_slist_free_all(headers);
-        curl_easy_cleanup(easy);
+        if (easy) curl_easy_cleanup(easy);
     }
     long Call(const std::string& url, const std::string* body) {
         reply.clear();
+        return curl ? CallCurl(url, body) : CallLean(url.substr(url.find('/', url.find("://") + 3)), body);
+    }
+    // A new player; later calls carry its token.
+    bool Register(const std::string& hash) {
+        const std::string body = R"({"hash":")" + hash + R"("})";
+        if (Call(Base() + "/v1/register", &body) != 200) return false;
+        const size_t at = reply.find("\"token\":\"");
+        if (at == std::string::npos) return false;
+        token = reply.substr(at + 9, 64);
+        headers = curl_slist_append(nullptr, ("Authorization: Bearer " + token).c_str());
+        return true;
+    }
+    bool curl;
+    std::string token, reply;
+
+private:
+    long CallCurl(const std::string& url, const std::string* body) {
+        if (!easy) easy = curl_easy_init();
         curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Sink);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, &reply);
@@ -68,17 +96,75 @@ struct Client {
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         return status;
     }
-    // A new player; later calls carry its token.
-    bool Register(const std::string& hash) {
-        const std::string body = R"({"hash":")" + hash + R"("})";
-        if (Call(Base() + "/v1/register", &body) != 200) return false;
-        const size_t at = reply.find("\"token\":\"");
-        if (at == std::string::npos) return false;
-        token = reply.substr(at + 9, 64);
-        headers = curl_slist_append(nullptr, ("Authorization: Bearer " + token).c_str());
+    bool Connect() {
+        const std::string base = Base();
+        const size_t hostAt = base.find("://") + 3, colon = base.rfind(':');
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_port = htons(static_cast<uint16_t>(std::atoi(base.c_str() + colon + 1)));
+        if (inet_pton(AF_INET, base.substr(hostAt, colon - hostAt).c_str(), &at.sin_addr) != 1) return false;
+        fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const int one = 1;
+        if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0 ||
+            setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one) != 0) {
+            Drop();
+            return false;
+        }
         return true;
     }
-    std::string token;
+    void Drop() {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
+    long CallLean(const std::string& target, const std::string* body) {
+        std::string req = (body ? "POST " : "GET ") + target + " HTTP/1.1\r\nHost: bench\r\n";
+        if (!token.empty()) req += "Authorization: Bearer " + token + "\r\n";
+        if (body)
+            req +=
+                "Content-Type: application/json\r\nContent-Length: " + std::to_string(body->size()) + "\r\n";
+        req += "\r\n";
+        if (body) req += *body;
+        // A kept-alive connection the gateway closed meanwhile fails before any answer: once more anew.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            if (fd < 0 && !Connect()) return 0;
+            if (::send(fd, req.data(), req.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(req.size())) {
+                Drop();
+                continue;
+            }
+            const long status = ReadAnswer();
+            if (status > 0) return status;
+            Drop();
+            if (body) return 0;
+        }
+        return 0;
+    }
+    // The status, with the body in reply; 0 when the connection ended first.
+    long ReadAnswer() {
+        in.clear();
+        size_t need = 0, headEnd = 0;
+        char chunk[16384];
+        while (!need || in.size() < need) {
+            const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+            if (n <= 0) return 0;
+            in.append(chunk, static_cast<size_t>(n));
+            if (need) continue;
+            const size_t end = in.find("\r\n\r\n");
+            if (end == std::string::npos) continue;
+            headEnd = end + 4;
+            std::string head = in.substr(0, end);
+            std::transform(head.begin(), head.end(), head.begin(),
+                           [](unsigned char ch) { return std::tolower(ch); });
+            const size_t length = head.find("\r\ncontent-length:");
+            if (length == std::string::npos) return 0;
+            need = headEnd + std::strtoul(head.c_str() + length + 17, nullptr, 10);
+        }
+        reply.assign(in, headEnd, need - headEnd);
+        return in.size() > 12 ? std::strtol(in.c_str() + 9, nullptr, 10) : 0;
+    }
+    int fd = -1;
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    std::string in;
 };
 
 std::string Node2K(int i) {
@@ -227,7 +313,7 @@ void BM_PairedWriteNode(benchmark::State& state) {
     if (!NeedGateway(state) || !NeedDatabase(state)) return;
     static server::Store* store = nullptr;
     if (state.thread_index() == 0) store = SharedStore(state.threads());
-    Client c;
+    Client c(state.range(0) == 1);
     const std::string key = FreshKey("pw", state.thread_index());
     if (!c.Register(key)) {
         state.SkipWithError("registration refused");
@@ -239,13 +325,21 @@ void BM_PairedWriteNode(benchmark::State& state) {
         state, [&] { return c.Call(Base() + "/v1/apply", &body) == 200; },
         [&] { return store && store->Apply(change).status == 200; });
 }
-BENCHMARK(BM_PairedWriteNode)->Threads(1)->Threads(16)->Threads(64)->UseRealTime()->MinTime(6.0);
+BENCHMARK(BM_PairedWriteNode)
+    ->ArgName("curl")
+    ->Arg(0)
+    ->Arg(1)
+    ->Threads(1)
+    ->Threads(16)
+    ->Threads(64)
+    ->UseRealTime()
+    ->MinTime(6.0);
 
 void BM_PairedReadNode(benchmark::State& state) {
     if (!NeedGateway(state) || !NeedDatabase(state)) return;
     static server::Store* store = nullptr;
     if (state.thread_index() == 0) store = SharedStore(state.threads());
-    Client c;
+    Client c(state.range(0) == 1);
     const std::string key = FreshKey("pr", state.thread_index());
     if (!ClientWithNode(state, c, key)) return;
     const std::string url = Base() + "/v1/read?path=/Tests/bench/" + key;
@@ -254,7 +348,15 @@ void BM_PairedReadNode(benchmark::State& state) {
         state, [&] { return c.Call(url, nullptr) == 200; },
         [&] { return store && store->ReadText(path).status == 200; });
 }
-BENCHMARK(BM_PairedReadNode)->Threads(1)->Threads(16)->Threads(64)->UseRealTime()->MinTime(6.0);
+BENCHMARK(BM_PairedReadNode)
+    ->ArgName("curl")
+    ->Arg(0)
+    ->Arg(1)
+    ->Threads(1)
+    ->Threads(16)
+    ->Threads(64)
+    ->UseRealTime()
+    ->MinTime(6.0);
 
 // From a write at one client to its event at the listener of that node, with 1,000 listeners on
 // distinct nodes open at the gateway; one write at a time.
