@@ -206,7 +206,7 @@ GameSettingsController* GameSettingsController::Build(GameObject* canvas, GameOb
     auto* controller = holder->AddComponent<GameSettingsController>();
 
     GameObject* panel = CreateUIObject(kObjectName, canvas);
-    RectTransform::Of(panel)->Place({1, 0.5f}, {1, 0.5f}, {-40, -40}, {760, 760});
+    RectTransform::Of(panel)->Place({1, 0.5f}, {1, 0.5f}, {-40, -20}, {760, 760});
     AddImage(panel, Color::RGBA8(255, 255, 255, 245))->cornerRadius = 26;
     panel->AddComponent<Modal>();
     panel->AddComponent<CanvasGroup>();
