@@ -162,7 +162,7 @@ void Log::Write(std::string_view line) {
         sink(text);
 }
 
-void Log::SetFile(const std::filesystem::path& path) {
+void Log::SetFile(const std::filesystem::path& path, uintmax_t keepBytes) {
     auto& s = State();
     std::lock_guard lock(s.mu);
     s.WriteHeldBackCounts();
@@ -171,6 +171,8 @@ void Log::SetFile(const std::filesystem::path& path) {
     if (path.empty()) return;
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
+    const uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > keepBytes) std::filesystem::rename(path, path.string() + ".1", ec);
     s.file.open(path, std::ios::app);
 }
 

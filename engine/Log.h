@@ -7,6 +7,7 @@
 // numbers and quoted parts blanked) reach stderr and the file kRepeatsShown times in a run; the rest are
 // counted, and the count is written when the log is flushed or closed. Captures see every line.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -22,8 +23,10 @@ public:
 
     static void Write(std::string_view line);
     // Opens (appends to) the log file; an empty path closes it. The counts of held-back lines are
-    // written before the old file closes.
-    static void SetFile(const std::filesystem::path& path);
+    // written before the old file closes. A file already past keepBytes is moved to "<path>.1" (over
+    // the one before) and begun anew, so the log of a long-played game stays small.
+    static constexpr uintmax_t kKeepBytes = 1 << 20;
+    static void SetFile(const std::filesystem::path& path, uintmax_t keepBytes = kKeepBytes);
     // stderr echo is on by default; tests switch it off to keep their output readable.
     static void SetEcho(bool on);
     // Writes the counts of the lines held back so far, and what the file still buffers. The file is

@@ -139,4 +139,34 @@ TEST(LogExcerptTest, CutsShortOutsideAUtf8Character) {
         << "not UTF-8 at all";
 }
 
+// The log of a long-played game is begun anew once it is past its size; the old one is kept beside
+// it, over the one before, and a file under the size is appended to.
+TEST_F(LogFileTest, AFileOverItsSizeIsMovedAsideAtOpen) {
+    const fs::path aside = file_.string() + ".1";
+    auto write = [](const fs::path& p, const std::string& text) {
+        std::ofstream(p, std::ios::binary) << text;
+    };
+    write(aside, "older\n");
+    engine::Log::Write("first run");
+    Close();
+    engine::Log::SetFile(file_, 1000);
+    engine::Log::Write("second run");
+    std::vector<std::string> lines = Close();
+    EXPECT_EQ(CountWith(lines, "first run"), 1u) << "under its size the file is appended to";
+    EXPECT_EQ(CountWith(lines, "second run"), 1u);
+
+    write(file_, std::string(1001, 'x') + "\n");
+    engine::Log::SetFile(file_, 1000);
+    engine::Log::Write("third run");
+    lines = Close();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("third run"), std::string::npos);
+    std::ifstream kept(aside, std::ios::binary);
+    std::string first;
+    std::getline(kept, first);
+    EXPECT_EQ(first, std::string(1001, 'x')) << "the full file replaces the one kept before";
+    std::error_code ec;
+    fs::remove(aside, ec);
+}
+
 } // namespace
