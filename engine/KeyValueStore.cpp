@@ -209,6 +209,8 @@ SqliteStatus LoadStore(SqliteFile& file, SqliteKeyValueStore::Loaded& loaded) {
     }
 
     if (auto s = file.UseWal("[STORE]"); !s.ok()) return s;
+    // Opened and closed at every launch: no log file made and removed each time.
+    if (auto s = file.KeepLogBetweenRuns(); !s.ok()) return s;
 
     if (!ours) {
         // Table and version in one transaction, so a crash here leaves an empty file again.
@@ -229,6 +231,7 @@ SqliteStatus LoadStore(SqliteFile& file, SqliteKeyValueStore::Loaded& loaded) {
             return SqliteFailure(db, rc, "cannot mark the version");
     }
 
+    loaded.provenByProof = file.provenByProof();
     const fs::path folder = SqliteKeyValueStore::ValuesFolder(file.path());
     std::unordered_set<std::string> named; // the value files that rows name
     Statement st;
@@ -281,7 +284,7 @@ std::unique_ptr<KeyValueStore> OpenSqliteStore(const std::filesystem::path& file
     SqliteKeyValueStore::Loaded loaded;
     SqliteOpening opened;
     SqliteFile db = OpenSqliteFile(
-        file, {"[STORE]", "starting a new empty store", "values are kept in memory only for this run"},
+        file, {"[STORE]", "starting a new empty store", "values are kept in memory only for this run", true},
         [&](SqliteFile& f) { return LoadStore(f, loaded); }, &opened);
     const bool onFile = static_cast<bool>(db);
     std::unique_ptr<KeyValueStore> store;
@@ -301,8 +304,9 @@ std::filesystem::path SqliteKeyValueStore::ValuesFolder(const std::filesystem::p
 
 SqliteKeyValueStore::SqliteKeyValueStore(sqlite3* db, std::filesystem::path file, Loaded loaded,
                                          SqliteStoreOptions options)
-    : db_(db), file_(std::move(file)), valuesFolder_(ValuesFolder(file_)), options_(options),
-      values_(std::move(loaded.values)), inFiles_(std::move(loaded.inFiles)) {}
+    : db_(db), file_(std::move(file)), provenByProof_(loaded.provenByProof),
+      valuesFolder_(ValuesFolder(file_)), options_(options), values_(std::move(loaded.values)),
+      inFiles_(std::move(loaded.inFiles)) {}
 
 // Called with mu_ held. The writer starts with the first change: a run that only reads (a returning
 // player's launch, the record saved back unchanged) makes no thread.
@@ -322,7 +326,21 @@ SqliteKeyValueStore::~SqliteKeyValueStore() {
     if (retry_)
         Log::Write("[STORE] " + std::to_string(pending_.changes.size() + (pending_.deleteAll ? 1 : 0)) +
                    " changes never reached " + file_.string() + " (" + failure_ + ")");
-    sqlite3_close(db_);
+    // The file's proof, so that the next open needs no quick check: the content is checked here, at
+    // its last state, unless it is the proven one unchanged. A run that changed nothing pays nothing.
+    const bool unchanged = provenByProof_ && enqueued_ == 0;
+    bool sound = unchanged;
+    if (!unchanged) {
+        std::string verdict;
+        sound = SqliteQueryText(db_, "PRAGMA quick_check", verdict) == SQLITE_OK && verdict == "ok";
+    }
+    const bool closed = sqlite3_close(db_) == SQLITE_OK;
+    if (!unchanged) {
+        if (sound && closed)
+            RecordSqliteFileProof(file_);
+        else
+            ForgetSqliteFileProof(file_);
+    }
 }
 
 void SqliteKeyValueStore::SetString(std::string_view key, std::string_view value) {

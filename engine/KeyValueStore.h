@@ -166,6 +166,7 @@ public:
     struct Loaded {
         StoredValues::Map values;
         std::unordered_set<std::string> inFiles;
+        bool provenByProof = false; // the file matched its proof at open and was not checked
     };
     // Takes an open, checked connection and what was loaded from it (see OpenSqliteStore).
     SqliteKeyValueStore(sqlite3* db, std::filesystem::path file, Loaded loaded,
@@ -223,6 +224,7 @@ private:
 
     sqlite3* db_;
     std::filesystem::path file_;
+    bool provenByProof_ = false;
     std::filesystem::path valuesFolder_;
     SqliteStoreOptions options_;
     StoredValues values_;

@@ -2,8 +2,15 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -73,9 +80,10 @@ sqlite3* SqliteFile::Release() {
     return std::exchange(db_, nullptr);
 }
 
-SqliteStatus SqliteFile::Open(const fs::path& file) {
+SqliteStatus SqliteFile::Open(const fs::path& file, bool useProof) {
     Close();
     path_ = file;
+    provenByProof_ = false;
     int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return SqliteFailure(db_, rc, "cannot open");
     sqlite3_busy_timeout(db_, 2000);
@@ -88,6 +96,10 @@ SqliteStatus SqliteFile::Open(const fs::path& file) {
     if ((rc = SqliteQueryText(db_, "SELECT count(*) FROM sqlite_master", text)) != SQLITE_OK)
         return SqliteFailure(db_, rc, "cannot read");
     empty_ = text == "0";
+    if (useProof && SqliteFileMatchesProof(file)) {
+        provenByProof_ = true;
+        return {};
+    }
     if ((rc = SqliteQueryText(db_, "PRAGMA quick_check", text)) != SQLITE_OK)
         return SqliteFailure(db_, rc, "cannot check");
     if (text != "ok") {
@@ -107,6 +119,93 @@ SqliteStatus SqliteFile::UseWal(std::string_view tag) {
     if ((rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)) != SQLITE_OK)
         return SqliteFailure(db_, rc, "cannot set sync mode");
     return {};
+}
+
+SqliteStatus SqliteFile::KeepLogBetweenRuns() {
+    // Closing checkpoints the log into the file, synced, then empties the log instead of removing it: a
+    // launch that finds both files makes and removes none. A crash leaves the log as before.
+    int keep = 1;
+    sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &keep);
+    const int rc = sqlite3_exec(db_, "PRAGMA journal_size_limit=0", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return SqliteFailure(db_, rc, "cannot set the log's size limit");
+    return {};
+}
+
+// ---- the proof of a sound file ---------------------------------------------------------------------------
+
+namespace {
+
+fs::path ProofFile(const fs::path& file) {
+    return file.string() + kSqliteProofSuffix;
+}
+
+// The proof's line, one width whatever the numbers, so a new one is written over the old in place.
+std::string ProofLine(std::uint64_t size, std::uint64_t fingerprint) {
+    char line[64];
+    std::snprintf(line, sizeof line, "%020llu %016llx\n", static_cast<unsigned long long>(size),
+                  static_cast<unsigned long long>(fingerprint));
+    return line;
+}
+
+// The file's whole bytes as its proof line; empty when it cannot be read.
+std::string ProofLineOf(const fs::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    std::string bytes;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0;
+    if (ok) {
+        bytes.resize(static_cast<std::size_t>(st.st_size));
+        for (std::size_t done = 0; ok && done < bytes.size();) {
+            const ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+            if (n < 0 && errno == EINTR) continue;
+            ok = n > 0;
+            if (ok) done += static_cast<std::size_t>(n);
+        }
+    }
+    ::close(fd);
+    if (!ok) return {};
+    return ProofLine(bytes.size(), std::hash<std::string_view>{}(bytes));
+}
+
+// Whether the log holds commits the file does not.
+bool LogHoldsCommits(const fs::path& file) {
+    struct stat st {};
+    const std::string wal = file.string() + "-wal";
+    return ::stat(wal.c_str(), &st) == 0 ? st.st_size > 0 : errno != ENOENT;
+}
+
+} // namespace
+
+bool SqliteFileMatchesProof(const fs::path& file) {
+    const fs::path proof = ProofFile(file);
+    const int fd = ::open(proof.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char kept[64];
+    const ssize_t n = ::read(fd, kept, sizeof kept);
+    ::close(fd);
+    if (n <= 0 || LogHoldsCommits(file)) return false;
+    const std::string line = ProofLineOf(file);
+    return !line.empty() && std::string_view(kept, static_cast<std::size_t>(n)) == line;
+}
+
+void RecordSqliteFileProof(const fs::path& file) {
+    const std::string line = LogHoldsCommits(file) ? std::string() : ProofLineOf(file);
+    if (line.empty()) {
+        ForgetSqliteFileProof(file);
+        return;
+    }
+    const fs::path proof = ProofFile(file);
+    const int fd = ::open(proof.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return; // no proof: the next open checks the file
+    // A torn or lost line only fails the match; the file is then checked as without a proof.
+    const bool ok = ::pwrite(fd, line.data(), line.size(), 0) == static_cast<ssize_t>(line.size());
+    ::close(fd);
+    if (!ok) ForgetSqliteFileProof(file);
+}
+
+void ForgetSqliteFileProof(const fs::path& file) {
+    ::unlink(ProofFile(file).c_str());
 }
 
 // ---- setting a bad file aside ---------------------------------------------------------------------------
@@ -193,7 +292,7 @@ SqliteFile OpenSqliteFile(const fs::path& file, const SqliteKeeper& keeper,
     const std::string tag(keeper.tag);
     for (int attempt = 0; attempt < 2; ++attempt) {
         SqliteFile f;
-        SqliteStatus s = f.Open(file);
+        SqliteStatus s = f.Open(file, keeper.useProof);
         if (s.ok()) s = load(f);
         if (s.ok()) {
             sqlite3_db_config(f.db(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);

@@ -45,15 +45,20 @@ public:
     SqliteFile& operator=(SqliteFile&& o) noexcept;
 
     // Opens the file read-write (made if missing) and proves it a sound database: its header reads
-    // and the quick check passes. Nothing is written to it.
-    SqliteStatus Open(const std::filesystem::path& file);
+    // and the quick check passes. Nothing is written to it. With useProof, a file that matches its
+    // proof (SqliteFileMatchesProof) is taken as proven without the quick check.
+    SqliteStatus Open(const std::filesystem::path& file, bool useProof = false);
     // Write-ahead log and full sync. It writes to the file, so it comes after the owner's checks.
     SqliteStatus UseWal(std::string_view tag);
+    // After UseWal: the log and its index stay beside the file between runs, emptied at close.
+    SqliteStatus KeepLogBetweenRuns();
 
     sqlite3* db() const { return db_; }
     const std::filesystem::path& path() const { return path_; }
     // The file held no tables or other schema objects when it was opened.
     bool empty() const { return empty_; }
+    // Open took the file as proven by its proof instead of checking it.
+    bool provenByProof() const { return provenByProof_; }
     explicit operator bool() const { return db_ != nullptr; }
     void Close();
     // Hands the connection over; the caller closes it.
@@ -63,7 +68,20 @@ private:
     sqlite3* db_ = nullptr;
     std::filesystem::path path_;
     bool empty_ = false;
+    bool provenByProof_ = false;
 };
+
+// A file's proof: "<file>-proven" holds a fingerprint of the file's bytes as they were when its
+// content had last passed the quick check. The file's bytes still matching it, with nothing in its
+// log, are bytes proven sound; any change to the file by anyone, or commits in its log, fail the match
+// and the file is checked again. The proof is only ever an abbreviation of a check that passed.
+inline constexpr const char* kSqliteProofSuffix = "-proven";
+bool SqliteFileMatchesProof(const std::filesystem::path& file);
+// After the last connection closed, with the content checked before the close: the file as it is
+// now, if its log is empty (the close moved every commit into the file), is recorded as proven;
+// otherwise no proof is kept.
+void RecordSqliteFileProof(const std::filesystem::path& file);
+void ForgetSqliteFileProof(const std::filesystem::path& file);
 
 // The folder beside a store file that holds its long values (engine/KeyValueStore.h): a companion
 // of the file like SQLite's own, set aside with it.
@@ -79,6 +97,7 @@ struct SqliteKeeper {
     std::string_view tag;      // "[STORE]"
     std::string_view fresh;    // what a new file means: "starting a new empty store"
     std::string_view fallback; // what no file means: "values are kept in memory only for this run"
+    bool useProof = false;     // the keeper records the file's proof at close (SqliteFile::Open)
 };
 
 // What opening a file came to, for its keeper to tell the player.

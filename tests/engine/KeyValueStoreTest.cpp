@@ -200,6 +200,39 @@ TEST_F(SqliteStoreTest, MakesItsFolderAndFile) {
     EXPECT_EQ(engine::OpenSqliteStore(file)->GetInt("x"), 1);
 }
 
+// The log stays beside the file between runs, but empty: every commit is in the file itself at close
+// (the file read alone holds the values), and the next open finds nothing to replay.
+TEST_F(SqliteStoreTest, AClosedStoreLeavesAnEmptyLogAndEverythingInTheFile) {
+    const fs::path wal = File().string() + "-wal";
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        {
+            auto store = engine::OpenSqliteStore(File());
+            ASSERT_NE(dynamic_cast<engine::SqliteKeyValueStore*>(store.get()), nullptr);
+            for (int i = 0; i < 200; ++i)
+                store->SetString("Key" + std::to_string(i), std::string(300, 'a' + run));
+            store->SetInt("Run", run);
+            store->Flush();
+            ASSERT_GT(fs::file_size(wal), 0u) << "the commits went through the log";
+        }
+        ASSERT_TRUE(fs::exists(wal));
+        EXPECT_EQ(fs::file_size(wal), 0u);
+        // The file on its own, without its log and index, as a copy of it alone would be.
+        const fs::path alone = folder.path / ("alone-" + std::to_string(run) + ".db");
+        fs::copy_file(File(), alone);
+        RawDb db(alone);
+        sqlite3_stmt* st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db.db, "SELECT value FROM store WHERE key = 'Run'", -1, &st, nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+        EXPECT_EQ(sqlite3_column_int(st, 0), run);
+        sqlite3_finalize(st);
+    }
+    auto reopened = engine::OpenSqliteStore(File());
+    EXPECT_EQ(reopened->GetString("Key199"), std::string(300, 'b'));
+    EXPECT_EQ(reopened->GetInt("Run"), 1);
+}
+
 // While another connection holds the write lock, the writer cannot commit; everything set
 // meanwhile must collapse to each key's newest value, in the right order against DeleteAll.
 TEST_F(SqliteStoreTest, PendingWritesCoalesceAndKeepTheirOrder) {
@@ -376,6 +409,62 @@ INSTANTIATE_TEST_SUITE_P(
                         io << std::string(3000, '\x5a');
                     }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A closed store leaves a proof of its file, so that the next open may skip the quick check. Damage
+// done after the close, even where only the check would look (the list of free pages, which loading
+// the rows never reads), still gets the file set aside; a file touched but unchanged is kept.
+TEST_F(SqliteStoreTest, ChangesAfterTheCloseOutweighTheFilesProof) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> change;
+        bool setAside;
+    };
+    // The first page of the free list, from the file's header.
+    auto freeListPage = [](const fs::path& f) {
+        const std::string header = ReadBytes(f).substr(0, 100);
+        std::uint32_t page = 0;
+        for (int i = 32; i < 36; ++i)
+            page = page << 8 | static_cast<unsigned char>(header[i]);
+        return page;
+    };
+    const std::vector<Case> cases = {
+        {"free list overwritten",
+         [&](const fs::path& f) {
+             const std::uint32_t page = freeListPage(f);
+             ASSERT_GT(page, 1u) << "the fixture leaves free pages";
+             std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
+             io.seekp((page - 1) * 4096);
+             io << std::string(64, '\x5a');
+         },
+         true},
+        {"pages cut off the end", [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) - 4096); },
+         true},
+        {"touched, bytes unchanged",
+         [](const fs::path& f) { fs::last_write_time(f, fs::last_write_time(f) + std::chrono::hours(1)); },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder own;
+        const fs::path file = own.path / "store.db";
+        {
+            auto store = engine::OpenSqliteStore(file);
+            for (int i = 0; i < 300; ++i)
+                store->SetString("Old" + std::to_string(i), std::string(500, 'a' + i % 26));
+            store->Flush();
+            for (int i = 0; i < 250; ++i)
+                store->DeleteKey("Old" + std::to_string(i));
+        }
+        ASSERT_TRUE(fs::exists(file.string() + engine::kSqliteProofSuffix));
+        ASSERT_TRUE(engine::SqliteFileMatchesProof(file));
+        c.change(file);
+        EXPECT_EQ(engine::SqliteFileMatchesProof(file), !c.setAside);
+        engine::LogCapture log;
+        auto store = engine::OpenSqliteStore(file);
+        EXPECT_EQ(MovedAside(own.path).size(), c.setAside ? 1u : 0u);
+        EXPECT_EQ(store->HasKey("Old299"), !c.setAside);
+    }
+}
 
 // ---- Setting a bad file aside (engine/SqliteFile.h) -------------------------------------------
 
