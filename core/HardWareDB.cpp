@@ -7,6 +7,7 @@
 #include "core/GameSession.h"
 #include "core/HWPattern.h"
 #include "core/HWPatternReader.h"
+#include "core/ItemDraw.h"
 #include "core/ItemStack.h"
 #include "core/JSON.h"
 #include "engine/Log.h"
@@ -153,13 +154,6 @@ bool NotLoaded(std::string_view why) {
     return false;
 }
 
-// Items of one maker in a catalogue list, in catalogue order, without the Exclusive ones.
-template <class T>
-void TakeMakersItems(const std::vector<T>& list, std::string_view maker, std::vector<T>& into) {
-    for (const T& item : list)
-        if (item.manufacturer == maker && item.rarity != Rarity::Exclusive) into.push_back(item);
-}
-
 } // namespace
 
 void LoadHWDB(const HWPattern& pattern) {
@@ -239,12 +233,26 @@ std::string HWPattern::GetJson() const {
     return JSON::To(*this);
 }
 
+ItemRefs MakersItems(std::string_view manufacturer) {
+    ItemRefs refs;
+    ForEachKind<ItemKinds>([&](auto kind) {
+        using T = KindType<decltype(kind)>;
+        if constexpr (ItemKind<T>::hardware)
+            for (const T& item : ItemKind<T>::Catalogue())
+                if (item.manufacturer == manufacturer && item.rarity != Rarity::Exclusive)
+                    ItemKind<T>::ListIn(refs).push_back(&item);
+    });
+    return refs;
+}
+
 ItemStack GetItemsStackByManufacturer(std::string_view manufacturer) {
+    const ItemRefs refs = MakersItems(manufacturer);
     ItemStack stack;
     ForEachKind<ItemKinds>([&](auto kind) {
         using T = KindType<decltype(kind)>;
         if constexpr (ItemKind<T>::hardware)
-            TakeMakersItems(ItemKind<T>::Catalogue(), manufacturer, ItemKind<T>::ListIn(stack));
+            for (const T* item : ItemKind<T>::ListIn(refs))
+                ItemKind<T>::ListIn(stack).push_back(*item);
     });
     return stack;
 }

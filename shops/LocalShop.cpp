@@ -6,6 +6,7 @@
 
 #include "core/HWPattern.h"
 #include "core/ItemCommon.h"
+#include "core/ItemDraw.h"
 #include "core/Random.h"
 #include "engine/Engine.h"
 #include "shell/GameController.h"
@@ -20,18 +21,19 @@ LocalShop::LocalShop(std::string manufacturer, std::chrono::seconds timeRestorin
 
 void LocalShop::Restore() {
     ForEachKind<ShopKinds>([&](auto kind) { ProductsOf<KindType<decltype(kind)>>().clear(); });
-    const ItemStack makers = GetItemsStackByManufacturer(manufacturer);
+    // Drawn as pointers into the catalogue: only the items put on the shelf are copied.
+    const ItemRefs makers = MakersItems(manufacturer);
     // The bound is exclusive: a limit of 1 or less always gives an empty stock.
     const int count =
         makers.ItemsCount() == 0 || limitItemsCount <= 1 ? 0 : Random::Shared().Int(0, limitItemsCount);
-    ItemStack drawn;
+    ItemRefs drawn;
     for (int i = 0; i < count; ++i)
-        drawn.AddRandomItemFromItemStack(makers);
+        DrawRandomItem(makers, drawn);
     const float factor = GameController::GetWorldShopDiscount();
     ForEachKind<ShopKinds>([&](auto kind) {
         using T = KindType<decltype(kind)>;
-        for (const T& entry : ItemKind<T>::ListIn(drawn))
-            ProductsOf<T>().emplace_back(entry.factoryPrice * factor, MakeOwnedItem(entry));
+        for (const T* entry : ItemKind<T>::ListIn(drawn))
+            ProductsOf<T>().emplace_back(entry->factoryPrice * factor, MakeOwnedItem(*entry));
     });
     if (restoreAction) {
         auto action = restoreAction; // the action may clear or replace itself

@@ -20,6 +20,7 @@
 #include "core/HWPatternReader.h"
 #include "core/HardWareDB.h"
 #include "core/ItemCommon.h"
+#include "core/ItemDraw.h"
 #include "core/ItemKinds.h"
 #include "core/ItemStack.h"
 #include "core/JSON.h"
@@ -458,6 +459,48 @@ protected:
         f("programs", HardWareDB::OSPrograms());
     }
 };
+
+// A shop draws from pointers into the catalogue instead of a copied bundle: the same makers' items,
+// the same draws in the same order, the shared random source left in the same state.
+TEST_F(GameCatalogue, DrawingFromTheMakersPointersIsDrawingFromTheirBundle) {
+    std::set<std::string> makers{"", "no such maker"};
+    ForEachHardwareList([&](const char*, const auto& list) {
+        for (const auto& item : list)
+            makers.insert(item.manufacturer);
+    });
+    ASSERT_GT(makers.size(), 10u);
+    for (const std::string& maker : makers) {
+        SCOPED_TRACE(maker);
+        const ItemStack bundle = GetItemsStackByManufacturer(maker);
+        const ItemRefs refs = MakersItems(maker);
+        ASSERT_EQ(refs.ItemsCount(), bundle.ItemsCount());
+        for (std::uint64_t seed : {1u, 7u, 2026u}) {
+            // Each entry drawn as its kind's list and its catalogue model, in the order of the lists.
+            using Drawn = std::vector<std::pair<std::string, std::string>>;
+            Drawn fromBundle, fromRefs;
+            Random::Shared().Seed(seed);
+            ItemStack stack;
+            for (int i = 0; i < 12; ++i)
+                EXPECT_EQ(stack.AddRandomItemFromItemStack(bundle), bundle.ItemsCount() > 0);
+            const auto afterBundle = Random::Shared().Index(1000000);
+            Random::Shared().Seed(seed);
+            ItemRefs drawn;
+            for (int i = 0; i < 12; ++i)
+                EXPECT_EQ(DrawRandomItem(refs, drawn), bundle.ItemsCount() > 0);
+            EXPECT_EQ(Random::Shared().Index(1000000), afterBundle);
+            ForEachKind<ItemKinds>([&](auto kind) {
+                using T = KindType<decltype(kind)>;
+                if constexpr (ItemKind<T>::hardware) {
+                    for (const T& item : ItemKind<T>::ListIn(stack))
+                        fromBundle.emplace_back(ItemKind<T>::catalogueNoun, item.model);
+                    for (const T* item : ItemKind<T>::ListIn(drawn))
+                        fromRefs.emplace_back(ItemKind<T>::catalogueNoun, item->model);
+                }
+            });
+            EXPECT_EQ(fromRefs, fromBundle) << "seed " << seed;
+        }
+    }
+}
 
 TEST_F(GameCatalogue, ReadsCleanlyAndIsWhatTheGameWouldWrite) {
     EXPECT_EQ(readErrors, 0u);
