@@ -15,6 +15,7 @@ namespace {
 
 struct FilterTableState {
     std::optional<HWFilterTable> table;
+    bool due = false; // the room started since the last build: built at the next look
 };
 
 std::string MemberName(RAMType type) {
@@ -57,7 +58,12 @@ private:
 } // namespace
 
 const std::optional<HWFilterTable>& HWFilterValues::hwFilters() {
-    return GameSession::Current().Part<FilterTableState>().table;
+    FilterTableState& state = GameSession::Current().Part<FilterTableState>();
+    if (state.due) {
+        state.due = false;
+        state.table = Build();
+    }
+    return state.table;
 }
 
 HWFilterTable HWFilterValues::Build() {
@@ -121,7 +127,9 @@ HWFilterTable HWFilterValues::Build() {
 }
 
 void HWFilterValues::GenerateHWFilters() {
-    GameSession::Current().Part<FilterTableState>().table = Build();
+    FilterTableState& state = GameSession::Current().Part<FilterTableState>();
+    state.due = false;
+    state.table = Build();
 }
 
 const HWFilterKeyTable* HWFilterValues::KeysOf(const HWCategory& category) {
@@ -134,7 +142,9 @@ const HWFilterKeyTable* HWFilterValues::KeysOf(const HWCategory& category) {
 }
 
 void HWFilterValues::Register(engine::Engine&) {
-    MainRoomHooks::AddStartStep("filters", [] { GenerateHWFilters(); });
+    // Most runs never open a filter: the room's start only marks the table due.
+    MainRoomHooks::AddStartStep("filters",
+                                [] { GameSession::Current().Part<FilterTableState>().due = true; });
 }
 
 HWFilter HWFilterValues::NewFilter(const HWCategory& category) {
