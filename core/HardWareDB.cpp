@@ -1,6 +1,5 @@
 #include "core/HardWareDB.h"
 
-#include <sstream>
 #include <string>
 #include <system_error>
 
@@ -162,16 +161,19 @@ void LoadHWDB(const HWPattern& pattern) {
 
 void LoadHWDB(HWPattern&& pattern) {
     std::size_t skipped = 0;
-    std::ostringstream line;
-    line << kTag << "Catalogue loaded: ";
+    // Built as a plain string: a launch that opens no iostream builds no locale.
+    std::string line = std::string(kTag) + "Catalogue loaded: ";
     const char* separator = "";
     ForEachKind<CatalogueKinds>([&](auto kind) {
         using Kind = ItemKind<KindType<decltype(kind)>>;
         Fill(Kind::PatternIn(pattern), Kind::Catalogue(), skipped);
-        line << separator << Kind::Catalogue().size() << " " << Kind::catalogueNoun;
+        line += separator;
+        line += std::to_string(Kind::Catalogue().size());
+        line += ' ';
+        line += Kind::catalogueNoun;
         separator = ", ";
     });
-    engine::Log::Write(line.str());
+    engine::Log::Write(line);
     if (skipped > 0)
         engine::Log::Write(std::string(kTag) + "Skipped " + std::to_string(skipped) +
                            " catalogue entries that name no item");

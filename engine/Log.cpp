@@ -2,9 +2,9 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <unordered_map>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -54,7 +54,8 @@ struct Cause {
 
 struct LogState {
     std::mutex mu;
-    std::ofstream file;
+    // A C stream, not an iostream: a launch that opens no iostream builds no locale.
+    std::FILE* file = nullptr;
     bool echo = true;
     int nextId = 1;
     std::map<int, Log::Sink> sinks;
@@ -64,7 +65,7 @@ struct LogState {
     ~LogState() {
         std::lock_guard lock(mu);
         WriteHeldBackCounts();
-        if (file.is_open()) file.flush();
+        if (file) std::fflush(file);
     }
 
     void Emit(const std::string& text) {
@@ -73,11 +74,12 @@ struct LogState {
             out += '\n';
             std::fwrite(out.data(), 1, out.size(), stderr);
         }
-        if (file.is_open()) {
-            file << text << '\n';
+        if (file) {
+            std::fwrite(text.data(), 1, text.size(), file);
+            std::fputc('\n', file);
             const auto now = std::chrono::steady_clock::now();
             if (now - lastFlush >= kFlushInterval) {
-                file.flush();
+                std::fflush(file);
                 lastFlush = now;
             }
         }
@@ -166,14 +168,14 @@ void Log::SetFile(const std::filesystem::path& path, uintmax_t keepBytes) {
     auto& s = State();
     std::lock_guard lock(s.mu);
     s.WriteHeldBackCounts();
-    if (s.file.is_open()) s.file.close();
+    if (s.file) std::fclose(std::exchange(s.file, nullptr));
     s.causes.clear();
     if (path.empty()) return;
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
     const uintmax_t size = std::filesystem::file_size(path, ec);
     if (!ec && size > keepBytes) std::filesystem::rename(path, path.string() + ".1", ec);
-    s.file.open(path, std::ios::app);
+    s.file = std::fopen(path.c_str(), "a");
 }
 
 void Log::SetEcho(bool on) {
@@ -186,7 +188,7 @@ void Log::Flush() {
     auto& s = State();
     std::lock_guard lock(s.mu);
     s.WriteHeldBackCounts();
-    if (s.file.is_open()) s.file.flush();
+    if (s.file) std::fflush(s.file);
     s.lastFlush = std::chrono::steady_clock::now();
 }
 

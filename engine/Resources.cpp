@@ -1,10 +1,14 @@
 #include "engine/Resources.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <set>
@@ -189,16 +193,26 @@ std::optional<std::string> Resources::ReadJson(std::string_view path) {
 }
 
 std::optional<std::string> Resources::ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in) return std::nullopt;
-    const std::streamoff size = in.tellg();
-    if (size < 0) return std::nullopt;
-    in.seekg(0);
-    std::string text;
-    text.reserve(static_cast<std::size_t>(size) + kTextPadding);
-    text.resize(static_cast<std::size_t>(size));
-    in.read(text.data(), size);
-    if (in.gcount() != size) return std::nullopt;
+    // Plain reads, not an iostream: a launch that opens no iostream builds no locale.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    std::optional<std::string> text;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        const auto size = static_cast<std::size_t>(st.st_size);
+        text.emplace();
+        text->reserve(size + kTextPadding);
+        text->resize(size);
+        for (std::size_t done = 0; text && done < size;) {
+            const ssize_t n = ::read(fd, text->data() + done, size - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0)
+                text.reset(); // shorter than it said it was
+            else
+                done += static_cast<std::size_t>(n);
+        }
+    }
+    ::close(fd);
     return text;
 }
 

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -84,6 +85,23 @@ TEST_F(LogFileTest, FlushWritesTheCountsSoFarAndTheCauseStaysCapped) {
     EXPECT_EQ(CountWith(lines, "[LOG] 5 more lines"), 1u);
     EXPECT_EQ(CountWith(lines, "[LOG] 3 more lines"), 1u);
     EXPECT_EQ(CountWith(lines, "[NETWORK TIME]"), engine::Log::kRepeatsShown + 2);
+}
+
+// Each run adds to the file the runs before it left, in order; a flushed line is in the file while
+// the log is still open (a run killed later keeps it).
+TEST_F(LogFileTest, EachRunAddsToTheFileAndAFlushedLineIsThereAtOnce) {
+    engine::Log::Write("[RUN] first");
+    engine::Log::SetFile({});
+    engine::Log::SetFile(file_);
+    engine::Log::Write("[RUN] second");
+    engine::Log::Flush();
+    {
+        std::ifstream in(file_, std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_EQ(text, "[RUN] first\n[RUN] second\n");
+    }
+    engine::Log::Write("[RUN] third");
+    EXPECT_EQ(Close(), (std::vector<std::string>{"[RUN] first", "[RUN] second", "[RUN] third"}));
 }
 
 // However many causes a long run meets, each one's first lines are written.

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <random>
+#include <string>
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -82,6 +84,35 @@ TEST_F(ResourcesTest, ReadJsonReadsTheFileEachTimeAndKeepsNothing) {
     EXPECT_FALSE(Resources::ReadJson("texts/notes")) << "a JSON asset is a .json file";
     EXPECT_FALSE(Resources::ReadFile(root / "none.json"));
     EXPECT_EQ(Resources::ReadFile(root / "Texts/Notes.txt"), "notes");
+}
+
+// A file's bytes exactly, whatever they hold and however long; nothing for what is not a file.
+TEST_F(ResourcesTest, ReadFileGivesTheWholeBytesOfAFileOnly) {
+    std::string binary(300000, '\0');
+    std::mt19937 rng(3);
+    for (char& c : binary)
+        c = static_cast<char>(rng());
+    Write("Binary.bin", binary);
+    Write("Empty.txt", "");
+    struct Case {
+        const char* name;
+        std::filesystem::path file;
+        std::optional<std::string> bytes;
+    };
+    const Case cases[] = {
+        {"every byte value, longer than one read", root / "Binary.bin", binary},
+        {"an empty file", root / "Empty.txt", std::string()},
+        {"no such file", root / "none.json", std::nullopt},
+        {"a folder", root / "Texts", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<std::string> read = Resources::ReadFile(c.file);
+        ASSERT_EQ(read.has_value(), c.bytes.has_value());
+        if (read) {
+            EXPECT_TRUE(*read == *c.bytes) << read->size() << " bytes";
+        }
+    }
 }
 
 TEST_F(ResourcesTest, MissingSpriteIsAPlaceholderLoggedOnce) {
