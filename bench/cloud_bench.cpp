@@ -309,6 +309,11 @@ template <class Gateway, class Direct> void Paired(benchmark::State& state, Gate
         benchmark::Counter(at(ms[1], 1, 2) > 0 ? at(ms[0], 1, 2) / at(ms[1], 1, 2) : 0, avg);
 }
 
+// Both paired cases: the lean client and libcurl, with 1, 16 and 64 clients.
+void PairedCases(benchmark::internal::Benchmark* b) {
+    b->ArgName("curl")->Arg(0)->Arg(1)->Threads(1)->Threads(16)->Threads(64)->UseRealTime()->MinTime(6.0);
+}
+
 void BM_PairedWriteNode(benchmark::State& state) {
     if (!NeedGateway(state) || !NeedDatabase(state)) return;
     static server::Store* store = nullptr;
@@ -325,15 +330,7 @@ void BM_PairedWriteNode(benchmark::State& state) {
         state, [&] { return c.Call(Base() + "/v1/apply", &body) == 200; },
         [&] { return store && store->Apply(change).status == 200; });
 }
-BENCHMARK(BM_PairedWriteNode)
-    ->ArgName("curl")
-    ->Arg(0)
-    ->Arg(1)
-    ->Threads(1)
-    ->Threads(16)
-    ->Threads(64)
-    ->UseRealTime()
-    ->MinTime(6.0);
+BENCHMARK(BM_PairedWriteNode)->Apply(PairedCases);
 
 void BM_PairedReadNode(benchmark::State& state) {
     if (!NeedGateway(state) || !NeedDatabase(state)) return;
@@ -348,15 +345,7 @@ void BM_PairedReadNode(benchmark::State& state) {
         state, [&] { return c.Call(url, nullptr) == 200; },
         [&] { return store && store->ReadText(path).status == 200; });
 }
-BENCHMARK(BM_PairedReadNode)
-    ->ArgName("curl")
-    ->Arg(0)
-    ->Arg(1)
-    ->Threads(1)
-    ->Threads(16)
-    ->Threads(64)
-    ->UseRealTime()
-    ->MinTime(6.0);
+BENCHMARK(BM_PairedReadNode)->Apply(PairedCases);
 
 // From a write at one client to its event at the listener of that node, with 1,000 listeners on
 // distinct nodes open at the gateway; one write at a time.

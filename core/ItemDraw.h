@@ -26,8 +26,12 @@ struct ItemRefs {
     std::vector<const ThermalGrease*> tg;
 
     std::size_t ItemsCount() const {
-        return pcCase.size() + mb.size() + cpu.size() + ram.size() + vc.size() + hdd.size() + ssd.size() +
-               ps.size() + cool.size() + tg.size();
+        std::size_t n = 0;
+        ForEachKind<ItemKinds>([&](auto kind) {
+            using T = KindType<decltype(kind)>;
+            if constexpr (ItemKind<T>::hardware) n += ItemKind<T>::ListIn(*this).size();
+        });
+        return n;
     }
 };
 

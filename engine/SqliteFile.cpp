@@ -11,10 +11,13 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/Resources.h"
 
 namespace engine {
 
@@ -149,23 +152,9 @@ std::string ProofLine(std::uint64_t size, std::uint64_t fingerprint) {
 
 // The file's whole bytes as its proof line; empty when it cannot be read.
 std::string ProofLineOf(const fs::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return {};
-    std::string bytes;
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0;
-    if (ok) {
-        bytes.resize(static_cast<std::size_t>(st.st_size));
-        for (std::size_t done = 0; ok && done < bytes.size();) {
-            const ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-            if (n < 0 && errno == EINTR) continue;
-            ok = n > 0;
-            if (ok) done += static_cast<std::size_t>(n);
-        }
-    }
-    ::close(fd);
-    if (!ok) return {};
-    return ProofLine(bytes.size(), std::hash<std::string_view>{}(bytes));
+    const std::optional<std::string> bytes = Resources::ReadFile(file);
+    if (!bytes) return {};
+    return ProofLine(bytes->size(), std::hash<std::string_view>{}(*bytes));
 }
 
 // Whether the log holds commits the file does not.
