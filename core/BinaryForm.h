@@ -118,7 +118,9 @@ public:
     bool TakeCount(std::uint32_t& n) { return Take(&n, sizeof n) && n <= rest_.size(); }
     bool TakeText(std::string& into, std::uint32_t n) {
         if (n > rest_.size()) return false;
-        into.assign(rest_.data(), n);
+        // Built anew rather than assigned: assign's general path (overlap, growth) is most of a
+        // short text's read.
+        into = std::string(rest_.data(), n);
         rest_.remove_prefix(n);
         return true;
     }
@@ -163,11 +165,9 @@ template <class T> bool Read(Reader& r, T& out) {
         if (!r.TakeCount(n)) return false;
         out.clear();
         out.reserve(n);
-        for (std::uint32_t i = 0; i < n; ++i) {
-            typename T::value_type e{};
-            if (!Read(r, e)) return false;
-            out.push_back(std::move(e));
-        }
+        // Read in place: no record is built aside and then moved in.
+        for (std::uint32_t i = 0; i < n; ++i)
+            if (!Read(r, out.emplace_back())) return false;
         return true;
     } else if constexpr (JsonRecord<T>) {
         return std::apply([&](const auto&... f) { return (Read(r, out.*f.member) && ...); }, kFieldsOf<T>);

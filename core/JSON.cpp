@@ -46,6 +46,8 @@ bool ParseDecimal(std::string_view s, std::int64_t& out) {
 
 bool IsEnumMemberValue(const EnumTable& t, std::int64_t v) {
     if (!t.reflected) return v >= t.lo && v <= t.hi;
+    // Most enumerations count up from zero: the member is then at its own index.
+    if (v >= 0 && static_cast<std::uint64_t>(v) < t.count && t.values[v] == v) return true;
     for (std::size_t i = 0; i < t.count; ++i)
         if (t.values[i] == v) return true;
     return false;

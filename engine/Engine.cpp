@@ -15,13 +15,22 @@ std::vector<Engine*> Engine::live_;
 namespace {
 constexpr double kWaitEpsilon = 1e-9;
 
-void Preorder(GameObject* o, const std::function<void(GameObject*)>& fn, bool includeInactive) {
+template <class Fn> void Preorder(GameObject* o, const Fn& fn, bool includeInactive) {
     if (!o->IsAlive()) return;
     if (!includeInactive && !o->activeSelf()) return;
     fn(o);
     // Index loop: fn may add children.
     for (size_t i = 0; i < o->children().size(); ++i)
         Preorder(o->children()[i].get(), fn, includeInactive);
+}
+using Objects = std::vector<std::unique_ptr<GameObject>>;
+// The scene's roots, then the kept ones. Index loops: fn may add objects.
+template <class Fn>
+void PreorderAll(const Objects& roots, const Objects& kept, const Fn& fn, bool includeInactive) {
+    for (size_t i = 0; i < roots.size(); ++i)
+        Preorder(roots[i].get(), fn, includeInactive);
+    for (size_t i = 0; i < kept.size(); ++i)
+        Preorder(kept[i].get(), fn, includeInactive);
 }
 // The first active object in scene order that matches; stops there.
 template <class Pred> GameObject* FirstActive(GameObject* o, const Pred& pred) {
@@ -121,12 +130,12 @@ void Engine::Step() {
 }
 
 void Engine::CollectBehaviours(std::vector<Ref<Behaviour>>& out) const {
-    ForEachObject(
-        [&](GameObject* o) {
-            for (const auto& b : o->behaviours())
-                out.emplace_back(b.get());
-        },
-        false);
+    // Twice a frame over every object: walked without a std::function call per object.
+    const auto collect = [&](GameObject* o) {
+        for (const auto& b : o->behaviours())
+            out.emplace_back(b.get());
+    };
+    PreorderAll(scene_->roots_, kept_, collect, false);
 }
 
 void Engine::RunStarts() {
@@ -269,10 +278,7 @@ bool Engine::IsKeptAcrossScenes(const GameObject* object) const {
 // ---------------------------------------------------------------- lookups
 
 void Engine::ForEachObject(const std::function<void(GameObject*)>& fn, bool includeInactive) const {
-    for (size_t i = 0; i < scene_->roots_.size(); ++i)
-        Preorder(scene_->roots_[i].get(), fn, includeInactive);
-    for (size_t i = 0; i < kept_.size(); ++i)
-        Preorder(kept_[i].get(), fn, includeInactive);
+    PreorderAll(scene_->roots_, kept_, fn, includeInactive);
 }
 
 GameObject* Engine::Find(std::string_view nameOrPath) const {
@@ -488,6 +494,7 @@ RoutineId Engine::StartRoutine(Behaviour* owner, Routine routine) {
         Log::Write("[ROUTINE] Not started: its behaviour is inactive");
         return 0;
     }
+    owner->startedRoutine_ = true;
     auto entry = std::make_unique<RoutineEntry>();
     entry->id = nextRoutineId_++;
     entry->owner = Ref<Behaviour>(owner);
@@ -547,6 +554,8 @@ void Engine::StopRoutine(RoutineId id) {
 }
 
 void Engine::StopRoutinesOf(Behaviour* owner) {
+    // Most behaviours never start one, and each is stopped twice on its way out.
+    if (!owner->startedRoutine_) return;
     bool removed = false;
     for (auto& e : routines_) {
         if (e->ownerRaw != owner || e->dead) continue;

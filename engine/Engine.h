@@ -139,9 +139,14 @@ public:
     template <class T> T* AddSystem(std::unique_ptr<T> system) {
         T* raw = system.get();
         systems_.push_back(std::move(system));
+        systemKeys_.push_back(&kAttachedKey<T>);
         return raw;
     }
     template <class T> T* GetSystem() const {
+        // Systems are looked up thousands of times a launch, nearly always by the type they were
+        // added as: that is a compare of keys; only a base class needs the casts.
+        for (size_t i = 0; i < systemKeys_.size(); ++i)
+            if (systemKeys_[i] == &kAttachedKey<T>) return static_cast<T*>(systems_[i].get());
         for (const auto& s : systems_)
             if (auto* t = dynamic_cast<T*>(s.get())) return t;
         return nullptr;
@@ -252,6 +257,7 @@ private:
     std::vector<Ref<Behaviour>> builtBehaviours_;
 
     std::vector<std::unique_ptr<EngineSystem>> systems_;
+    std::vector<const void*> systemKeys_; // by systems_'s index: the type each was added as
     std::unique_ptr<KeyValueStore> store_;
     std::unique_ptr<Device> device_;
 };

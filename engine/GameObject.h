@@ -55,6 +55,7 @@ private:
     bool started_ = false;
     bool pendingBuild_ = false;
     bool destroyed_ = false;
+    bool startedRoutine_ = false; // once set, stopping this behaviour looks through the routines
 };
 
 class GameObject : public Object {

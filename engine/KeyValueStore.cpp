@@ -284,7 +284,9 @@ std::unique_ptr<KeyValueStore> OpenSqliteStore(const std::filesystem::path& file
     SqliteKeyValueStore::Loaded loaded;
     SqliteOpening opened;
     SqliteFile db = OpenSqliteFile(
-        file, {"[STORE]", "starting a new empty store", "values are kept in memory only for this run", true},
+        file,
+        {"[STORE]", "starting a new empty store", "values are kept in memory only for this run", true,
+         options.alone},
         [&](SqliteFile& f) { return LoadStore(f, loaded); }, &opened);
     const bool onFile = static_cast<bool>(db);
     std::unique_ptr<KeyValueStore> store;

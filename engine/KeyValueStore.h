@@ -147,6 +147,10 @@ struct SqliteStoreOptions {
     std::size_t fileValueBytes = std::size_t{64} << 10;
     // How long the writer waits before it tries failed writes again when nothing new comes.
     std::chrono::milliseconds retryDelay{2000};
+    // The file is held for this store alone while it is open (the game's data folder is locked
+    // anyway): its log's index stays in memory instead of a file made and mapped at every open.
+    // Off, another connection may use the file meanwhile.
+    bool alone = true;
 };
 
 // One SQLite file. Reads come from the copy loaded at open, so the frame never waits for the

@@ -83,7 +83,7 @@ sqlite3* SqliteFile::Release() {
     return std::exchange(db_, nullptr);
 }
 
-SqliteStatus SqliteFile::Open(const fs::path& file, bool useProof) {
+SqliteStatus SqliteFile::Open(const fs::path& file, bool useProof, bool alone) {
     Close();
     path_ = file;
     provenByProof_ = false;
@@ -95,9 +95,14 @@ SqliteStatus SqliteFile::Open(const fs::path& file, bool useProof) {
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
     std::string text;
+    // Must come before the first read: only then does a log in WAL mode keep its index in memory.
+    if (alone && (rc = SqliteQueryText(db_, "PRAGMA locking_mode=EXCLUSIVE", text)) != SQLITE_OK)
+        return SqliteFailure(db_, rc, "cannot lock");
     // The first read of the header: a file that is not a database fails here.
-    if ((rc = SqliteQueryText(db_, "SELECT count(*) FROM sqlite_master", text)) != SQLITE_OK)
-        return SqliteFailure(db_, rc, "cannot read");
+    rc = SqliteQueryText(db_, "SELECT count(*) FROM sqlite_master", text);
+    // Another program has the file open (a database browser, say): share it as before.
+    if (alone && rc == SQLITE_BUSY) return Open(file, useProof, false);
+    if (rc != SQLITE_OK) return SqliteFailure(db_, rc, "cannot read");
     empty_ = text == "0";
     if (useProof && SqliteFileMatchesProof(file)) {
         provenByProof_ = true;
@@ -281,7 +286,7 @@ SqliteFile OpenSqliteFile(const fs::path& file, const SqliteKeeper& keeper,
     const std::string tag(keeper.tag);
     for (int attempt = 0; attempt < 2; ++attempt) {
         SqliteFile f;
-        SqliteStatus s = f.Open(file, keeper.useProof);
+        SqliteStatus s = f.Open(file, keeper.useProof, keeper.alone);
         if (s.ok()) s = load(f);
         if (s.ok()) {
             sqlite3_db_config(f.db(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);

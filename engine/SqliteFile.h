@@ -46,8 +46,9 @@ public:
 
     // Opens the file read-write (made if missing) and proves it a sound database: its header reads
     // and the quick check passes. Nothing is written to it. With useProof, a file that matches its
-    // proof (SqliteFileMatchesProof) is taken as proven without the quick check.
-    SqliteStatus Open(const std::filesystem::path& file, bool useProof = false);
+    // proof (SqliteFileMatchesProof) is taken as proven without the quick check. With alone, the
+    // connection holds the file's locks until it closes (SqliteKeeper::alone).
+    SqliteStatus Open(const std::filesystem::path& file, bool useProof = false, bool alone = false);
     // Write-ahead log and full sync. It writes to the file, so it comes after the owner's checks.
     SqliteStatus UseWal(std::string_view tag);
     // After UseWal: the log and its index stay beside the file between runs, emptied at close.
@@ -98,6 +99,9 @@ struct SqliteKeeper {
     std::string_view fresh;    // what a new file means: "starting a new empty store"
     std::string_view fallback; // what no file means: "values are kept in memory only for this run"
     bool useProof = false;     // the keeper records the file's proof at close (SqliteFile::Open)
+    // Only this connection opens the file while it is open (the data folder is locked): the log's
+    // index is kept in memory instead of a shared file made afresh and mapped at every open.
+    bool alone = false;
 };
 
 // What opening a file came to, for its keeper to tell the player.

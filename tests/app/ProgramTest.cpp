@@ -202,7 +202,9 @@ TEST_F(ProgramTest, TheDeveloperButtonIsThereOnlyWithPCW_DEBUG) {
 TEST_F(ProgramTest, QuittingWithARequestOpenIsQuickAndClean) {
     testing_support::LoopbackServer silent;
     const auto start = std::chrono::steady_clock::now();
-    Outcome r = Start(Args({"--headless", "--frames", "60"}), {{"PCW_TIME_SERVICE_URL", silent.Address()}});
+    // Enough frames for the request's thread to connect even on a busy machine: a launch is a few
+    // milliseconds.
+    Outcome r = Start(Args({"--headless", "--frames", "1000"}), {{"PCW_TIME_SERVICE_URL", silent.Address()}});
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(r.code, 0) << r.err;
     for (int i = 0; i < 2000 && silent.accepted() == 0; ++i)

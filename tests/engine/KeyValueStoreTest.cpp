@@ -214,6 +214,10 @@ TEST_F(SqliteStoreTest, AClosedStoreLeavesAnEmptyLogAndEverythingInTheFile) {
             store->SetInt("Run", run);
             store->Flush();
             ASSERT_GT(fs::file_size(wal), 0u) << "the commits went through the log";
+            // Held alone: the log's index is in memory, and no other connection can write meanwhile.
+            EXPECT_FALSE(fs::exists(File().string() + "-shm"));
+            RawDb other(File());
+            EXPECT_NE(other.Exec("BEGIN IMMEDIATE"), SQLITE_OK);
         }
         ASSERT_TRUE(fs::exists(wal));
         EXPECT_EQ(fs::file_size(wal), 0u);
@@ -233,10 +237,26 @@ TEST_F(SqliteStoreTest, AClosedStoreLeavesAnEmptyLogAndEverythingInTheFile) {
     EXPECT_EQ(reopened->GetInt("Run"), 1);
 }
 
+// A file another program has open (a database browser) is shared rather than given up for memory.
+TEST_F(SqliteStoreTest, AFileOpenElsewhereIsSharedNotLost) {
+    engine::OpenSqliteStore(File())->SetInt("Run", 1);
+    RawDb other(File());
+    ASSERT_EQ(other.Exec("PRAGMA journal_mode=WAL; SELECT count(*) FROM store;"), SQLITE_OK);
+    {
+        auto store = engine::OpenSqliteStore(File());
+        ASSERT_NE(dynamic_cast<engine::SqliteKeyValueStore*>(store.get()), nullptr);
+        EXPECT_EQ(store->GetInt("Run"), 1);
+        store->SetInt("Run", 2);
+    }
+    EXPECT_EQ(engine::OpenSqliteStore(File())->GetInt("Run"), 2);
+}
+
 // While another connection holds the write lock, the writer cannot commit; everything set
 // meanwhile must collapse to each key's newest value, in the right order against DeleteAll.
 TEST_F(SqliteStoreTest, PendingWritesCoalesceAndKeepTheirOrder) {
-    auto store = engine::OpenSqliteStore(File());
+    engine::SqliteStoreOptions shared;
+    shared.alone = false;
+    auto store = engine::OpenSqliteStore(File(), shared);
     auto* sqlite = dynamic_cast<engine::SqliteKeyValueStore*>(store.get());
     ASSERT_NE(sqlite, nullptr);
     store->SetString("Stale", "old");
