@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "engine/Device.h"
 #include "engine/KeyValueStore.h"
@@ -129,34 +130,37 @@ void Engine::Step() {
     }
 }
 
-void Engine::CollectBehaviours(std::vector<Ref<Behaviour>>& out) const {
+void Engine::CollectBehaviours(std::vector<Behaviour*>& out) const {
     // Twice a frame over every object: walked without a std::function call per object.
     const auto collect = [&](GameObject* o) {
         for (const auto& b : o->behaviours())
-            out.emplace_back(b.get());
+            out.push_back(b.get());
     };
     PreorderAll(scene_->roots_, kept_, collect, false);
 }
 
 void Engine::RunStarts() {
-    std::vector<Ref<Behaviour>> list;
+    std::vector<Behaviour*> list;
     CollectBehaviours(list);
-    for (auto& r : list) {
-        Behaviour* b = r.get();
-        if (!b || b->started_ || b->pendingBuild_ || !b->isActiveAndEnabled()) continue;
+    const bool outer = !std::exchange(inBehaviourPass_, true);
+    for (Behaviour* b : list) {
+        // One destroyed during the pass is dead but not yet freed (inBehaviourPass_).
+        if (!b->IsAlive() || b->started_ || b->pendingBuild_ || !b->isActiveAndEnabled()) continue;
         b->started_ = true;
         b->Start();
     }
+    if (outer) inBehaviourPass_ = false;
 }
 
 void Engine::RunUpdates() {
-    std::vector<Ref<Behaviour>> list;
+    std::vector<Behaviour*> list;
     CollectBehaviours(list);
-    for (auto& r : list) {
-        Behaviour* b = r.get();
-        if (!b || !b->started_ || !b->isActiveAndEnabled()) continue;
+    const bool outer = !std::exchange(inBehaviourPass_, true);
+    for (Behaviour* b : list) {
+        if (!b->IsAlive() || !b->started_ || !b->isActiveAndEnabled()) continue;
         b->Update();
     }
+    if (outer) inBehaviourPass_ = false;
 }
 
 void Engine::RunPosted() {
@@ -216,9 +220,12 @@ void Engine::SwitchScene(int buildIndex) {
         systems_[i]->OnSceneUnloading(*this);
     while (!scene_->roots_.empty())
         DestroyNow(scene_->roots_.back().get());
-    // The old objects' memory goes now; their handles already read empty.
-    graveyard_.clear();
-    behaviourGraveyard_.clear();
+    // The old objects' memory goes now (at the frame's end when a behaviour's pass switched the
+    // scene); their handles already read empty.
+    if (!inBehaviourPass_) {
+        graveyard_.clear();
+        behaviourGraveyard_.clear();
+    }
     scene_ = std::make_unique<Scene>(buildIndex, scenes_.NameOf(buildIndex));
     if (const SceneBuilder* builder = scenes_.BuilderOf(buildIndex)) {
         BuildScope scope;

@@ -207,7 +207,7 @@ private:
     std::vector<std::unique_ptr<RoutineEntry>>::iterator FindRoutine(RoutineId id);
     void DestroyBehaviourNow(Behaviour* b);
     void WakeAndEnable(Behaviour* b);
-    void CollectBehaviours(std::vector<Ref<Behaviour>>& out) const;
+    void CollectBehaviours(std::vector<Behaviour*>& out) const;
 
     template <class T> static constexpr char kAttachedKey = 0;
     static Engine* current_;
@@ -247,7 +247,10 @@ private:
     RoutineId nextRoutineId_ = 1;
     RoutineEntry* currentRoutine_ = nullptr;
     bool sweepingRoutines_ = false; // in the wake-up pass
-    size_t deadRoutines_ = 0;       // marked during it
+    // In a pass over the behaviours collected at its start: what is destroyed meanwhile keeps its
+    // memory until the frame's end, a scene switch's included, so the pass may hold plain pointers.
+    bool inBehaviourPass_ = false;
+    size_t deadRoutines_ = 0; // marked during it
 
     std::mutex postMu_;
     std::vector<std::function<void()>> posted_;

@@ -61,6 +61,44 @@ TEST(SceneTest, LoadSceneSwitchesAtEndOfFrameAndKeepsMarkedObjects) {
     EXPECT_EQ(e.FindWithTag("DataBase"), hub.get());
 }
 
+struct Counter : Behaviour {
+    int* starts = nullptr;
+    int* updates = nullptr;
+    void Start() override { ++*starts; }
+    void Update() override { ++*updates; }
+};
+struct SwitchOnStart : Behaviour {
+    void Start() override { Engine::Current().LoadSceneNow(1); }
+};
+
+// A Start that switches the scene at once: the old scene's later behaviours, freed with it, are
+// never started (the sanitizer build would catch a freed one touched), and the next frame runs the
+// new scene.
+TEST(SceneTest, AStartThatSwitchesTheSceneAtOnceStartsNothingOfTheOldScene) {
+    Harness h(NoGame());
+    auto& e = h.engine();
+    int oldStarts = 0, oldUpdates = 0, newStarts = 0, newUpdates = 0;
+    e.scenes().Register(0, "First", [&](Scene&) {
+        GameObject::Create("Switch")->AddComponent<SwitchOnStart>();
+        auto* c = GameObject::Create("Later")->AddComponent<Counter>();
+        c->starts = &oldStarts;
+        c->updates = &oldUpdates;
+    });
+    e.scenes().Register(1, "Second", [&](Scene&) {
+        auto* c = GameObject::Create("Menu")->AddComponent<Counter>();
+        c->starts = &newStarts;
+        c->updates = &newUpdates;
+    });
+    ASSERT_TRUE(e.LoadSceneNow(0));
+    h.Frames(1);
+    EXPECT_EQ(e.activeScene().buildIndex(), 1);
+    EXPECT_EQ(oldStarts + oldUpdates, 0);
+    EXPECT_EQ(h.Find("Later"), nullptr);
+    h.Frames(2);
+    EXPECT_EQ(newStarts, 1);
+    EXPECT_EQ(newUpdates, 2);
+}
+
 TEST(SceneTest, UnknownSceneAndTemplateAreRefusedWithLogLine) {
     Harness h(NoGame());
     EXPECT_FALSE(h.engine().LoadScene(42));
