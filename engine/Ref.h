@@ -7,19 +7,28 @@ namespace engine {
 
 class Object {
 public:
-    Object() : life_(std::make_shared<char>(0)) {}
+    Object() = default;
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object() = default;
 
-    std::weak_ptr<const void> LifeToken() const { return life_; }
-    bool IsAlive() const { return life_ != nullptr; }
+    // Made when the first handle is taken (on the game thread, as every handle is): most objects
+    // never get one, and a token is an allocation.
+    std::weak_ptr<const void> LifeToken() const {
+        if (!life_ && alive_) life_ = std::make_shared<char>(0);
+        return life_;
+    }
+    bool IsAlive() const { return alive_; }
 
 protected:
-    void EndLife() { life_.reset(); }
+    void EndLife() {
+        alive_ = false;
+        life_.reset();
+    }
 
 private:
-    std::shared_ptr<char> life_;
+    mutable std::shared_ptr<char> life_;
+    bool alive_ = true;
 };
 
 template <class T> class Ref {
