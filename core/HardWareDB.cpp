@@ -235,16 +235,29 @@ std::string HWPattern::GetJson() const {
     return JSON::To(*this);
 }
 
-ItemRefs MakersItems(std::string_view manufacturer) {
-    ItemRefs refs;
+namespace {
+// Every hardware item a shop may stock, in catalogue order, to `into(item)`'s list.
+template <class Into> void ForEachStockable(const Into& into) {
     ForEachKind<ItemKinds>([&](auto kind) {
         using T = KindType<decltype(kind)>;
         if constexpr (ItemKind<T>::hardware)
             for (const T& item : ItemKind<T>::Catalogue())
-                if (item.manufacturer == manufacturer && item.rarity != Rarity::Exclusive)
-                    ItemKind<T>::ListIn(refs).push_back(&item);
+                if (item.rarity != Rarity::Exclusive)
+                    if (ItemRefs* refs = into(item)) ItemKind<T>::ListIn(*refs).push_back(&item);
     });
+}
+} // namespace
+
+ItemRefs MakersItems(std::string_view manufacturer) {
+    ItemRefs refs;
+    ForEachStockable([&](const auto& item) { return item.manufacturer == manufacturer ? &refs : nullptr; });
     return refs;
+}
+
+std::unordered_map<std::string_view, ItemRefs> ItemsByMaker() {
+    std::unordered_map<std::string_view, ItemRefs> makers;
+    ForEachStockable([&](const auto& item) { return &makers[item.manufacturer]; });
+    return makers;
 }
 
 ItemStack GetItemsStackByManufacturer(std::string_view manufacturer) {

@@ -4,6 +4,7 @@
 // draw the same way from the shared random source.
 #include <cstddef>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/ItemKinds.h"
@@ -37,6 +38,9 @@ struct ItemRefs {
 
 // The maker's hardware in catalogue order, without the Exclusive ones (a shop never stocks those).
 ItemRefs MakersItems(std::string_view manufacturer);
+// MakersItems of every maker at once, in one pass over the catalogue; keyed by views of the
+// catalogue's own maker names.
+std::unordered_map<std::string_view, ItemRefs> ItemsByMaker();
 
 // Appends to into one hardware entry of source: first one of the hardware kinds source holds, each
 // with the same chance whatever its size, then one entry of that kind. False, and nothing added,

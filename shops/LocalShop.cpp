@@ -19,10 +19,20 @@ LocalShop::LocalShop(std::string manufacturer, std::chrono::seconds timeRestorin
     Restore();
 }
 
+LocalShop::LocalShop(std::string manufacturer, std::chrono::seconds timeRestoringDelay, int limitItemsCount,
+                     const ItemRefs& makersItems)
+    : manufacturer(std::move(manufacturer)), timeRestoringDelay(timeRestoringDelay),
+      limitItemsCount(limitItemsCount) {
+    Restore(makersItems);
+}
+
 void LocalShop::Restore() {
+    Restore(MakersItems(manufacturer));
+}
+
+void LocalShop::Restore(const ItemRefs& makers) {
     ForEachKind<ShopKinds>([&](auto kind) { ProductsOf<KindType<decltype(kind)>>().clear(); });
     // Drawn as pointers into the catalogue: only the items put on the shelf are copied.
-    const ItemRefs makers = MakersItems(manufacturer);
     // The bound is exclusive: a limit of 1 or less always gives an empty stock.
     const int count =
         makers.ItemsCount() == 0 || limitItemsCount <= 1 ? 0 : Random::Shared().Int(0, limitItemsCount);

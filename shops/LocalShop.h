@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/HWValueTypes.h"
+#include "core/ItemDraw.h"
 #include "core/ItemKinds.h"
 #include "core/ItemStack.h"
 #include "engine/Routine.h"
@@ -33,6 +34,9 @@ public:
 
     // Stores the three values and restocks at once.
     LocalShop(std::string manufacturer, std::chrono::seconds timeRestoringDelay, int limitItemsCount);
+    // The same, stocked from the maker's items already gathered (ItemsByMaker, for many shops at once).
+    LocalShop(std::string manufacturer, std::chrono::seconds timeRestoringDelay, int limitItemsCount,
+              const ItemRefs& makersItems);
 
     std::string manufacturer;
     TimePoint lastRestoringTime{};
@@ -52,6 +56,7 @@ public:
 
     // A new stock, then the restore action.
     void Restore();
+    void Restore(const ItemRefs& makersItems);
     // The period minus the time since lastRestoringTime on the device clock, kept within [0, the
     // period] (a clock set back never shows more than a whole period).
     Seconds RemainingTimeToRestore() const;

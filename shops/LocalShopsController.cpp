@@ -62,10 +62,15 @@ void LocalShopsController::Awake() {
 void LocalShopsController::InitializeShops() {
     auto& shops = localShops();
     shops.clear();
+    // One pass over the catalogue for every shop's stock, not one per shop.
+    const auto byMaker = ItemsByMaker();
+    const ItemRefs none;
     for (const LocalShopConfig& c : shopConfigs) {
         if (shops.count(c.manufacturer)) continue; // one shop per maker name
-        auto shop = std::make_shared<LocalShop>(c.manufacturer, std::chrono::seconds(c.timeRestoringDelay),
-                                                c.limitItemsCount);
+        const auto found = byMaker.find(c.manufacturer);
+        auto shop =
+            std::make_shared<LocalShop>(c.manufacturer, std::chrono::seconds(c.timeRestoringDelay),
+                                        c.limitItemsCount, found == byMaker.end() ? none : found->second);
         shops[c.manufacturer] = shop;
         StartRoutine(LocalShop::RestoringProcess(shop));
     }

@@ -469,11 +469,23 @@ TEST_F(GameCatalogue, DrawingFromTheMakersPointersIsDrawingFromTheirBundle) {
             makers.insert(item.manufacturer);
     });
     ASSERT_GT(makers.size(), 10u);
+    const auto byMaker = ItemsByMaker();
     for (const std::string& maker : makers) {
         SCOPED_TRACE(maker);
         const ItemStack bundle = GetItemsStackByManufacturer(maker);
         const ItemRefs refs = MakersItems(maker);
         ASSERT_EQ(refs.ItemsCount(), bundle.ItemsCount());
+        // Gathered for all makers at once: the same pointers in the same order.
+        const auto grouped = byMaker.find(maker);
+        ASSERT_EQ(grouped == byMaker.end(), refs.ItemsCount() == 0);
+        if (grouped != byMaker.end()) {
+            ForEachKind<ItemKinds>([&](auto kind) {
+                using T = KindType<decltype(kind)>;
+                if constexpr (ItemKind<T>::hardware) {
+                    EXPECT_EQ(ItemKind<T>::ListIn(grouped->second), ItemKind<T>::ListIn(refs));
+                }
+            });
+        }
         for (std::uint64_t seed : {1u, 7u, 2026u}) {
             // Each entry drawn as its kind's list and its catalogue model, in the order of the lists.
             using Drawn = std::vector<std::pair<std::string, std::string>>;
