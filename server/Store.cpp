@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <utility>
 
 namespace server {
 
@@ -71,7 +72,12 @@ PGconn* Store::Take() {
         // An idle connection has nothing to read unless its server went away (a restart): then it
         // is made anew here, not failed by the request that takes it.
         pollfd fd{PQsocket(c), POLLIN, 0};
-        if (PQstatus(c) != CONNECTION_OK || poll(&fd, 1, 0) != 0) PQreset(c);
+        if (PQstatus(c) != CONNECTION_OK || poll(&fd, 1, 0) != 0) {
+            PQreset(c);
+            // A new session holds no prepared statement.
+            std::lock_guard again(mu_);
+            std::erase_if(prepared_, [c](const auto& entry) { return entry.first == c; });
+        }
         return c;
     }
     ++made_;
@@ -217,6 +223,21 @@ std::string KeysLiteral(const Path& path, size_t from) {
     return out + "}";
 }
 
+// The reads within one node, prepared on each connection at its first use: neither parsed nor
+// planned again. The horizon is that of the statement's own snapshot, the one its row is read in;
+// one row even when the node is absent.
+const Store::Statement kReadNode{
+    "read_node",
+    "SELECT pg_snapshot_xmin(pg_current_snapshot())::text, n.doc #> $2::text[], n.rev "
+    "FROM (SELECT 1) AS one LEFT JOIN nodes n ON n.path = $1",
+    2};
+// The same, with the node's document written out only when its revision is not $3.
+const Store::Statement kReadKept{"read_kept",
+                                 "SELECT pg_snapshot_xmin(pg_current_snapshot())::text, n.rev, "
+                                 "CASE WHEN n.rev = $3::bigint THEN NULL ELSE n.doc #> $2::text[] END "
+                                 "FROM (SELECT 1) AS one LEFT JOIN nodes n ON n.path = $1",
+                                 3};
+
 } // namespace
 
 TextRead Store::ReadText(const Path& path) {
@@ -225,11 +246,8 @@ TextRead Store::ReadText(const Path& path) {
     Lease l(*this);
     // The horizon is that of the statement's own snapshot, the one its rows are read in.
     if (path.size() >= depth) {
-        // Within one node: the database walks to the value; one row even when the node is absent.
-        Result r = Exec(l.c,
-                        "SELECT pg_snapshot_xmin(pg_current_snapshot())::text, n.doc #> $2::text[], n.rev "
-                        "FROM (SELECT 1) AS one LEFT JOIN nodes n ON n.path = $1",
-                        {JoinPath(path, depth), KeysLiteral(path, depth)});
+        // Within one node: the database walks to the value.
+        Result r(ExecPrepared(l.c, kReadNode, {JoinPath(path, depth), KeysLiteral(path, depth)}));
         if (!r.ok() || r.rows() != 1) {
             out.status = 500;
             return out;
@@ -266,6 +284,86 @@ TextRead Store::ReadText(const Path& path) {
     }
     out.value = value.dump();
     return out;
+}
+
+PGresult* Store::ExecPrepared(PGconn* c, const Statement& statement, const std::vector<std::string>& params) {
+    bool known = false;
+    {
+        std::lock_guard lock(mu_);
+        known = prepared_.count({c, statement.name}) > 0;
+    }
+    if (!known) {
+        Result made(PQprepare(c, statement.name, statement.sql, statement.params, nullptr));
+        // Already there (a session this store lost count of) does as well as made.
+        const char* state = made.r ? PQresultErrorField(made.r, PG_DIAG_SQLSTATE) : nullptr;
+        if (!made.ok() && !(state && std::string_view(state) == "42P05"))
+            return std::exchange(made.r, nullptr);
+        std::lock_guard lock(mu_);
+        prepared_.emplace(c, statement.name);
+    }
+    std::vector<const char*> values;
+    for (const auto& p : params)
+        values.push_back(p.c_str());
+    return PQexecPrepared(c, statement.name, static_cast<int>(values.size()), values.data(), nullptr, nullptr,
+                          0);
+}
+
+TextRead Store::ReadKept(const Path& path) {
+    const size_t depth = NodeDepth(path);
+    if (path.size() < depth) return ReadText(path);
+    const std::string node = JoinPath(path, depth), at = JoinPath(path);
+    KeptShard& shard = kept_[std::hash<std::string>{}(at) % kKeptShards];
+    long long keptRev = -1;
+    {
+        std::lock_guard lock(shard.mu);
+        if (auto it = shard.texts.find(at); it != shard.texts.end()) keptRev = it->second.rev;
+    }
+    TextRead out;
+    {
+        Lease l(*this);
+        // The document is written out only when its revision moved from the kept one.
+        Result r(ExecPrepared(l.c, kReadKept, {node, KeysLiteral(path, depth), std::to_string(keptRev)}));
+        if (!r.ok() || r.rows() != 1) {
+            out.status = 500;
+            return out;
+        }
+        out.rev = std::stoll(r.at(0, 0));
+        if (PQgetisnull(r.r, 0, 1)) {
+            out.value = "null";
+            return out;
+        }
+        const long long rev = std::stoll(r.at(0, 1));
+        out.nodes.emplace_back(node, rev);
+        if (rev != keptRev) {
+            if (PQgetisnull(r.r, 0, 2))
+                out.value = "null";
+            else
+                AppendCompactJson(out.value, std::string_view(PQgetvalue(r.r, 0, 2),
+                                                              static_cast<size_t>(PQgetlength(r.r, 0, 2))));
+            std::lock_guard lock(shard.mu);
+            if (shard.bytes > kKeptShardBytes) {
+                shard.texts.clear();
+                shard.bytes = 0;
+            }
+            // A path's cost counts its key and the map's own share, so that many small values are bounded
+            // too.
+            auto [it, made] = shard.texts.try_emplace(at);
+            shard.bytes =
+                shard.bytes - it->second.value.size() + out.value.size() + (made ? at.size() + 64 : 0);
+            it->second = {rev, out.value};
+            return out;
+        }
+    }
+    {
+        std::lock_guard lock(shard.mu);
+        if (auto it = shard.texts.find(at);
+            it != shard.texts.end() && it->second.rev == out.nodes[0].second) {
+            out.value = it->second.value;
+            return out;
+        }
+    }
+    // Another revision's text took its place meanwhile: the document is read whole.
+    return ReadText(path);
 }
 
 Outcome Store::Read(const Path& path) {

@@ -6,7 +6,9 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <libpq-fe.h>
@@ -55,6 +57,10 @@ public:
 
     // One statement, so one snapshot: the value, its horizon and its nodes' revisions agree.
     TextRead ReadText(const Path& path);
+    // The same answer, from the text this store kept of its last read of the path when the node's
+    // revision is still the one it was read at: then the database is asked only for the revision,
+    // in a statement of its own as above, and does not write the document out again.
+    TextRead ReadKept(const Path& path);
     // The same read as a tree.
     Outcome Read(const Path& path);
     Outcome Apply(const Change& change);
@@ -87,8 +93,16 @@ public:
 
     const std::string& conninfo() const { return conninfo_; }
 
+    // A statement prepared on each connection at its first use there.
+    struct Statement {
+        const char* name;
+        const char* sql;
+        int params;
+    };
+
 private:
     struct Lease;
+    PGresult* ExecPrepared(PGconn* c, const Statement& statement, const std::vector<std::string>& params);
     PGconn* Take();
     void Give(PGconn* c);
     std::string conninfo_;
@@ -97,6 +111,20 @@ private:
     std::condition_variable cv_;
     std::vector<PGconn*> idle_;
     int made_ = 0;
+    // Each connection's prepared statements, by name (under mu_).
+    std::set<std::pair<PGconn*, std::string>> prepared_;
+    // ReadKept's texts by path, in shards of their own locks; a shard past its bytes starts anew.
+    struct Kept {
+        long long rev = 0;
+        std::string value;
+    };
+    struct KeptShard {
+        std::mutex mu;
+        std::unordered_map<std::string, Kept> texts;
+        size_t bytes = 0;
+    };
+    static constexpr size_t kKeptShards = 16, kKeptShardBytes = size_t{4} << 20;
+    KeptShard kept_[kKeptShards];
 };
 
 } // namespace server

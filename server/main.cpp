@@ -333,8 +333,9 @@ struct Gateway {
                 return bad(http::status::bad_request, "bad path");
             if (!allowed(server::Action::Read, path, Json()))
                 return bad(http::status::forbidden, "not yours to read");
-            // The stored text goes into the answer as it is, with no tree made of it.
-            const auto o = store.ReadText(path);
+            // The stored text goes into the answer as it is, with no tree made of it; a node unchanged
+            // since this gateway last read it is not written out by the database again.
+            const auto o = store.ReadKept(path);
             if (o.status != 200) return bad(http::status::internal_server_error, "the store failed");
             std::string text = "{\"nodes\":[";
             for (size_t i = 0; i < o.nodes.size(); ++i) {

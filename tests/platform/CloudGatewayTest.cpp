@@ -111,6 +111,88 @@ protected:
     }
 };
 
+// A read answered from a gateway's kept copy of a node still sees every acknowledged write, made on
+// the same kept-alive connection or through another gateway, and its answer reads as a fresh one.
+TEST_F(CloudGatewayTest, AReadSeesEveryAcknowledgedWriteOnItsConnectionOrThroughAnotherGateway) {
+    std::string token;
+    Player(&token);
+    const std::string other = StartGateway(1);
+    const std::string node = "/" + std::string(cloud_test::kTestRoot) + "/" + cloud_test::UniqueKey() + "/n";
+    // Each request of this connection goes over one socket, to the first gateway.
+    std::unique_ptr<CURL, void (*)(CURL*)> kept(curl_easy_init(), curl_easy_cleanup);
+    std::unique_ptr<curl_slist, void (*)(curl_slist*)> bearer(
+        curl_slist_append(nullptr, ("Authorization: Bearer " + token).c_str()), curl_slist_free_all);
+    auto onKept = [&](const std::string& route, const std::string& body, std::string& reply) {
+        reply.clear();
+        curl_easy_setopt(kept.get(), CURLOPT_URL, (base + route).c_str());
+        curl_easy_setopt(kept.get(), CURLOPT_HTTPHEADER, bearer.get());
+        if (body.empty())
+            curl_easy_setopt(kept.get(), CURLOPT_HTTPGET, 1L);
+        else
+            curl_easy_setopt(kept.get(), CURLOPT_POSTFIELDS, body.c_str());
+        curl_easy_setopt(kept.get(), CURLOPT_WRITEDATA, &reply);
+        curl_easy_setopt(
+            kept.get(), CURLOPT_WRITEFUNCTION, +[](char* p, size_t s, size_t n, void* out) {
+                static_cast<std::string*>(out)->append(p, s * n);
+                return s * n;
+            });
+        long status = 0;
+        curl_easy_perform(kept.get());
+        curl_easy_getinfo(kept.get(), CURLINFO_RESPONSE_CODE, &status);
+        return status;
+    };
+    // The answer without its horizon, which moves with every transaction of the database.
+    auto withoutHorizon = [](std::string answer) {
+        const size_t at = answer.find("\"rev\":");
+        if (at == std::string::npos) return answer;
+        return answer.erase(at, answer.find_first_not_of("0123456789", at + 6) - at);
+    };
+    enum Via { kKept, kOther };
+    struct Step {
+        Via via;
+        const char* write;       // the path set (below the node, "" for the node itself), or none
+        const char* written;     // its value
+        const char* reads[3][2]; // a path below the node and its value, read through the first gateway
+    } steps[] = {
+        {kKept, nullptr, nullptr, {{"", "null"}, {"/b/c", "null"}}},
+        {kKept, "", R"({"a":1,"b":{"c":"x"}})", {{"", R"({"a":1,"b":{"c":"x"}})"}, {"/b/c", R"("x")"}}},
+        {kOther, "/b/c", R"("y")", {{"/b/c", R"("y")"}, {"", R"({"a":1,"b":{"c":"y"}})"}}},
+        // A sibling written: the node moved, the value read did not.
+        {kOther, "/a", "2", {{"/b/c", R"("y")"}, {"/a", "2"}, {"/b", R"({"c":"y"})"}}},
+        {kKept, "", "null", {{"", "null"}, {"/b/c", "null"}}},
+        // Back as it was before: still read anew, not from the copy kept of that content.
+        {kOther, "", R"({"a":1,"b":{"c":"x"}})", {{"/b/c", R"("x")"}, {"", R"({"a":1,"b":{"c":"x"}})"}}},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        const Step& step = steps[i];
+        std::string reply;
+        if (step.write) {
+            const std::string body = std::string(R"({"kind":"set","writes":[[")") + node + step.write +
+                                     "\"," + step.written + "]]}";
+            const long status = step.via == kKept ? onKept("/v1/apply", body, reply)
+                                                  : Post("/v1/apply", token, body, &reply, other);
+            ASSERT_EQ(status, 200) << "step " << i << ": " << reply;
+        }
+        for (const auto& [below, value] : step.reads) {
+            if (!below) break;
+            const std::string route = "/v1/read?path=" + node + below;
+            std::string first, again, fresh;
+            ASSERT_EQ(onKept(route, "", first), 200) << "step " << i << " " << below;
+            EXPECT_NE(first.find(std::string(",\"value\":") + value + "}"), std::string::npos)
+                << "step " << i << " " << below << ": " << first;
+            // Read again, it comes from the kept copy; the other gateway reads it anew (each step wrote).
+            ASSERT_EQ(onKept(route, "", again), 200);
+            ASSERT_EQ(Post(route, token, "", &fresh, other), 200);
+            EXPECT_EQ(withoutHorizon(again), withoutHorizon(first)) << "step " << i << " " << below;
+            EXPECT_EQ(withoutHorizon(fresh), withoutHorizon(first)) << "step " << i << " " << below;
+        }
+    }
+    long connects = 0;
+    curl_easy_getinfo(kept.get(), CURLINFO_NUM_CONNECTS, &connects);
+    EXPECT_EQ(connects, 0) << "the last request went over the connection kept alive";
+    StopGateway(1);
+}
+
 TEST_F(CloudGatewayTest, APlayerWritesOnlyTheirOwnNodeAndATokenCannotBeForged) {
     std::string ann, bob;
     Player(&ann, "ann" + cloud_test::UniqueKey());
