@@ -139,28 +139,28 @@ void Engine::CollectBehaviours(std::vector<Behaviour*>& out) const {
     PreorderAll(scene_->roots_, kept_, collect, false);
 }
 
-void Engine::RunStarts() {
+template <class Fn> void Engine::ForEachLiveBehaviour(const Fn& fn) {
     std::vector<Behaviour*> list;
     CollectBehaviours(list);
     const bool outer = !std::exchange(inBehaviourPass_, true);
-    for (Behaviour* b : list) {
-        // One destroyed during the pass is dead but not yet freed (inBehaviourPass_).
-        if (!b->IsAlive() || b->started_ || b->pendingBuild_ || !b->isActiveAndEnabled()) continue;
-        b->started_ = true;
-        b->Start();
-    }
+    // One destroyed during the pass is dead but not yet freed (inBehaviourPass_).
+    for (Behaviour* b : list)
+        if (b->IsAlive()) fn(b);
     if (outer) inBehaviourPass_ = false;
 }
 
+void Engine::RunStarts() {
+    ForEachLiveBehaviour([](Behaviour* b) {
+        if (b->started_ || b->pendingBuild_ || !b->isActiveAndEnabled()) return;
+        b->started_ = true;
+        b->Start();
+    });
+}
+
 void Engine::RunUpdates() {
-    std::vector<Behaviour*> list;
-    CollectBehaviours(list);
-    const bool outer = !std::exchange(inBehaviourPass_, true);
-    for (Behaviour* b : list) {
-        if (!b->IsAlive() || !b->started_ || !b->isActiveAndEnabled()) continue;
-        b->Update();
-    }
-    if (outer) inBehaviourPass_ = false;
+    ForEachLiveBehaviour([](Behaviour* b) {
+        if (b->started_ && b->isActiveAndEnabled()) b->Update();
+    });
 }
 
 void Engine::RunPosted() {

@@ -208,6 +208,8 @@ private:
     void DestroyBehaviourNow(Behaviour* b);
     void WakeAndEnable(Behaviour* b);
     void CollectBehaviours(std::vector<Behaviour*>& out) const;
+    // fn on each behaviour collected at the start that is still alive when its turn comes.
+    template <class Fn> void ForEachLiveBehaviour(const Fn& fn);
 
     template <class T> static constexpr char kAttachedKey = 0;
     static Engine* current_;
@@ -247,10 +249,10 @@ private:
     RoutineId nextRoutineId_ = 1;
     RoutineEntry* currentRoutine_ = nullptr;
     bool sweepingRoutines_ = false; // in the wake-up pass
+    size_t deadRoutines_ = 0;       // marked during it
     // In a pass over the behaviours collected at its start: what is destroyed meanwhile keeps its
     // memory until the frame's end, a scene switch's included, so the pass may hold plain pointers.
     bool inBehaviourPass_ = false;
-    size_t deadRoutines_ = 0; // marked during it
 
     std::mutex postMu_;
     std::vector<std::function<void()>> posted_;

@@ -1,10 +1,10 @@
 #pragma once
 // The filter values of every filterable hardware category, as texts: for each category its keys in a
 // fixed order and for each key the distinct values the catalogue holds, in the order the catalogue
-// first shows them. The main room rebuilds the table at every start (built when it is first looked
-// at after that start, from the catalogue, which the game loads once before the room); it is the
-// run's (the session's), missing until the room has started once. The matching of the values is the items'
-// ApplyFilter.
+// first shows them. The main room has the table rebuilt at every start (built when it is first
+// looked at after that start, from the catalogue, which the game loads once before the room); it is
+// the run's (the session's), missing until the room has started once. The matching of the values is
+// the items' ApplyFilter.
 #include <optional>
 #include <string>
 #include <utility>

@@ -14,10 +14,7 @@
 namespace pcw {
 
 LocalShop::LocalShop(std::string manufacturer, std::chrono::seconds timeRestoringDelay, int limitItemsCount)
-    : manufacturer(std::move(manufacturer)), timeRestoringDelay(timeRestoringDelay),
-      limitItemsCount(limitItemsCount) {
-    Restore();
-}
+    : LocalShop(manufacturer, timeRestoringDelay, limitItemsCount, MakersItems(manufacturer)) {}
 
 LocalShop::LocalShop(std::string manufacturer, std::chrono::seconds timeRestoringDelay, int limitItemsCount,
                      const ItemRefs& makersItems)
@@ -32,10 +29,10 @@ void LocalShop::Restore() {
 
 void LocalShop::Restore(const ItemRefs& makers) {
     ForEachKind<ShopKinds>([&](auto kind) { ProductsOf<KindType<decltype(kind)>>().clear(); });
-    // Drawn as pointers into the catalogue: only the items put on the shelf are copied.
     // The bound is exclusive: a limit of 1 or less always gives an empty stock.
     const int count =
         makers.ItemsCount() == 0 || limitItemsCount <= 1 ? 0 : Random::Shared().Int(0, limitItemsCount);
+    // Drawn as pointers into the catalogue: only the items put on the shelf are copied.
     ItemRefs drawn;
     for (int i = 0; i < count; ++i)
         DrawRandomItem(makers, drawn);
