@@ -195,6 +195,10 @@ struct Gateway {
     std::atomic<unsigned> nextWorker{0};
     net::strand<net::io_context::executor_type> streamsStrand;
     server::Store store;
+    // The notifier reads the log after every commit on a connection of its own. From the pool it
+    // took the connection a writer had just given back, and the writer's next request went to
+    // another server process: a third of a millisecond more a write.
+    server::Store logStore{options.db, 1};
     std::mutex tokensMu;
     std::map<std::string, server::Player> tokens; // digest -> player
     // Moves on with every change of tokens, under its lock: a connection's memo of its last token
@@ -463,7 +467,7 @@ struct Gateway {
             }
             long long horizon = fanned;
             bool gone = false;
-            auto commits = store.CommitsAfter(fanned, {}, horizon, 1000, &gone);
+            auto commits = logStore.CommitsAfter(fanned, {}, horizon, 1000, &gone);
             if (gone) {
                 // Fallen behind the pruned log: every stream must read again.
                 fanned = horizon;
