@@ -246,9 +246,8 @@ void BM_ReadNode(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadNode)->Threads(1)->Threads(16)->Threads(64)->UseRealTime()->MinTime(2.0);
 
-// The database alone: the gateway's store in-process, the same transactions and statements, one
-// connection for each client (what a client of the database itself would hold). A read takes the
-// stored text as the gateway does, without a tree made of it.
+// The database alone: the gateway's store in-process, the same transactions and statements, as
+// many connections as clients, shared.
 server::Store* SharedStore(int clients) {
     static std::mutex mu;
     static std::unique_ptr<server::Store> store;
@@ -314,10 +313,13 @@ void PairedCases(benchmark::internal::Benchmark* b) {
     b->ArgName("curl")->Arg(0)->Arg(1)->Threads(1)->Threads(16)->Threads(64)->UseRealTime()->MinTime(6.0);
 }
 
+// The database alone in the paired cases: the gateway's store in-process, the same transactions and
+// statements, on a connection of the client's own, as a client of the database itself would hold
+// it. (Taken in turn from a shared pool, the connections cost a database-alone read up to a fifth
+// more with 64 clients.) A read takes the stored text as the gateway does, without a tree made of it.
 void BM_PairedWriteNode(benchmark::State& state) {
     if (!NeedGateway(state) || !NeedDatabase(state)) return;
-    static server::Store* store = nullptr;
-    if (state.thread_index() == 0) store = SharedStore(state.threads());
+    server::Store store(Database(), 1);
     Client c(state.range(0) == 1);
     const std::string key = FreshKey("pw", state.thread_index());
     if (!c.Register(key)) {
@@ -328,14 +330,13 @@ void BM_PairedWriteNode(benchmark::State& state) {
     const server::Change change = SetNode(key + "d", state.thread_index());
     Paired(
         state, [&] { return c.Call(Base() + "/v1/apply", &body) == 200; },
-        [&] { return store && store->Apply(change).status == 200; });
+        [&] { return store.Apply(change).status == 200; });
 }
 BENCHMARK(BM_PairedWriteNode)->Apply(PairedCases);
 
 void BM_PairedReadNode(benchmark::State& state) {
     if (!NeedGateway(state) || !NeedDatabase(state)) return;
-    static server::Store* store = nullptr;
-    if (state.thread_index() == 0) store = SharedStore(state.threads());
+    server::Store store(Database(), 1);
     Client c(state.range(0) == 1);
     const std::string key = FreshKey("pr", state.thread_index());
     if (!ClientWithNode(state, c, key)) return;
@@ -343,7 +344,7 @@ void BM_PairedReadNode(benchmark::State& state) {
     const server::Path path{"Tests", "bench", key};
     Paired(
         state, [&] { return c.Call(url, nullptr) == 200; },
-        [&] { return store && store->ReadText(path).status == 200; });
+        [&] { return store.ReadText(path).status == 200; });
 }
 BENCHMARK(BM_PairedReadNode)->Apply(PairedCases);
 

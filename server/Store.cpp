@@ -75,8 +75,7 @@ PGconn* Store::Take() {
         if (PQstatus(c) != CONNECTION_OK || poll(&fd, 1, 0) != 0) {
             PQreset(c);
             // A new session holds no prepared statement.
-            std::lock_guard again(mu_);
-            std::erase_if(prepared_, [c](const auto& entry) { return entry.first == c; });
+            Forget(c);
         }
         return c;
     }
@@ -287,20 +286,7 @@ TextRead Store::ReadText(const Path& path) {
 }
 
 PGresult* Store::ExecPrepared(PGconn* c, const Statement& statement, const std::vector<std::string>& params) {
-    bool known = false;
-    {
-        std::lock_guard lock(mu_);
-        known = prepared_.count({c, statement.name}) > 0;
-    }
-    if (!known) {
-        Result made(PQprepare(c, statement.name, statement.sql, statement.params, nullptr));
-        // Already there (a session this store lost count of) does as well as made.
-        const char* state = made.r ? PQresultErrorField(made.r, PG_DIAG_SQLSTATE) : nullptr;
-        if (!made.ok() && !(state && std::string_view(state) == "42P05"))
-            return std::exchange(made.r, nullptr);
-        std::lock_guard lock(mu_);
-        prepared_.emplace(c, statement.name);
-    }
+    if (!Prepare(c, statement)) return PQmakeEmptyPGresult(c, PGRES_FATAL_ERROR);
     std::vector<const char*> values;
     for (const auto& p : params)
         values.push_back(p.c_str());
@@ -308,62 +294,100 @@ PGresult* Store::ExecPrepared(PGconn* c, const Statement& statement, const std::
                           0);
 }
 
-TextRead Store::ReadKept(const Path& path) {
+bool Store::Prepare(PGconn* c, const Statement& statement) {
+    {
+        std::lock_guard lock(mu_);
+        if (prepared_.count({c, statement.name})) return true;
+    }
+    Result made(PQprepare(c, statement.name, statement.sql, statement.params, nullptr));
+    // Already there (a session this store lost count of) does as well as made.
+    const char* state = made.r ? PQresultErrorField(made.r, PG_DIAG_SQLSTATE) : nullptr;
+    if (!made.ok() && !(state && std::string_view(state) == "42P05")) return false;
+    std::lock_guard lock(mu_);
+    prepared_.emplace(c, statement.name);
+    return true;
+}
+
+void Store::Forget(PGconn* c) {
+    std::lock_guard lock(mu_);
+    std::erase_if(prepared_, [c](const auto& entry) { return entry.first == c; });
+}
+
+bool Store::SendKept(PGconn* c, const Path& path, KeptRead& read) {
     const size_t depth = NodeDepth(path);
-    if (path.size() < depth) return ReadText(path);
-    const std::string node = JoinPath(path, depth), at = JoinPath(path);
-    KeptShard& shard = kept_[std::hash<std::string>{}(at) % kKeptShards];
-    long long keptRev = -1;
+    read.node = JoinPath(path, depth);
+    read.at = JoinPath(path);
+    KeptShard& shard = kept_[std::hash<std::string>{}(read.at) % kKeptShards];
     {
         std::lock_guard lock(shard.mu);
-        if (auto it = shard.texts.find(at); it != shard.texts.end()) keptRev = it->second.rev;
+        auto it = shard.texts.find(read.at);
+        read.keptRev = it != shard.texts.end() ? it->second.rev : -1;
     }
+    if (!Prepare(c, kReadKept)) return false;
+    // The document is written out only when its revision moved from the kept one.
+    const std::string keys = KeysLiteral(path, depth), rev = std::to_string(read.keptRev);
+    const char* values[] = {read.node.c_str(), keys.c_str(), rev.c_str()};
+    return PQsendQueryPrepared(c, kReadKept.name, 3, values, nullptr, nullptr, 0) == 1;
+}
+
+TextRead Store::FinishKept(const KeptRead& read, PGresult* result) {
     TextRead out;
+    const Result r(result);
+    if (!r.ok() || r.rows() != 1) {
+        out.status = 500;
+        return out;
+    }
+    out.rev = std::stoll(r.at(0, 0));
+    if (PQgetisnull(r.r, 0, 1)) {
+        out.value = "null";
+        return out;
+    }
+    const long long rev = std::stoll(r.at(0, 1));
+    out.nodes.emplace_back(read.node, rev);
+    KeptShard& shard = kept_[std::hash<std::string>{}(read.at) % kKeptShards];
+    std::lock_guard lock(shard.mu);
+    if (rev != read.keptRev) {
+        if (PQgetisnull(r.r, 0, 2))
+            out.value = "null";
+        else
+            AppendCompactJson(out.value, std::string_view(PQgetvalue(r.r, 0, 2),
+                                                          static_cast<size_t>(PQgetlength(r.r, 0, 2))));
+        if (shard.bytes > kKeptShardBytes) {
+            shard.texts.clear();
+            shard.bytes = 0;
+        }
+        // A path's cost counts its key and the map's own share, so that many small values are bounded
+        // too.
+        auto [it, made] = shard.texts.try_emplace(read.at);
+        shard.bytes =
+            shard.bytes - it->second.value.size() + out.value.size() + (made ? read.at.size() + 64 : 0);
+        it->second = {rev, out.value};
+        return out;
+    }
+    if (auto it = shard.texts.find(read.at); it != shard.texts.end() && it->second.rev == rev) {
+        out.value = it->second.value;
+        return out;
+    }
+    out.status = 0; // another revision's text took its place meanwhile
+    return out;
+}
+
+TextRead Store::ReadKept(const Path& path) {
+    if (path.size() < NodeDepth(path)) return ReadText(path);
+    KeptRead read;
+    PGresult* result = nullptr;
     {
         Lease l(*this);
-        // The document is written out only when its revision moved from the kept one.
-        Result r(ExecPrepared(l.c, kReadKept, {node, KeysLiteral(path, depth), std::to_string(keptRev)}));
-        if (!r.ok() || r.rows() != 1) {
-            out.status = 500;
-            return out;
-        }
-        out.rev = std::stoll(r.at(0, 0));
-        if (PQgetisnull(r.r, 0, 1)) {
-            out.value = "null";
-            return out;
-        }
-        const long long rev = std::stoll(r.at(0, 1));
-        out.nodes.emplace_back(node, rev);
-        if (rev != keptRev) {
-            if (PQgetisnull(r.r, 0, 2))
-                out.value = "null";
-            else
-                AppendCompactJson(out.value, std::string_view(PQgetvalue(r.r, 0, 2),
-                                                              static_cast<size_t>(PQgetlength(r.r, 0, 2))));
-            std::lock_guard lock(shard.mu);
-            if (shard.bytes > kKeptShardBytes) {
-                shard.texts.clear();
-                shard.bytes = 0;
-            }
-            // A path's cost counts its key and the map's own share, so that many small values are bounded
-            // too.
-            auto [it, made] = shard.texts.try_emplace(at);
-            shard.bytes =
-                shard.bytes - it->second.value.size() + out.value.size() + (made ? at.size() + 64 : 0);
-            it->second = {rev, out.value};
-            return out;
+        if (SendKept(l.c, path, read)) {
+            // The statement's one result, then the end of it.
+            result = PQgetResult(l.c);
+            while (PGresult* more = PQgetResult(l.c))
+                PQclear(more);
         }
     }
-    {
-        std::lock_guard lock(shard.mu);
-        if (auto it = shard.texts.find(at);
-            it != shard.texts.end() && it->second.rev == out.nodes[0].second) {
-            out.value = it->second.value;
-            return out;
-        }
-    }
+    TextRead out = FinishKept(read, result);
     // Another revision's text took its place meanwhile: the document is read whole.
-    return ReadText(path);
+    return out.status == 0 ? ReadText(path) : out;
 }
 
 Outcome Store::Read(const Path& path) {

@@ -208,6 +208,26 @@ TEST_F(CloudGatewayTest, APlayerWritesOnlyTheirOwnNodeAndATokenCannotBeForged) {
     EXPECT_EQ(Post("/v1/apply", "", own), 401);
     EXPECT_EQ(Post("/v1/register", "", R"({"hash":")" + bobHash + R"("})"), 409)
         << "a hash is registered once";
+    // Reads within a node take a quicker way through the gateway: the same refusals hold there.
+    const std::string bobs = "/v1/read?path=/Kestrix/Users/" + bobHash + "/inventory";
+    const struct {
+        std::string token, route;
+        long status;
+    } reads[] = {
+        {bob, bobs, 200},
+        {ann, bobs, 200},
+        {forged, bobs, 401},
+        {"", bobs, 401},
+        {bob, "/v1/read?path=/PlayerSaves/" + bobHash + "/x", 403},
+        {bob, "/v1/read?path=/Nowhere/x/y", 403},
+    };
+    for (const auto& r : reads) {
+        std::string reply;
+        EXPECT_EQ(Post(r.route, r.token, "", &reply), r.status) << r.route;
+        if (r.status == 200) {
+            EXPECT_NE(reply.find(R"("value":{"h1":1})"), std::string::npos) << reply;
+        }
+    }
 }
 
 // Two gateways on one database: each hears the other's players, in the order they wrote.
