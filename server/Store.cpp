@@ -72,7 +72,11 @@ PGconn* Store::Take() {
         // An idle connection has nothing to read unless its server went away (a restart): then it
         // is made anew here, not failed by the request that takes it.
         pollfd fd{PQsocket(c), POLLIN, 0};
-        if (PQstatus(c) != CONNECTION_OK || poll(&fd, 1, 0) != 0) Renew(c);
+        if (PQstatus(c) != CONNECTION_OK || poll(&fd, 1, 0) != 0) {
+            PQreset(c);
+            // A new session holds no prepared statement.
+            Forget(c);
+        }
         return c;
     }
     ++made_;
@@ -304,8 +308,7 @@ bool Store::Prepare(PGconn* c, const Statement& statement) {
     return true;
 }
 
-void Store::Renew(PGconn* c) {
-    PQreset(c);
+void Store::Forget(PGconn* c) {
     std::lock_guard lock(mu_);
     std::erase_if(prepared_, [c](const auto& entry) { return entry.first == c; });
 }
@@ -369,25 +372,18 @@ TextRead Store::FinishKept(const KeptRead& read, PGresult* result) {
     return out;
 }
 
-TextRead Store::ReadKept(const Path& path, PGconn* own) {
+TextRead Store::ReadKept(const Path& path) {
     if (path.size() < NodeDepth(path)) return ReadText(path);
     KeptRead read;
     PGresult* result = nullptr;
-    auto send = [&](PGconn* c) {
-        if (!SendKept(c, path, read)) return;
-        // The statement's one result, then the end of it.
-        result = PQgetResult(c);
-        while (PGresult* more = PQgetResult(c))
-            PQclear(more);
-    };
-    if (own) {
-        // As a pooled one: an idle connection has nothing to read unless its server went away.
-        pollfd fd{PQsocket(own), POLLIN, 0};
-        if (PQstatus(own) != CONNECTION_OK || poll(&fd, 1, 0) != 0) Renew(own);
-        send(own);
-    } else {
+    {
         Lease l(*this);
-        send(l.c);
+        if (SendKept(l.c, path, read)) {
+            // The statement's one result, then the end of it.
+            result = PQgetResult(l.c);
+            while (PGresult* more = PQgetResult(l.c))
+                PQclear(more);
+        }
     }
     TextRead out = FinishKept(read, result);
     // Another revision's text took its place meanwhile: the document is read whole.

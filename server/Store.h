@@ -60,9 +60,19 @@ public:
     // The same answer, from the text this store kept of its last read of the path when the node's
     // revision is still the one it was read at: then the database is asked only for the revision,
     // in a statement of its own as above, and does not write the document out again.
-    // On own, when given, a connection of the caller's (made anew when its server went away) instead
-    // of the pool's.
-    TextRead ReadKept(const Path& path, PGconn* own = nullptr);
+    TextRead ReadKept(const Path& path);
+    // ReadKept in two halves, for a caller that waits for the database itself on a connection of its
+    // own (path within one node): SendKept sends the statement (false: the connection failed),
+    // FinishKept takes its result and makes the answer. A status of 0 means another revision's text
+    // took the kept one's place meanwhile: the caller reads again.
+    struct KeptRead {
+        std::string node, at;
+        long long keptRev = -1;
+    };
+    bool SendKept(PGconn* c, const Path& path, KeptRead& read);
+    TextRead FinishKept(const KeptRead& read, PGresult* result);
+    // What a connection of the caller's own, made anew, no longer holds.
+    void Forget(PGconn* c);
     // The same read as a tree.
     Outcome Read(const Path& path);
     Outcome Apply(const Change& change);
@@ -106,16 +116,6 @@ private:
     struct Lease;
     PGresult* ExecPrepared(PGconn* c, const Statement& statement, const std::vector<std::string>& params);
     bool Prepare(PGconn* c, const Statement& statement);
-    // A connection made anew holds no prepared statement.
-    void Renew(PGconn* c);
-    // ReadKept's two halves: the statement sent (false: the connection failed), then its answer made
-    // from the result; a status of 0 means another revision's text took the kept one's place.
-    struct KeptRead {
-        std::string node, at;
-        long long keptRev = -1;
-    };
-    bool SendKept(PGconn* c, const Path& path, KeptRead& read);
-    TextRead FinishKept(const KeptRead& read, PGresult* result);
     PGconn* Take();
     void Give(PGconn* c);
     std::string conninfo_;

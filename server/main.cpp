@@ -189,16 +189,23 @@ struct Gateway {
     net::io_context io;
     // Requests run on contexts of one thread each (as many as database connections): a request is
     // read, answered and the next one awaited on one thread, with no hand-over between threads. A
-    // read within one node goes to the database on the thread's own connection, others on the
-    // pool's: one thread then talks to one database process, which the scheduler keeps near it (with
-    // 16 and 64 readers that took a quarter to a third off a read). The streams, their set, their
-    // catching up and the timers are on io, the streams on one strand.
+    // read within one node goes to the database on the thread's own connection (its lane) and is
+    // awaited with the thread's sockets; others block on the pool's connections. A lane keeps one
+    // thread talking to one database process, which the scheduler then keeps near it: with 16 and
+    // 64 readers that took a fifth to a quarter off a read. The streams, their set, their catching
+    // up and the timers are on io, the streams on one strand.
+    struct Lane {
+        PGconn* c = nullptr;
+        std::unique_ptr<net::posix::stream_descriptor> ready; // a copy of its socket, to wait on
+        ~Lane() {
+            ready.reset();
+            if (c) PQfinish(c);
+        }
+    };
     struct Worker {
         net::io_context io{1};
-        PGconn* own = nullptr; // made at the thread's first read
-        ~Worker() {
-            if (own) PQfinish(own);
-        }
+        std::shared_ptr<Lane> lane; // on io's thread only; empty while a read is on it
+        bool made = false;
     };
     std::vector<std::unique_ptr<Worker>> workers;
     std::atomic<unsigned> nextWorker{0};
@@ -245,9 +252,9 @@ struct Gateway {
     }
 
     // The player a request's token names; memo, when given, spares the digest of a connection's
-    // repeated token.
+    // repeated token. With ask false, a token this gateway does not know yet is not looked up.
     std::optional<server::Player> Who(const http::request<http::string_body>& req, bool fresh = false,
-                                      TokenMemo* memo = nullptr) {
+                                      TokenMemo* memo = nullptr, bool ask = true) {
         auto it = req.find(http::field::authorization);
         if (it == req.end()) return std::nullopt;
         std::string_view v(it->value().data(), it->value().size());
@@ -263,6 +270,7 @@ struct Gateway {
             std::lock_guard lock(tokensMu);
             if (auto found = tokens.find(digest); found != tokens.end()) p = found->second;
         }
+        if (!p && !ask) return std::nullopt;
         if (!p) {
             p = store.PlayerFor(digest);
             if (p) {
@@ -291,7 +299,7 @@ struct Gateway {
 
     // A whole request's answer, its status and its JSON text; it may wait for the database.
     std::pair<http::status, std::string> Handle(const http::request<http::string_body>& req,
-                                                TokenMemo* memo = nullptr, Worker* worker = nullptr) {
+                                                TokenMemo* memo = nullptr) {
         const std::string_view target(req.target().data(), req.target().size());
         const std::string_view route = target.substr(0, target.find('?'));
         auto bad = [](http::status s, const char* why) { return std::pair{s, ErrorText(why)}; };
@@ -362,8 +370,7 @@ struct Gateway {
                 return bad(http::status::forbidden, "not yours to read");
             // The stored text goes into the answer as it is, with no tree made of it; a node unchanged
             // since this gateway last read it is not written out by the database again.
-            if (worker && !worker->own) worker->own = PQconnectdb(store.conninfo().c_str());
-            return ReadAnswer(store.ReadKept(path, worker ? worker->own : nullptr));
+            return ReadAnswer(store.ReadKept(path));
         }
         if (route == "/v1/apply" && req.method() == http::verb::post) {
             Json body = Json::parse(req.body(), nullptr, false);
@@ -530,10 +537,11 @@ struct Gateway {
                 StartStream(sock, std::make_shared<http::request<http::string_body>>(std::move(conn->req)));
                 return;
             }
+            if (route == "/v1/read" && ReadHere(conn)) return;
             std::pair<http::status, std::string> answer{http::status::internal_server_error,
                                                         ErrorText("failed")};
             try {
-                answer = Handle(req, &conn->token, &conn->worker);
+                answer = Handle(req, &conn->token);
             } catch (const std::exception&) {
                 answer = {http::status::bad_request, ErrorText("bad request")};
             }
@@ -549,6 +557,103 @@ struct Gateway {
         beast::error_code ec;
         net::write(conn->socket, net::buffer(conn->reply), ec);
         if (!ec && keepAlive) Next(std::move(conn));
+    }
+
+    // A read within one node by a player this gateway knows, on this thread's lane: false leaves
+    // the request to Handle (refusals too, which it answers with their reasons), as when the lane is
+    // busy with another connection's read.
+    bool ReadHere(const std::shared_ptr<Connection>& conn) {
+        const auto& req = conn->req;
+        const std::string_view target(req.target().data(), req.target().size());
+        auto player = Who(req, false, &conn->token, false);
+        Path path;
+        if (!player || !server::SplitPath(QueryValue(target, "path"), path) ||
+            path.size() < server::NodeDepth(path) ||
+            !server::Allowed(*player, server::Action::Read, path, Json(), options.testArea))
+            return false;
+        std::shared_ptr<Lane> lane = TakeLane(conn->worker);
+        if (!lane) return false;
+        auto read = std::make_shared<server::Store::KeptRead>();
+        if (!store.SendKept(lane->c, path, *read)) {
+            Renew(*lane);
+            conn->worker.lane = std::move(lane);
+            return false;
+        }
+        AwaitRead(conn, std::move(lane), std::move(path), std::move(read), nullptr);
+        return true;
+    }
+
+    void AwaitRead(std::shared_ptr<Connection> conn, std::shared_ptr<Lane> lane, Path path,
+                   std::shared_ptr<server::Store::KeptRead> read, PGresult* first) {
+        Lane& l = *lane;
+        l.ready->async_wait(net::posix::stream_descriptor::wait_read,
+                            [this, conn, lane = std::move(lane), path = std::move(path),
+                             read = std::move(read), first](beast::error_code ec) mutable {
+                                bool failed = ec || !PQconsumeInput(lane->c);
+                                // The statement's one result, then its end; until both are in, the wait goes
+                                // on.
+                                while (!failed && !PQisBusy(lane->c)) {
+                                    PGresult* r = PQgetResult(lane->c);
+                                    if (!r) break;
+                                    if (first)
+                                        PQclear(r);
+                                    else
+                                        first = r;
+                                }
+                                if (!failed && PQisBusy(lane->c)) {
+                                    AwaitRead(std::move(conn), std::move(lane), std::move(path),
+                                              std::move(read), first);
+                                    return;
+                                }
+                                if (failed) {
+                                    PQclear(first);
+                                    first = nullptr;
+                                    Renew(*lane);
+                                }
+                                server::TextRead o = store.FinishKept(*read, first);
+                                conn->worker.lane = std::move(lane);
+                                // Another revision's text took the kept one's place meanwhile: read whole, as
+                                // rarely.
+                                if (o.status == 0) o = store.ReadText(path);
+                                Reply(std::move(conn), ReadAnswer(o));
+                            });
+    }
+
+    // The worker's lane, made at its first read; none while it is busy or the database cannot be
+    // reached.
+    std::shared_ptr<Lane> TakeLane(Worker& w) {
+        if (!w.made) {
+            w.lane = std::make_shared<Lane>();
+            w.lane->c = PQconnectdb(store.conninfo().c_str());
+            w.made = true;
+        }
+        if (!w.lane) return nullptr;
+        Lane& lane = *w.lane;
+        // An idle connection has nothing to read unless its server went away (a restart): then it
+        // is made anew here.
+        pollfd fd{PQsocket(lane.c), POLLIN, 0};
+        if (PQstatus(lane.c) != CONNECTION_OK || poll(&fd, 1, 0) != 0) Renew(lane);
+        if (PQstatus(lane.c) != CONNECTION_OK) return nullptr;
+        if (!lane.ready) {
+            const int copy = ::dup(PQsocket(lane.c));
+            if (copy < 0) return nullptr;
+            auto ready = std::make_unique<net::posix::stream_descriptor>(w.io);
+            beast::error_code ec;
+            ready->assign(copy, ec);
+            if (ec) {
+                ::close(copy);
+                return nullptr;
+            }
+            lane.ready = std::move(ready);
+        }
+        return std::move(w.lane);
+    }
+
+    // A connection made anew holds no prepared statement, and its socket is another.
+    void Renew(Lane& lane) {
+        lane.ready.reset();
+        PQreset(lane.c);
+        store.Forget(lane.c);
     }
 
     void StartStream(std::shared_ptr<tcp::socket> sock,

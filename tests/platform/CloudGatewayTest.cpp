@@ -208,7 +208,7 @@ TEST_F(CloudGatewayTest, APlayerWritesOnlyTheirOwnNodeAndATokenCannotBeForged) {
     EXPECT_EQ(Post("/v1/apply", "", own), 401);
     EXPECT_EQ(Post("/v1/register", "", R"({"hash":")" + bobHash + R"("})"), 409)
         << "a hash is registered once";
-    // Reads, on the request thread's own database connection, meet the rules as writes do.
+    // Reads within a node take a quicker way through the gateway: the same refusals hold there.
     const std::string bobs = "/v1/read?path=/Kestrix/Users/" + bobHash + "/inventory";
     const struct {
         std::string token, route;
