@@ -69,14 +69,8 @@ PGconn* Store::Take() {
         PGconn* c = idle_.back();
         idle_.pop_back();
         lock.unlock();
-        // An idle connection has nothing to read unless its server went away (a restart): then it
-        // is made anew here, not failed by the request that takes it.
-        pollfd fd{PQsocket(c), POLLIN, 0};
-        if (PQstatus(c) != CONNECTION_OK || poll(&fd, 1, 0) != 0) {
-            PQreset(c);
-            // A new session holds no prepared statement.
-            Forget(c);
-        }
+        // Made anew here when its server went away, not failed by the request that takes it.
+        Refresh(c);
         return c;
     }
     ++made_;
@@ -305,6 +299,16 @@ bool Store::Prepare(PGconn* c, const Statement& statement) {
     if (!made.ok() && !(state && std::string_view(state) == "42P05")) return false;
     std::lock_guard lock(mu_);
     prepared_.emplace(c, statement.name);
+    return true;
+}
+
+bool Store::Refresh(PGconn* c) {
+    // An idle connection has nothing to read unless its server went away (a restart).
+    pollfd fd{PQsocket(c), POLLIN, 0};
+    if (PQstatus(c) == CONNECTION_OK && poll(&fd, 1, 0) == 0) return false;
+    PQreset(c);
+    // A new session holds no prepared statement.
+    Forget(c);
     return true;
 }
 

@@ -71,7 +71,10 @@ public:
     };
     bool SendKept(PGconn* c, const Path& path, KeptRead& read);
     TextRead FinishKept(const KeptRead& read, PGresult* result);
-    // What a connection of the caller's own, made anew, no longer holds.
+    // An idle connection, of the pool's or the caller's own, made anew when its server went away:
+    // true when it was.
+    bool Refresh(PGconn* c);
+    // What a connection made anew no longer holds.
     void Forget(PGconn* c);
     // The same read as a tree.
     Outcome Read(const Path& path);

@@ -629,10 +629,7 @@ struct Gateway {
         }
         if (!w.lane) return nullptr;
         Lane& lane = *w.lane;
-        // An idle connection has nothing to read unless its server went away (a restart): then it
-        // is made anew here.
-        pollfd fd{PQsocket(lane.c), POLLIN, 0};
-        if (PQstatus(lane.c) != CONNECTION_OK || poll(&fd, 1, 0) != 0) Renew(lane);
+        if (store.Refresh(lane.c)) lane.ready.reset();
         if (PQstatus(lane.c) != CONNECTION_OK) return nullptr;
         if (!lane.ready) {
             const int copy = ::dup(PQsocket(lane.c));
